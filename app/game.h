@@ -1,0 +1,8 @@
+// The game's registration: every scene (boot first) and every prefab.
+#pragma once
+
+namespace orvex {
+
+void RegisterGame();
+
+}  // namespace orvex

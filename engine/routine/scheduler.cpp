@@ -1,0 +1,201 @@
+#include "engine/routine/scheduler.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/loop/time.h"
+#include "engine/scene/async_operation.h"
+
+namespace engine {
+
+RoutineScheduler& RoutineScheduler::Instance() {
+    static RoutineScheduler scheduler;
+    return scheduler;
+}
+
+Coroutine RoutineScheduler::Start(Behaviour* owner, EnumeratorPtr routine) {
+    if (!routine) return {};
+    if (owner != nullptr && !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + owner->name() + "' is inactive!");
+        return {};
+    }
+    auto s = std::make_shared<CoroutineState>();
+    s->owner = owner;
+    s->routine = std::move(routine);
+    active_.push_back(s);
+    Step(s);
+    return Coroutine(s);
+}
+
+void RoutineScheduler::Stop(const Coroutine& routine) {
+    if (!routine.state() || routine.state()->done) return;
+    Finish(*routine.state());
+    Compact();
+}
+
+void RoutineScheduler::StopAll(Behaviour* owner) {
+    bool any = false;
+    for (auto& s : active_) {
+        if (s->owner == owner && !s->done) {
+            Finish(*s);
+            any = true;
+        }
+    }
+    if (any) Compact();
+}
+
+void RoutineScheduler::Finish(CoroutineState& s) {
+    s.done = true;
+    holes_ = true;
+}
+
+bool RoutineScheduler::Ready(const CoroutineState& s) const {
+    switch (s.wait) {
+        case Yield::Kind::NextFrame: return Time::frameCount() >= s.resume_frame;
+        case Yield::Kind::Seconds: return Time::timeAsDouble() >= s.until;
+        case Yield::Kind::SecondsRealtime: return Time::realtimeSinceStartupAsDouble() >= s.until;
+        case Yield::Kind::Async: return s.async == nullptr || s.async->isDone();
+        case Yield::Kind::Routine: return s.waiting_for == nullptr || s.waiting_for->done;
+        case Yield::Kind::EndOfFrame:
+        case Yield::Kind::FixedUpdate:
+        case Yield::Kind::Nested: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Step(const std::shared_ptr<CoroutineState>& sp) {
+    CoroutineState& s = *sp;
+    if (s.done || s.stepping) return;
+    ++walking_;
+    s.stepping = true;
+    bool more = false;
+    try {
+        more = s.routine->MoveNext();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+        more = false;
+    }
+    s.stepping = false;
+    s.async.reset();
+    s.waiting_for.reset();
+    if (!s.done && !more) Finish(s);
+    if (!s.done) {
+        Yield& y = s.routine->Current();
+        s.wait = y.kind();
+        switch (y.kind()) {
+            case Yield::Kind::NextFrame: s.resume_frame = Time::frameCount() + 1; break;
+            case Yield::Kind::Seconds: s.until = Time::timeAsDouble() + y.seconds(); break;
+            case Yield::Kind::SecondsRealtime: s.until = Time::realtimeSinceStartupAsDouble() + y.seconds(); break;
+            case Yield::Kind::Async: s.async = y.async(); break;
+            case Yield::Kind::Routine: s.waiting_for = y.routine(); break;
+            case Yield::Kind::Nested: {
+                // A nested routine runs as a child and its parent waits for its end.
+                auto child = std::make_shared<CoroutineState>();
+                child->owner = s.owner;
+                child->routine = y.TakeNested();
+                s.wait = Yield::Kind::Routine;
+                s.waiting_for = child;
+                active_.push_back(child);
+                Step(child);
+                break;
+            }
+            case Yield::Kind::EndOfFrame:
+            case Yield::Kind::FixedUpdate: break;
+        }
+    }
+    --walking_;
+    if (s.done) {
+        // Whoever waits for this routine resumes now, in the same frame.
+        for (size_t i = 0; i < active_.size(); ++i) {
+            auto w = active_[i];
+            if (!w->done && w->wait == Yield::Kind::Routine && w->waiting_for.get() == &s) Step(w);
+        }
+    }
+    Compact();
+}
+
+void RoutineScheduler::RunFrame() {
+    ++walking_;
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto& s = active_[i];
+        if (!s->done && Ready(*s)) Step(std::shared_ptr<CoroutineState>(s));
+    }
+    --walking_;
+    Compact();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    ++walking_;
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto& s = active_[i];
+        if (!s->done && s->wait == Yield::Kind::EndOfFrame) Step(std::shared_ptr<CoroutineState>(s));
+    }
+    --walking_;
+    Compact();
+}
+
+void RoutineScheduler::RunFixed() {
+    ++walking_;
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto& s = active_[i];
+        if (!s->done && s->wait == Yield::Kind::FixedUpdate) Step(std::shared_ptr<CoroutineState>(s));
+    }
+    --walking_;
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (walking_ > 0 || !holes_) return;
+    holes_ = false;
+    // Move the finished routines out first: destroying one may stop or start others.
+    std::vector<std::shared_ptr<CoroutineState>> finished;
+    size_t out = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (active_[i]->done)
+            finished.push_back(std::move(active_[i]));
+        else
+            active_[out++] = std::move(active_[i]);
+    }
+    active_.resize(out);
+    ++walking_;
+    for (auto& f : finished) f->routine.reset();
+    --walking_;
+    finished.clear();
+}
+
+size_t RoutineScheduler::ActiveCount() const {
+    size_t n = 0;
+    for (const auto& s : active_) n += s->done ? 0 : 1;
+    return n;
+}
+
+void RoutineScheduler::Reset() {
+    ++walking_;
+    auto all = std::move(active_);
+    active_.clear();
+    for (auto& s : all) {
+        s->done = true;
+        s->routine.reset();
+    }
+    --walking_;
+    holes_ = false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    return RoutineScheduler::Instance().Start(this, std::move(routine).Box());
+}
+Coroutine Behaviour::StartCoroutine(std::unique_ptr<Enumerator> routine) {
+    return RoutineScheduler::Instance().Start(this, std::move(routine));
+}
+void Behaviour::StopCoroutine(const Coroutine& routine) { RoutineScheduler::Instance().Stop(routine); }
+void Behaviour::StopAllCoroutines() { RoutineScheduler::Instance().StopAll(this); }
+
+}  // namespace engine

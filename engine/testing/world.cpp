@@ -1,0 +1,75 @@
+#include "engine/testing/world.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/loop/application.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "orvex-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+World::World() : World(Options{}) {}
+
+World::World(Options options) : options_(std::move(options)), log_(options_.quiet) {
+    Engine::ResetAll();
+    if (options_.data_dir.empty()) {
+        TempDir dir;
+        data_dir_ = dir.path() + "-w";
+        fs::create_directories(data_dir_);
+        owns_dir_ = true;
+    } else {
+        data_dir_ = options_.data_dir;
+        fs::create_directories(data_dir_);
+    }
+    Application::SetPersistentDataPath(data_dir_);
+    Engine::Instance().SetBackend(&backend_);
+}
+
+World::~World() {
+    Engine::ResetAll();
+    if (owns_dir_) {
+        std::error_code ec;
+        fs::remove_all(data_dir_, ec);
+    }
+}
+
+void World::Boot(std::string_view scene) {
+    if (scene.empty())
+        SceneManager::LoadSceneImmediate(SceneRegistry::NameAt(0));
+    else
+        SceneManager::LoadSceneImmediate(scene);
+}
+
+void World::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Engine::Instance().Step(dt);
+}
+
+void World::StepSeconds(float seconds, float dt) {
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    Step(frames, dt);
+}
+
+bool World::StepUntil(const std::function<bool()>& done, float maxSeconds, float dt) {
+    for (float t = 0.0f; t <= maxSeconds; t += dt) {
+        if (done()) return true;
+        Engine::Instance().Step(dt);
+    }
+    return done();
+}
+
+}  // namespace engine::testing

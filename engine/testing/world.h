@@ -1,0 +1,56 @@
+// World: a test fixture that owns a fresh engine, a temporary data directory and a log capture,
+// boots a scene and steps frames with a chosen frame time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/debug.h"
+
+namespace engine::testing {
+
+class World {
+public:
+    struct Options {
+        std::string data_dir;  // empty: a fresh temporary directory, removed afterwards
+        bool quiet = true;     // keep the game's log off stderr
+    };
+
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Builds a registered scene at once (the boot scene when no name is given).
+    void Boot(std::string_view scene = {});
+    void Step(int frames = 1, float dt = 1.0f / 60.0f);
+    void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+    // Steps until `done` holds or `maxSeconds` pass; true when it held.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
+
+    LogCapture& log() { return log_; }
+    const std::string& dataDir() const { return data_dir_; }
+
+private:
+    Options options_;
+    std::string data_dir_;
+    bool owns_dir_ = false;
+    LogCapture log_;
+    NullBackend backend_;
+};
+
+// A fresh temporary directory, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace engine::testing
