@@ -53,9 +53,13 @@ std::string TypeName(std::type_index type) {
 
 }  // namespace
 
-void Assets::SetContentRoot(const std::filesystem::path& dir) { R().root = dir; }
+void Assets::SetContentRoot(const std::filesystem::path& dir) {
+    R().root = dir;
+}
 
-const std::filesystem::path& Assets::ContentRoot() { return R().root; }
+const std::filesystem::path& Assets::ContentRoot() {
+    return R().root;
+}
 
 void Assets::RegisterErased(std::type_index type, std::string folder, ErasedLoader load) {
     TypeEntry& entry = R().types[type];
@@ -67,9 +71,11 @@ void Assets::RegisterErased(std::type_index type, std::string folder, ErasedLoad
 void* Assets::LoadErased(std::type_index type, std::string_view name) {
     auto found = R().types.find(type);
     if (found == R().types.end()) {
-        throw Exception(fmt::format("Assets: no loader registered for {} (asset '{}')", TypeName(type), name));
+        throw Exception(
+            fmt::format("Assets: no loader registered for {} (asset '{}')", TypeName(type), name));
     }
-    if (auto it = found->second.instances.find(name); it != found->second.instances.end()) return it->second.get();
+    if (auto it = found->second.instances.find(name); it != found->second.instances.end())
+        return it->second.get();
 
     const std::string file = (R().root / found->second.folder / fmt::format("{}.json", name)).string();
     const nlohmann::json data = ReadJsonFile(file);
@@ -112,7 +118,9 @@ std::vector<std::string> Assets::List(std::string_view folder) {
     return names;
 }
 
-std::string Assets::ReadText(std::string_view relativePath) { return ReadTextFile(R().root / relativePath); }
+std::string Assets::ReadText(std::string_view relativePath) {
+    return ReadTextFile(R().root / relativePath);
+}
 
 void Assets::Clear() {
     for (auto& [type, entry] : R().types) entry.instances.clear();

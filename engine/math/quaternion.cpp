@@ -34,7 +34,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, Vec3::up) * AngleAxis(x, Vec3::right) * AngleAxis(z, Vec3::forward);
 }
 
-Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(Vector3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vector3 EulerAngles(Quaternion q) {
     // Read the angles off the rotation matrix of Ry * Rx * Rz, in double so the round trip holds
@@ -101,7 +103,9 @@ Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return glm::normalize(a * (std::sin((1.0f - t) * angle) / sine) + b * (std::sin(t * angle) / sine));
 }
 
-Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
@@ -120,9 +124,17 @@ float Angle(Quaternion a, Quaternion b) {
     return cosine > 1.0f - kAngleEpsilon ? 0.0f : std::acos(cosine) * 2.0f * Mathf::Rad2Deg;
 }
 
-float Dot(Quaternion a, Quaternion b) { return glm::dot(a, b); }
-Quaternion Inverse(Quaternion q) { return glm::inverse(q); }
-Quaternion Normalize(Quaternion q) { return glm::normalize(q); }
-Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
+float Dot(Quaternion a, Quaternion b) {
+    return glm::dot(a, b);
+}
+Quaternion Inverse(Quaternion q) {
+    return glm::inverse(q);
+}
+Quaternion Normalize(Quaternion q) {
+    return glm::normalize(q);
+}
+Vector3 Rotate(Quaternion q, Vector3 v) {
+    return q * v;
+}
 
 }  // namespace engine

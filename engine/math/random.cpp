@@ -36,14 +36,22 @@ uint32_t NextU32() {
 }
 
 // 24 bits fill a float's mantissa exactly, so each value is equally likely.
-float Unit01Open() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
-float Unit01Closed() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f); }
+float Unit01Open() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
+float Unit01Closed() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
+}
 
 }  // namespace
 
-void Random::InitState(int32_t seed) { g_state = SeededState(seed); }
+void Random::InitState(int32_t seed) {
+    g_state = SeededState(seed);
+}
 
-float Random::value() { return Unit01Open(); }
+float Random::value() {
+    return Unit01Open();
+}
 
 int32_t Random::Range(int32_t min, int32_t max) {
     int64_t n = static_cast<int64_t>(max) - static_cast<int64_t>(min);

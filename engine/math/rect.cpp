@@ -18,7 +18,9 @@ bool Bounds::Intersects(const Bounds& other) const {
            lo.z <= otherHi.z && hi.z >= otherLo.z;
 }
 
-void Bounds::Encapsulate(Vector3 point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(Vector3 point) {
+    SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));

@@ -1,13 +1,19 @@
 // Vectors and colours of the engine: glm types used as they are, read in the engine's frame
 // (left-handed, x right, y up, z forward), with the helpers game code expects. Angles in degrees.
 //
-// Sections: types and axis constants · Vector2 helpers · Vector3 helpers · Vector4 and Color
+// Sections: types and axis constants · helpers of every vector type · Vector2 and Vector3 only
 #pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <concepts>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/math/mathf.h"
 
 namespace engine {
 
@@ -42,47 +48,84 @@ inline constexpr Vector3 back{0.0f, 0.0f, -1.0f};
 // Below this length a vector counts as zero and normalises to zero.
 inline constexpr float kNormalizeEpsilon = 1e-5f;
 
-// --- Vector2 helpers -----------------------------------------------------------------------------
+// --- helpers of every vector type ---------------------------------------------------------------
 
-float Magnitude(Vector2 v);
-float SqrMagnitude(Vector2 v);
-float Distance(Vector2 a, Vector2 b);
-Vector2 Normalize(Vector2 v);
-Vector2 Lerp(Vector2 a, Vector2 b, float t);
-Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t);
-Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
-Vector2 Scale(Vector2 a, Vector2 b);
-Vector2 ClampMagnitude(Vector2 v, float maxLength);
-Vector2 Reflect(Vector2 direction, Vector2 normal);
-// Unsigned, in [0, 180]; 0 when either vector is zero.
-float Angle(Vector2 from, Vector2 to);
-// Positive when turning from `from` to `to` is counter-clockwise (x right, y up).
-float SignedAngle(Vector2 from, Vector2 to);
+template <typename V>
+concept EngineVector = std::same_as<V, Vector2> || std::same_as<V, Vector3> || std::same_as<V, Vector4>;
 
-// --- Vector3 helpers -----------------------------------------------------------------------------
-
-float Magnitude(Vector3 v);
-float SqrMagnitude(Vector3 v);
-float Distance(Vector3 a, Vector3 b);
-Vector3 Normalize(Vector3 v);
-Vector3 Lerp(Vector3 a, Vector3 b, float t);
-Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
-Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
-Vector3 Scale(Vector3 a, Vector3 b);
-Vector3 ClampMagnitude(Vector3 v, float maxLength);
+template <EngineVector V>
+float Magnitude(V v) {
+    return glm::length(v);
+}
+template <EngineVector V>
+float SqrMagnitude(V v) {
+    return glm::dot(v, v);
+}
+template <EngineVector V>
+float Distance(V a, V b) {
+    return glm::length(a - b);
+}
+template <EngineVector V>
+V Normalize(V v) {
+    float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : V(0.0f);
+}
+template <EngineVector V>
+V Lerp(V a, V b, float t) {
+    return a + (b - a) * Mathf::Clamp01(t);
+}
+template <EngineVector V>
+V LerpUnclamped(V a, V b, float t) {
+    return a + (b - a) * t;
+}
+template <EngineVector V>
+V MoveTowards(V current, V target, float maxDistanceDelta) {
+    V delta = target - current;
+    float distance = glm::length(delta);
+    if (distance <= maxDistanceDelta || distance == 0.0f) return target;
+    return current + delta / distance * maxDistanceDelta;
+}
+// Component by component.
+template <EngineVector V>
+V Scale(V a, V b) {
+    return a * b;
+}
+template <EngineVector V>
+V ClampMagnitude(V v, float maxLength) {
+    float sqr = glm::dot(v, v);
+    if (sqr <= maxLength * maxLength) return v;
+    return v / std::sqrt(sqr) * maxLength;
+}
 // `normal` is expected to be of unit length.
-Vector3 Reflect(Vector3 direction, Vector3 normal);
-// v without its component along normal; v itself when normal is zero.
-Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
+template <EngineVector V>
+V Reflect(V direction, V normal) {
+    return direction - 2.0f * glm::dot(normal, direction) * normal;
+}
 // Unsigned, in [0, 180]; 0 when either vector is zero.
-float Angle(Vector3 from, Vector3 to);
+template <EngineVector V>
+float Angle(V from, V to) {
+    float denominator = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+    if (denominator < 1e-15f) return 0.0f;
+    float cosine = std::clamp(glm::dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(cosine) * Mathf::Rad2Deg;
+}
+
+// --- Vector2 and Vector3 only --------------------------------------------------------------------
+
+// Positive when turning from `from` to `to` is counter-clockwise (x right, y up).
+inline float SignedAngle(Vector2 from, Vector2 to) {
+    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+}
 // Angle(from, to), signed as a turn about axis: positive when AngleAxis(+angle, axis) turns from
 // toward to (clockwise seen from the tip of axis, the frame being left-handed).
-float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
-
-// --- Vector4 and Color ---------------------------------------------------------------------------
-
-Vector4 Lerp(Vector4 a, Vector4 b, float t);
-Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t);
+inline float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
+    return Angle(from, to) * Mathf::Sign(glm::dot(axis, glm::cross(from, to)));
+}
+// v without its component along planeNormal; v itself when the normal is zero.
+inline Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    float sqr = glm::dot(planeNormal, planeNormal);
+    if (sqr < 1e-15f) return v;
+    return v - planeNormal * (glm::dot(v, planeNormal) / sqr);
+}
 
 }  // namespace engine

@@ -25,7 +25,8 @@ ClockState& State() {
 
 int64_t SystemUtcTicks() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    int64_t hundredNs = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
+    int64_t hundredNs =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
     return Clock::UnixEpochTicks + hundredNs;
 }
 
@@ -48,18 +49,25 @@ int64_t Clock::UtcNowTicks() {
     return s.fixed ? s.fixedTicks : SystemUtcTicks() + s.systemShift;
 }
 
-int64_t Clock::LocalNowTicks() { return ToLocal(UtcNowTicks()); }
+int64_t Clock::LocalNowTicks() {
+    return ToLocal(UtcNowTicks());
+}
 
-int64_t Clock::LocalMidnightTicks() { return DateTicks(LocalNowTicks()); }
+int64_t Clock::LocalMidnightTicks() {
+    return DateTicks(LocalNowTicks());
+}
 
 int64_t Clock::LocalOffsetTicks() {
     const ClockState& s = State();
     return s.offsetSet ? s.offsetTicks : SystemOffsetTicks();
 }
 
-int32_t Clock::LocalOffsetMinutes() { return static_cast<int32_t>(LocalOffsetTicks() / TicksPerMinute); }
+int32_t Clock::LocalOffsetMinutes() {
+    return static_cast<int32_t>(LocalOffsetTicks() / TicksPerMinute);
+}
 
-int64_t Clock::FromDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) {
+int64_t Clock::FromDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                        int32_t second) {
     using namespace std::chrono;
     const sys_days date{std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day)};
     const int64_t dayNumber = date.time_since_epoch().count() + kUnixEpochDay;
@@ -88,7 +96,9 @@ void Clock::SetFixed(int64_t utcTicks) {
     s.fixedTicks = utcTicks;
 }
 
-void Clock::Advance(double seconds) { AdvanceTicks(std::llround(seconds * static_cast<double>(TicksPerSecond))); }
+void Clock::Advance(double seconds) {
+    AdvanceTicks(std::llround(seconds * static_cast<double>(TicksPerSecond)));
+}
 
 void Clock::AdvanceTicks(int64_t ticks) {
     ClockState& s = State();
@@ -105,8 +115,12 @@ void Clock::SetOffset(int32_t minutes) {
     s.offsetTicks = static_cast<int64_t>(minutes) * TicksPerMinute;
 }
 
-void Clock::UseSystem() { State() = ClockState{}; }
+void Clock::UseSystem() {
+    State() = ClockState{};
+}
 
-bool Clock::IsFixed() { return State().fixed; }
+bool Clock::IsFixed() {
+    return State().fixed;
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct CivilTime {
 };
 
 class Clock {
-public:
+  public:
     static constexpr int64_t TicksPerMillisecond = 10'000;
     static constexpr int64_t TicksPerSecond = 10'000'000;
     static constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -56,7 +56,9 @@ public:
         return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
     }
 
-    static constexpr int64_t FromUnixSeconds(int64_t seconds) { return UnixEpochTicks + seconds * TicksPerSecond; }
+    static constexpr int64_t FromUnixSeconds(int64_t seconds) {
+        return UnixEpochTicks + seconds * TicksPerSecond;
+    }
     static int64_t FromDate(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0,
                             int32_t second = 0);
     static CivilTime ToCivil(int64_t ticks);

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Clock::UseSystem(); }
 };
 
@@ -25,12 +25,8 @@ TEST_F(ClockTest, DayNumbersFloorTowardsThePast) {
         int64_t day;
     };
     const Case cases[] = {
-        {0, 0},
-        {Clock::TicksPerDay - 1, 0},
-        {Clock::TicksPerDay, 1},
-        {-1, -1},
-        {-Clock::TicksPerDay, -1},
-        {-Clock::TicksPerDay - 1, -2},
+        {0, 0},   {Clock::TicksPerDay - 1, 0}, {Clock::TicksPerDay, 1},
+        {-1, -1}, {-Clock::TicksPerDay, -1},   {-Clock::TicksPerDay - 1, -2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Clock::DayNumber(c.ticks), c.day) << c.ticks;

@@ -1,5 +1,6 @@
 #include "engine/storage/json.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,14 @@ std::string ReadTextFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) throw JsonError(fmt::format("{}: read error", path.string()));
     return std::move(text).str();
+}
+
+std::optional<float> NarrowToFloat(double value) {
+    constexpr double max = std::numeric_limits<float>::max();
+    // Halfway between the largest float and the next power of two: anything below rounds to the largest.
+    constexpr double limit = max + 0x1p103;
+    if (!(std::abs(value) < limit)) return std::nullopt;
+    return static_cast<float>(std::clamp(value, -max, max));
 }
 
 nlohmann::json ParseJson(std::string_view text, std::string_view source) {
@@ -83,9 +92,9 @@ int32_t JsonView::AsInt() const {
 }
 
 float JsonView::AsFloat() const {
-    double v = AsDouble();
-    Expect(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max()), "number out of range");
-    return static_cast<float>(v);
+    std::optional<float> v = NarrowToFloat(AsDouble());
+    Expect(v.has_value(), "number out of range");
+    return *v;
 }
 
 double JsonView::AsDouble() const {

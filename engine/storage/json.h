@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,7 @@ namespace engine {
 
 // A content value of the wrong shape, or a file that could not be read or parsed.
 class JsonError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -25,6 +26,10 @@ public:
 std::string ReadTextFile(const std::filesystem::path& path);
 // nlohmann's message without its "[json.exception.<kind>.<id>] " tag.
 std::string_view JsonMessage(const std::exception& e);
+
+// A parsed number as a float: rounded to the nearest float, empty when it lies beyond the float range
+// (the shortest text of the largest float reads back as a double slightly above it).
+std::optional<float> NarrowToFloat(double value);
 
 // Reads and parses a file. Errors: "<file>: cannot open (<reason>)", "<file>: parse error at line L,
 // column C: <what>".
@@ -35,7 +40,7 @@ nlohmann::json ParseJson(std::string_view text, std::string_view source);
 // A checked view of a value inside a parsed document. Holds a reference: the document must outlive it.
 // source may be empty when the caller does not know the file (asset loaders); Assets adds it to errors.
 class JsonView {
-public:
+  public:
     explicit JsonView(const nlohmann::json& value, std::string source = {}, std::string path = {});
 
     const nlohmann::json& Raw() const { return *value_; }
@@ -66,7 +71,9 @@ public:
     float Float(std::string_view field) const { return Member(field).AsFloat(); }
     float Float(std::string_view field, float fallback) const { return Has(field) ? Float(field) : fallback; }
     double Double(std::string_view field) const { return Member(field).AsDouble(); }
-    double Double(std::string_view field, double fallback) const { return Has(field) ? Double(field) : fallback; }
+    double Double(std::string_view field, double fallback) const {
+        return Has(field) ? Double(field) : fallback;
+    }
     bool Bool(std::string_view field) const { return Member(field).AsBool(); }
     bool Bool(std::string_view field, bool fallback) const { return Has(field) ? Bool(field) : fallback; }
     std::string String(std::string_view field) const { return Member(field).AsString(); }
@@ -78,14 +85,15 @@ public:
         return Member(field).AsEnum(names);
     }
     template <class E>
-    E Enum(std::string_view field, std::initializer_list<std::pair<std::string_view, E>> names, E fallback) const {
+    E Enum(std::string_view field, std::initializer_list<std::pair<std::string_view, E>> names,
+           E fallback) const {
         return Has(field) ? Enum(field, names) : fallback;
     }
 
     // Throws JsonError for this value: "<source>: field '<path>': <what>".
     [[noreturn]] void Fail(std::string_view what) const;
 
-private:
+  private:
     void Expect(bool ok, std::string_view what) const {
         if (!ok) Fail(what);
     }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <variant>
 
 #include <fmt/format.h>
@@ -70,7 +71,9 @@ void Put(std::string_view key, const V& value, Same same) {
 
 // ---- The file ---------------------------------------------------------------------------------------
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 void AppendQuoted(std::string& out, std::string_view text) {
     // Invalid UTF-8 cannot be written as JSON; such bytes become U+FFFD rather than failing the save.
@@ -209,26 +212,28 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
     }
     for (const auto& [key, value] : root.items()) {
         if (value.is_number_integer()) {
-            bool fits = value.is_number_unsigned()
-                            ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                            : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                  value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            bool fits =
+                value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
             if (!fits) {
                 fault = fmt::format("{}: key '{}': integer out of range", path, key);
                 return false;
             }
             values.emplace(key, Value(std::in_place_type<int32_t>, value.get<int32_t>()));
         } else if (value.is_number_float()) {
-            double d = value.get<double>();
-            if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            std::optional<float> f = NarrowToFloat(value.get<double>());
+            if (!f) {
                 fault = fmt::format("{}: key '{}': number out of range", path, key);
                 return false;
             }
-            values.emplace(key, Value(std::in_place_type<float>, static_cast<float>(d)));
+            values.emplace(key, Value(std::in_place_type<float>, *f));
         } else if (value.is_string()) {
             values.emplace(key, Value(std::in_place_type<std::string>, value.get<std::string>()));
         } else {
-            fault = fmt::format("{}: key '{}': expected a number or a string, found {}", path, key, value.type_name());
+            fault = fmt::format("{}: key '{}': expected a number or a string, found {}", path, key,
+                                value.type_name());
             return false;
         }
     }
@@ -256,11 +261,14 @@ void Load(Store& s) {
     std::string text;
     std::string failure;
     switch (ReadFile(s.path, text, failure)) {
-        case ReadResult::Missing: return;
-        case ReadResult::Failed:
-            Debug::LogError(fmt::format("Prefs: cannot read {} ({}), starting from defaults", s.path, failure));
+        case ReadResult::Missing:
             return;
-        case ReadResult::Ok: break;
+        case ReadResult::Failed:
+            Debug::LogError(
+                fmt::format("Prefs: cannot read {} ({}), starting from defaults", s.path, failure));
+            return;
+        case ReadResult::Ok:
+            break;
     }
     std::map<std::string, Value, std::less<>> values;
     if (!Parse(s.path, text, values, failure)) {
@@ -298,14 +306,17 @@ void Prefs::SetFloat(std::string_view key, float value) {
         Debug::LogError(fmt::format("Prefs: key '{}': {} cannot be stored", key, value));
         return;
     }
-    Put<float>(key, value, [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); });
+    Put<float>(key, value,
+               [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); });
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Put<std::string>(key, value, [](const std::string& a, std::string_view b) { return a == b; });
 }
 
-bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+bool Prefs::HasKey(std::string_view key) {
+    return S().values.find(key) != S().values.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     Store& s = S();
@@ -357,7 +368,9 @@ void Prefs::Close() {
     ResetForTests();
 }
 
-const std::string& Prefs::Path() { return S().path; }
+const std::string& Prefs::Path() {
+    return S().path;
+}
 
 void Prefs::ResetForTests() {
     Store& s = S();
@@ -369,6 +382,8 @@ void Prefs::ResetForTests() {
     s.writes = 0;
 }
 
-int Prefs::WriteCount() { return S().writes; }
+int Prefs::WriteCount() {
+    return S().writes;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Prefs {
-public:
+  public:
     static constexpr std::string_view FileName = "prefs.json";
 
     // Each key keeps the type it was last set with; reading it as another type gives the default.

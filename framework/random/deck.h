@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/core/type_name.h"
 #include "engine/math/random.h"
 #include "framework/random/random_with_range.h"
 
 namespace Quorvin {
 
-namespace detail {
-// The readable C++ name of a type, for log lines.
-std::string DemangledTypeName(const std::type_info& type);
-}  // namespace detail
-
 template <typename T>
 class Deck {
-public:
+  public:
     // Seeded from the engine's global generator, so unseeded decks follow its seed.
     Deck() : rng(engine::Random::Range(0, 2147483647)) {}
     explicit Deck(int32_t seed) : rng(seed) {}
@@ -47,7 +43,7 @@ public:
         if (deck.empty()) Shuffle();
         if (deck.empty()) {
             engine::Debug::LogWarning("Pulling from empty deck. Returning default " +
-                                      detail::DemangledTypeName(typeid(T)));
+                                      engine::TypeName<T>());
             return T{};
         }
         size_t i = static_cast<size_t>(rng.Range(0, static_cast<int32_t>(deck.size())));
@@ -79,7 +75,7 @@ public:
     const std::vector<T>& Remaining() const { return deck; }
     const std::vector<T>& Pulled() const { return pulledItems; }
 
-private:
+  private:
     // Both lists can come to hold every item, so a deal never allocates.
     void ReserveForDeal() {
         size_t total = deck.size() + pulledItems.size();

@@ -10,8 +10,12 @@ constexpr int32_t MSEED = 161803398;
 
 // Seeds above MSEED and the table's subtractions overflow 32 bits on purpose: every device wraps the
 // same way, so we wrap explicitly instead of relying on signed overflow.
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 }  // namespace
 
@@ -56,7 +60,9 @@ double RandomWithRange::Sample() {
     return Next() * kScale;
 }
 
-double RandomWithRange::Range(double min, double max) { return (max - min) * Sample() + min; }
+double RandomWithRange::Range(double min, double max) {
+    return (max - min) * Sample() + min;
+}
 
 int32_t RandomWithRange::Range(int32_t min, int32_t max) {
     int32_t n = WrapSub(max, min);

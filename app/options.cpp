@@ -1,0 +1,38 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace orvex {
+
+ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    CLI::App app{"Orvex, a single-player drone runner", "orvex"};
+    app.add_flag("--headless", o.headless, "Run without a window (the only back end for now)");
+    app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", o.dt, "Frame time in seconds (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", o.dataDir, "Where the player's data lives (default $XDG_DATA_HOME/orvex)")
+        ->type_name("DIR");
+    app.add_option("--content-dir", o.contentDir, "The content folder (default: the source tree's)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script, "Automation script to run against the headless game")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--quiet", o.quiet, "Keep the game's info lines off stderr");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        parsed.exitCode = 0;
+    } catch (const CLI::ParseError& e) {
+        // CLI11's own codes are above 100; a usage error here is 2, as for most tools.
+        err << "orvex: " << e.what() << "\n" << "Run with --help for the options.\n";
+        parsed.exitCode = 2;
+    }
+    return parsed;
+}
+
+}  // namespace orvex

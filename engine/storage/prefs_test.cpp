@@ -1,0 +1,382 @@
+// Sections: values and types; writes and their cost; corrupt and leftover files; kills during writes;
+// the data directory.
+#include "engine/storage/prefs.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/exceptions.h"
+#include "engine/storage/data_dir.h"
+#include "engine/storage/test_dir.h"
+
+namespace engine {
+namespace {
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Prefs::ResetForTests(); }
+    void TearDown() override { Prefs::ResetForTests(); }
+    void Reopen() {
+        Prefs::Close();
+        Prefs::Open(path_);
+    }
+
+    TestDir dir_;
+    std::string path_ = dir_.File("prefs.json");
+};
+
+// ---- Values and types -------------------------------------------------------------------------------
+
+TEST_F(PrefsTest, ValuesOfEachTypeSurviveCloseAndOpen) {
+    const float floats[] = {0.1f,        1.0f,          -0.0f,           1.0f / 3.0f, 123456.79f,
+                            16777216.0f, 3.4028235e38f, 1.17549435e-38f, 1.4e-45f,    -2.5e-7f};
+    const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    const std::string strings[] = {"", "132550000000000000", "quote \" back \\ slash", "line\nbreak\ttab",
+                                   "caf\xc3\xa9 \xe2\x9c\x88"};
+    Prefs::Open(path_);
+    for (size_t i = 0; i < std::size(floats); ++i) Prefs::SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) Prefs::SetInt("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < std::size(strings); ++i) Prefs::SetString("s" + std::to_string(i), strings[i]);
+    Reopen();
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(Prefs::GetFloat("f" + std::to_string(i), 99.0f)),
+                  std::bit_cast<uint32_t>(floats[i]))
+            << floats[i];
+    }
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(Prefs::GetInt("i" + std::to_string(i), 99), ints[i]);
+    for (size_t i = 0; i < std::size(strings); ++i) {
+        EXPECT_EQ(Prefs::GetString("s" + std::to_string(i), "default"), strings[i]);
+    }
+}
+
+TEST_F(PrefsTest, FileIsReadableJsonWithSortedKeys) {
+    Prefs::Open(path_);
+    Prefs::SetInt("walletCoins", 120);
+    Prefs::SetFloat("musicVolume", 1.0f);
+    Prefs::SetString("batteryPlayerTime", "0");
+    Prefs::Close();
+    EXPECT_EQ(dir_.Read("prefs.json"),
+              "{\n  \"batteryPlayerTime\": \"0\",\n  \"musicVolume\": 1.0,\n  \"walletCoins\": 120\n}\n");
+}
+
+TEST_F(PrefsTest, KeysKeepTheirTypeAndOtherTypesReadAsDefault) {
+    Prefs::Open(path_);
+    Prefs::SetInt("count", 3);
+    Prefs::SetFloat("whole", 2.0f);  // integral, yet still a float after a reload
+    Prefs::SetString("text", "7");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(Prefs::GetInt("count", -1), 3);
+        EXPECT_EQ(Prefs::GetFloat("count", 2.5f), 2.5f);
+        EXPECT_EQ(Prefs::GetString("count", "d"), "d");
+        EXPECT_EQ(Prefs::GetInt("whole", -1), -1);
+        EXPECT_EQ(Prefs::GetFloat("whole", -1.0f), 2.0f);
+        EXPECT_EQ(Prefs::GetInt("text", -1), -1);
+        EXPECT_EQ(Prefs::GetInt("absent", -2), -2);
+        EXPECT_TRUE(Prefs::HasKey("text"));
+        EXPECT_FALSE(Prefs::HasKey("absent"));
+        Reopen();
+    }
+    // Setting another type replaces the key's type.
+    Prefs::SetFloat("count", 0.5f);
+    EXPECT_EQ(Prefs::GetInt("count", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("count", -1.0f), 0.5f);
+}
+
+TEST_F(PrefsTest, DeletesSurviveReopen) {
+    Prefs::Open(path_);
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Reopen();
+    Prefs::DeleteKey("a");
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    Prefs::DeleteAll();
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+}
+
+TEST_F(PrefsTest, NonFiniteFloatIsRefusedWithAnErrorLine) {
+    Prefs::Open(path_);
+    Prefs::SetFloat("volume", 0.75f);
+    LogCapture log;
+    Prefs::SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetFloat("volume", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("volume"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.75f);
+}
+
+// ---- Writes and their cost ---------------------------------------------------------------------------
+
+TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
+    Prefs::Open(path_);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::WriteCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path_));
+
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("s", "x");
+    Prefs::SetFloat("f", 0.0f);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::WriteCount(), 1);
+
+    // Setting what is already stored, or deleting what is absent, changes nothing.
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("s", "x");
+    Prefs::SetFloat("f", 0.0f);
+    Prefs::DeleteKey("absent");
+    Prefs::Save();
+    EXPECT_EQ(Prefs::WriteCount(), 1);
+
+    // Negative zero is another value.
+    Prefs::SetFloat("f", -0.0f);
+    Prefs::Save();
+    EXPECT_EQ(Prefs::WriteCount(), 2);
+}
+
+TEST_F(PrefsTest, FailedWriteIsReportedAndRetried) {
+    const std::string path = dir_.File("missing/prefs.json");
+    Prefs::Open(path);
+    Prefs::SetInt("walletCoins", 5);
+    {
+        LogCapture log;
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    }
+    std::filesystem::create_directories(dir_.Path() / "missing");
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::ResetForTests();
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), 5);
+}
+
+TEST_F(PrefsTest, OpeningAnotherFileSavesTheFirst) {
+    Prefs::Open(path_);
+    Prefs::SetInt("a", 1);
+    Prefs::Open(dir_.File("other.json"));
+    EXPECT_EQ(Prefs::Path(), dir_.File("other.json"));
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    Prefs::Open(path_);
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, InMemoryStoreNeverTouchesDisk) {
+    Prefs::SetInt("a", 1);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::Path(), "");
+    EXPECT_EQ(Prefs::WriteCount(), 0);
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    Prefs::ResetForTests();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+}
+
+// ---- Corrupt and leftover files ------------------------------------------------------------------------
+
+TEST_F(PrefsTest, CorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* fragment;  // of the error line
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"truncated", "{\n  \"walletCoins\": 120,\n  \"playerTi", "parse error"},
+        {"garbage", std::string("\x00\xff\xfe\x01 garbage", 12), "parse error"},
+        {"array", "[1, 2, 3]", "expected an object"},
+        {"string", "\"walletCoins\"", "expected an object"},
+        {"list value", "{\"walletCoins\": [120]}", "key 'walletCoins'"},
+        {"object value", "{\"walletCoins\": {\"v\": 1}}", "key 'walletCoins'"},
+        {"null value", "{\"walletCoins\": null}", "key 'walletCoins'"},
+        {"bool value", "{\"walletCoins\": true}", "key 'walletCoins'"},
+        {"integer too large", "{\"walletCoins\": 4294967296}", "out of range"},
+        {"float too large", "{\"volume\": 1e300}", "out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        const std::string path = dir.File("prefs.json");
+        dir.Write("prefs.json", c.bytes);
+        LogCapture log;
+        Prefs::Open(path);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Joined();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << log.Joined();
+        EXPECT_FALSE(Prefs::HasKey("walletCoins"));
+        EXPECT_EQ(Prefs::GetInt("walletCoins", 7), 7);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(dir.Read("prefs.json.corrupt-1"), c.bytes);
+
+        // The game goes on and saves a good file in its place.
+        Prefs::SetInt("walletCoins", 3);
+        Prefs::Close();
+        Prefs::Open(path);
+        EXPECT_EQ(Prefs::GetInt("walletCoins"), 3);
+        Prefs::ResetForTests();
+    }
+}
+
+TEST_F(PrefsTest, EarlierCorruptCopiesAreKept) {
+    dir_.Write("prefs.json", "first");
+    dir_.Write("prefs.json.corrupt-1", "older");
+    LogCapture log;
+    Prefs::Open(path_);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.json.corrupt-2"));
+    EXPECT_EQ(dir_.Read("prefs.json.corrupt-1"), "older");
+    EXPECT_EQ(dir_.Read("prefs.json.corrupt-2"), "first");
+}
+
+TEST_F(PrefsTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
+    dir_.Write("prefs.json", "{\"walletCoins\": 1}");
+    dir_.Write("prefs.json.tmp", "{\"walletCoins\": 2, \"torn");
+    LogCapture log;
+    Prefs::Open(path_);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("prefs.json.tmp")));
+}
+
+// ---- Kills during writes -------------------------------------------------------------------------------
+
+// A child saves in a loop, reporting each completed save through a pipe; it is killed at random moments.
+// Every time, the file must open cleanly and hold the last reported save or the one in flight after it.
+TEST_F(PrefsTest, KillDuringSaveLeavesTheLastCompletedSave) {
+    std::mt19937 random(20240611);
+    int32_t reported = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            Prefs::ResetForTests();
+            Prefs::Open(path_);
+            int32_t value = Prefs::GetInt("counter");
+            for (int i = 0; i < 10'000'000; ++i) {
+                ++value;
+                Prefs::SetInt("counter", value);
+                Prefs::SetFloat("half", static_cast<float>(value) * 0.5f);
+                Prefs::SetString("payload",
+                                 std::string(1000 + value % 40'000, static_cast<char>('a' + value % 26)));
+                if (!Prefs::Save()) ::_exit(2);
+                if (::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15'000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+        int32_t value = 0;
+        while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        ::close(fds[0]);
+
+        LogCapture log;
+        Prefs::Open(path_);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Joined();
+        const int32_t stored = Prefs::GetInt("counter");
+        EXPECT_GE(stored, reported);
+        EXPECT_LE(stored, reported + 1);
+        if (stored > 0) {
+            EXPECT_EQ(Prefs::GetFloat("half"), static_cast<float>(stored) * 0.5f);
+            EXPECT_EQ(Prefs::GetString("payload"),
+                      std::string(1000 + stored % 40'000, static_cast<char>('a' + stored % 26)));
+        }
+        reported = stored;
+        Prefs::ResetForTests();
+    }
+    EXPECT_GT(reported, 0);
+}
+
+// ---- The data directory --------------------------------------------------------------------------------
+
+class DataDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    static void Set(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    TestDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DataDirTest, OptionThenXdgThenHome) {
+    const std::string root = dir_.Path().string();
+    struct Case {
+        const char* what;
+        std::string option;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"option wins", root + "/given", root + "/xdg", root + "/home", root + "/given"},
+        {"xdg", "", root + "/xdg", root + "/home", root + "/xdg/orvex"},
+        {"relative xdg is ignored", "", "relative/xdg", root + "/home", root + "/home/.local/share/orvex"},
+        {"empty xdg is ignored", "", "", root + "/home", root + "/home/.local/share/orvex"},
+        {"no xdg", "", std::nullopt, root + "/home", root + "/home/.local/share/orvex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("XDG_DATA_HOME", c.xdg);
+        Set("HOME", c.home);
+        EXPECT_EQ(ResolveDataDir(c.option).string(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+}
+
+TEST_F(DataDirTest, NoDirectoryAvailableIsAnError) {
+    Set("XDG_DATA_HOME", std::nullopt);
+    Set("HOME", std::nullopt);
+    EXPECT_THROW(ResolveDataDir(""), Exception);
+    dir_.Write("file", "x");
+    try {
+        ResolveDataDir(dir_.File("file"));
+        ADD_FAILURE() << "a file is not a data directory";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(dir_.File("file")), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace engine
