@@ -1,14 +1,22 @@
+// orvex: the game. Parses the command line and hands over to the run loop.
+#include <csignal>
+#include <iostream>
+
 #include "app/game.h"
-#include "engine/loop/engine.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/backend/null/null_backend.h"
+#include "app/options.h"
+#include "app/runner.h"
+
+namespace {
+void OnStopSignal(int) {
+    orvex::GameLoop::RequestStop();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-    orvex::RegisterGame();
-    engine::NullBackend backend;
-    engine::Engine::Instance().SetBackend(&backend);
-    engine::SceneManager::LoadSceneImmediate(engine::SceneRegistry::NameAt(0));
-    for (int i = 0; i < 10; ++i) engine::Engine::Instance().Step(1.0f / 60.0f);
-    engine::Engine::ResetAll();
-    return 0;
+    const orvex::ParsedOptions parsed = orvex::ParseOptions(argc, argv, std::cout, std::cerr);
+    if (parsed.exitCode.has_value()) return *parsed.exitCode;
+    // Ctrl+C and kill end the run like a quit, so the preferences are saved.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    return orvex::Run(parsed.options, orvex::RegisterGame, std::cout, std::cerr);
 }

@@ -9,7 +9,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     Options& o = parsed.options;
     CLI::App app{"Orvex, a single-player drone runner", "orvex"};
     app.add_flag("--headless", o.headless, "Run without a window (the only back end for now)");
-    app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--dt", o.dt, "Frame time in seconds (default 1/60)")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
@@ -29,7 +31,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         parsed.exitCode = 0;
     } catch (const CLI::ParseError& e) {
         // CLI11's own codes are above 100; a usage error here is 2, as for most tools.
-        err << "orvex: " << e.what() << "\n" << "Run with --help for the options.\n";
+        err << "orvex: " << e.what() << "\n"
+            << "Run with --help for the options.\n";
         parsed.exitCode = 2;
     }
     return parsed;

@@ -66,9 +66,10 @@ void Behaviour::InternalActiveChanged(bool active) {
 
 void Behaviour::InternalDestroy() {
     if (destroyed_) return;
+    // Marked first: no routine may start from OnDisable or OnDestroy and outlive this object.
+    destroyed_ = true;
     RoutineScheduler::Instance().StopAll(this);
     SetLive(false);
-    destroyed_ = true;
     if (awoken_) OnDestroy();
 }
 

@@ -15,6 +15,7 @@ class Collider;
 class Enumerator;
 class Routine;
 class Coroutine;
+class RoutineScheduler;
 
 class Component : public Object {
 public:
@@ -74,6 +75,7 @@ public:
 
 private:
     friend class ObjectRegistry;
+    friend class RoutineScheduler;
     void InternalAwake() override;
     void InternalActiveChanged(bool active) override;
     void InternalDestroy() override;

@@ -65,7 +65,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         if (c->IsAlive()) c->InternalActiveChanged(now);
         if (active_in_hierarchy_ != now) return;  // a hook flipped us again; that call finished the job
     }
-    for (size_t i = 0; i < owned_children_.size(); ++i) owned_children_[i]->UpdateActiveInHierarchy(now);
+    for (size_t i = 0; i < owned_children_.size(); ++i) {
+        owned_children_[i]->UpdateActiveInHierarchy(now);
+        if (active_in_hierarchy_ != now) return;
+    }
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

@@ -23,7 +23,7 @@ void ObjectRegistry::Unregister(Behaviour* behaviour) {
         holes_ = true;
     }
     behaviour->registry_index_ = -1;
-    Compact();
+    // The list is compacted after the next walk: destroying many behaviours stays linear.
 }
 
 void ObjectRegistry::Compact() {
@@ -105,6 +105,7 @@ void ObjectRegistry::QueueDestroy(Object* object) { destroy_queue_.push_back(obj
 
 void ObjectRegistry::FlushDestroys() {
     // Destroy hooks may queue more destroys; they are handled in the same flush.
+    ++walking_;
     for (size_t i = 0; i < destroy_queue_.size(); ++i) {
         std::shared_ptr<ObjectLife> life = destroy_queue_[i];
         if (life->alive && life->object != nullptr) {
@@ -116,13 +117,21 @@ void ObjectRegistry::FlushDestroys() {
         }
     }
     destroy_queue_.clear();
+    --walking_;
+    Compact();
 }
 
 void ObjectRegistry::QueueAwake(Component* component) { awake_queue_.emplace_back(component); }
 
+void ObjectRegistry::BeginDeferAwake() {
+    if (defer_depth_++ == 0) defer_starts_.push_back(awake_queue_.size());
+}
+
 void ObjectRegistry::EndDeferAwake() {
-    if (--defer_depth_ > 0) return;
-    for (size_t i = 0; i < awake_queue_.size(); ++i) {
+    if (defer_depth_ <= 0 || --defer_depth_ > 0) return;
+    const size_t start = defer_starts_.back();
+    defer_starts_.pop_back();
+    for (size_t i = start; i < awake_queue_.size(); ++i) {
         Component* c = awake_queue_[i].Get();
         if (c != nullptr && c->gameObject()->activeInHierarchy()) {
             try {
@@ -132,7 +141,7 @@ void ObjectRegistry::EndDeferAwake() {
             }
         }
     }
-    awake_queue_.clear();
+    awake_queue_.resize(start);
 }
 
 size_t ObjectRegistry::LiveBehaviourCount() const {
@@ -147,6 +156,7 @@ void ObjectRegistry::Reset() {
     behaviours_.clear();
     destroy_queue_.clear();
     awake_queue_.clear();
+    defer_starts_.clear();
     defer_depth_ = 0;
     walking_ = 0;
     holes_ = false;

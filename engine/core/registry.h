@@ -32,8 +32,9 @@ public:
     bool HasPendingDestroys() const { return !destroy_queue_.empty(); }
 
     // While a deferral is open (scene builders, prefab factories), components are created without
-    // their Awake/OnEnable; closing the outermost one delivers them in creation order.
-    void BeginDeferAwake() { ++defer_depth_; }
+    // their Awake/OnEnable; closing the outermost one delivers them in creation order. A deferral
+    // opened by one of those Awakes delivers its own objects when it closes, inside that Awake.
+    void BeginDeferAwake();
     void EndDeferAwake();
     bool IsDeferringAwake() const { return defer_depth_ > 0; }
     void QueueAwake(Component* component);
@@ -54,6 +55,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<std::shared_ptr<ObjectLife>> destroy_queue_;
     std::vector<Ref<Component>> awake_queue_;
+    std::vector<size_t> defer_starts_;  // where each outermost deferral's part of the queue begins
     int defer_depth_ = 0;
     int walking_ = 0;
     bool holes_ = false;

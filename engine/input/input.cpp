@@ -95,6 +95,7 @@ void Input::Reset() {
         key_held_[k] = key_down_[k] = key_up_[k] = key_pending_down_[k] = key_pending_up_[k] = key_raw_[k] = false;
     mouse_position_ = glm::vec2(0.0f);
     any_down_ = false;
+    multi_touch_ = true;
 }
 
 }  // namespace engine

@@ -55,7 +55,7 @@ public:
 
 private:
     static constexpr int kButtons = 3;
-    static constexpr int kKeys = 12;
+    static constexpr int kKeys = static_cast<int>(KeyCode::F12) + 1;  // F12 is the last key
     static bool ValidButton(int b) { return b >= 0 && b < kButtons; }
     static int Index(KeyCode k) { return static_cast<int>(k); }
 

@@ -52,23 +52,41 @@ Engine& Engine::Instance() {
 }
 
 int Engine::AddHook(FramePhase phase, Hook hook) {
-    hooks_.push_back({next_hook_, phase, std::move(hook)});
+    hooks_.push_back({next_hook_, phase, std::make_unique<Hook>(std::move(hook))});
     return next_hook_++;
 }
 
 void Engine::RemoveHook(int token) {
-    std::erase_if(hooks_, [token](const HookEntry& h) { return h.token == token; });
+    if (token <= 0) return;
+    for (auto& h : hooks_) {
+        if (h.token == token) {
+            h.token = 0;
+            removed_hooks_ = true;
+        }
+    }
+    EraseRemovedHooks();
+}
+
+void Engine::EraseRemovedHooks() {
+    if (running_hooks_ > 0 || !removed_hooks_) return;
+    std::erase_if(hooks_, [](const HookEntry& h) { return h.token == 0; });
+    removed_hooks_ = false;
 }
 
 void Engine::RunHooks(FramePhase phase, float dt) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
+    ++running_hooks_;
+    const size_t count = hooks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (hooks_[i].token == 0 || hooks_[i].phase != phase) continue;
+        Hook* fn = hooks_[i].fn.get();
         try {
-            hooks_[i].fn(dt);
+            (*fn)(dt);
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
     }
+    --running_hooks_;
+    EraseRemovedHooks();
 }
 
 void Engine::Step(float realDeltaSeconds) {
@@ -143,16 +161,18 @@ void Engine::Step(float realDeltaSeconds) {
 void Engine::ResetAll() {
     Engine& e = Instance();
     RoutineScheduler::Instance().Reset();
+    // Listeners go first: they belong to the test or session being torn down and may be gone.
+    SceneManager::sceneLoaded.RemoveAllListeners();
+    SceneManager::sceneUnloaded.RemoveAllListeners();
     SceneManager::Reset();
     ObjectRegistry::Instance().FlushDestroys();
     ObjectRegistry::Instance().Reset();
     RoutineScheduler::Instance().Reset();
-    SceneManager::sceneLoaded.RemoveAllListeners();
-    SceneManager::sceneUnloaded.RemoveAllListeners();
     Input::Reset();
     Application::Reset();
     Time::Reset();
     e.hooks_.clear();
+    e.removed_hooks_ = false;
     e.fixed_accumulator_ = 0.0;
     e.reset_next_delta_ = false;
     e.backend_ = nullptr;

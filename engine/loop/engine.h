@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,8 @@ public:
     void ResetFrameTimeOnce() { reset_next_delta_ = true; }
 
     using Hook = std::function<void(float)>;
+    // A hook added while the hooks of a phase run is first called in the next pass; a removed one
+    // is not called again (it may remove itself).
     int AddHook(FramePhase phase, Hook hook);
     void RemoveHook(int token);
 
@@ -50,15 +53,18 @@ public:
 
 private:
     void RunHooks(FramePhase phase, float dt);
+    void EraseRemovedHooks();
 
     struct HookEntry {
-        int token;
+        int token;  // 0 once removed; erased when no pass is running
         FramePhase phase;
-        Hook fn;
+        std::unique_ptr<Hook> fn;  // on the heap: a running hook stays put while the list grows
     };
     IBackend* backend_ = nullptr;
     std::vector<HookEntry> hooks_;
     int next_hook_ = 1;
+    int running_hooks_ = 0;
+    bool removed_hooks_ = false;
     double fixed_accumulator_ = 0.0;
     bool reset_next_delta_ = false;
     bool in_frame_ = false;

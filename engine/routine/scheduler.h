@@ -19,9 +19,10 @@ struct CoroutineState {
     EnumeratorPtr routine;
     Yield::Kind wait = Yield::Kind::NextFrame;
     double until = 0.0;          // timed waits
-    long long resume_frame = 0;  // next-frame waits
+    long long resume_frame = 0;  // no wait after the updates ends before this frame
     std::shared_ptr<AsyncOperation> async;
     std::shared_ptr<CoroutineState> waiting_for;
+    bool waits_on_nested = false;  // waiting_for is this routine's own nested child: stopped with it
     bool done = false;
     bool stepping = false;
 };
@@ -42,6 +43,7 @@ private:
 class RoutineScheduler {
 public:
     static RoutineScheduler& Instance();
+    RoutineScheduler();
 
     Coroutine Start(Behaviour* owner, EnumeratorPtr routine);
     void Stop(const Coroutine& routine);
@@ -59,9 +61,12 @@ private:
     void Step(const std::shared_ptr<CoroutineState>& s);
     bool Ready(const CoroutineState& s) const;
     void Finish(CoroutineState& s);
+    void WakeWaiters(const CoroutineState& ended);
     void Compact();
 
     std::vector<std::shared_ptr<CoroutineState>> active_;
+    // Reused by Compact so that routines ending during play cost no allocation.
+    std::vector<std::shared_ptr<CoroutineState>> finished_;
     int walking_ = 0;
     bool holes_ = false;
 };

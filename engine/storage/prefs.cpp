@@ -387,3 +387,14 @@ int Prefs::WriteCount() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+nlohmann::json Prefs::Snapshot() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : S().values)
+        std::visit([&](const auto& v) { out[key] = v; }, value);
+    return out;
+}
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 // or the new file, never a torn one. Main thread only.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +43,8 @@ class Prefs {
     static void ResetForTests();
     // Tests: how many times the file has been written since the store was opened.
     static int WriteCount();
+    // The whole store as one JSON object {key: value}, for tooling (the script's dump).
+    static nlohmann::json Snapshot();
 };
 
 }  // namespace engine

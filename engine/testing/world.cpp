@@ -12,6 +12,16 @@ namespace engine::testing {
 
 namespace fs = std::filesystem;
 
+std::string TakeJoined(std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        if (!out.empty()) out += ' ';
+        out += line;
+    }
+    lines.clear();
+    return out;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "orvex-test-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -28,10 +38,7 @@ World::World() : World(Options{}) {}
 World::World(Options options) : options_(std::move(options)), log_(options_.quiet) {
     Engine::ResetAll();
     if (options_.data_dir.empty()) {
-        TempDir dir;
-        data_dir_ = dir.path() + "-w";
-        fs::create_directories(data_dir_);
-        owns_dir_ = true;
+        data_dir_ = temp_dir_.emplace().path();
     } else {
         data_dir_ = options_.data_dir;
         fs::create_directories(data_dir_);
@@ -40,13 +47,7 @@ World::World(Options options) : options_(std::move(options)), log_(options_.quie
     Engine::Instance().SetBackend(&backend_);
 }
 
-World::~World() {
-    Engine::ResetAll();
-    if (owns_dir_) {
-        std::error_code ec;
-        fs::remove_all(data_dir_, ec);
-    }
-}
+World::~World() { Engine::ResetAll(); }
 
 void World::Boot(std::string_view scene) {
     if (scene.empty())

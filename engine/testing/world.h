@@ -3,13 +3,31 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
 
 namespace engine::testing {
+
+// Joins `lines` with spaces and clears them: tests compare logs of hooks and steps as one string.
+std::string TakeJoined(std::vector<std::string>& lines);
+
+// A fresh temporary directory, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 class World {
 public:
@@ -36,21 +54,10 @@ public:
 
 private:
     Options options_;
+    std::optional<TempDir> temp_dir_;  // the data directory when none was given
     std::string data_dir_;
-    bool owns_dir_ = false;
     LogCapture log_;
     NullBackend backend_;
-};
-
-// A fresh temporary directory, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 }  // namespace engine::testing

@@ -1,0 +1,135 @@
+// Sections: the frame loop | start-up and shutdown | the run
+#include "app/runner.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/script.h"
+#include "engine/assets/assets.h"
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/debug.h"
+#include "engine/core/registry.h"
+#include "engine/loop/application.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/data_dir.h"
+#include "engine/storage/prefs.h"
+
+namespace orvex {
+
+// ---- the frame loop ----
+
+namespace {
+volatile std::sig_atomic_t g_stop_requested = 0;
+}
+
+GameLoop::GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out)
+    : dt_(dt), frame_limit_(frameLimit), out_(out) {}
+
+void GameLoop::RequestStop() {
+    g_stop_requested = 1;
+}
+
+bool GameLoop::Done() const {
+    return engine::Application::quitRequested() || g_stop_requested != 0 ||
+           (frame_limit_.has_value() && frames_run_ >= *frame_limit_);
+}
+
+void GameLoop::StepFrames(int64_t n) {
+    for (int64_t i = 0; i < n && !Done(); ++i) {
+        engine::Engine::Instance().Step(dt_);
+        ++frames_run_;
+    }
+}
+
+void GameLoop::StepToEnd() {
+    while (!Done()) {
+        engine::Engine::Instance().Step(dt_);
+        ++frames_run_;
+    }
+}
+
+// ---- start-up and shutdown ----
+
+namespace {
+
+std::vector<ScriptStep> LoadScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(fmt::format("cannot open the script {}", file));
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str());
+}
+
+void StartUp(const Options& options, const std::function<void()>& registerScenes) {
+    const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::Prefs::Open((dataDir / engine::Prefs::FileName).string());
+    if (!options.contentDir.empty()) engine::Assets::SetContentRoot(options.contentDir);
+    registerScenes();
+    engine::SceneManager::LoadSceneImmediate(engine::SceneRegistry::NameAt(0));
+}
+
+void ShutDown() {
+    engine::ObjectRegistry::Instance().SendQuit();
+    engine::Application::quitting.Invoke();
+    engine::Prefs::Close();
+    engine::Engine::ResetAll();
+}
+
+// Closes the run however it ends, so preferences are saved after a script error too.
+struct ShutDownOnExit {
+    ~ShutDownOnExit() {
+        try {
+            ShutDown();
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e);
+        }
+    }
+};
+
+}  // namespace
+
+// ---- the run ----
+
+int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
+        std::ostream& err) {
+    engine::Debug::SetStderrLevel(options.quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    std::vector<ScriptStep> script;
+    try {
+        if (!options.script.empty()) script = LoadScript(options.script);
+    } catch (const ScriptError& e) {
+        err << (e.line() > 0 ? "" : "orvex: ") << e.what() << "\n";
+        return 1;
+    }
+    if (!options.headless) engine::Debug::Log("No desktop back end in this build: running headless.");
+
+    engine::Engine::ResetAll();
+    engine::NullBackend backend;
+    engine::Engine::Instance().SetBackend(&backend);
+    GameLoop loop(options.dt, options.frames, out);
+    ShutDownOnExit shutDown;
+    try {
+        StartUp(options, registerScenes);
+        for (const ScriptStep& step : script) {
+            if (loop.Done()) break;
+            try {
+                step.action(loop);
+            } catch (const ScriptError& e) {
+                err << ScriptError(e.reason(), step.line).what() << "\n";
+                return 1;
+            }
+        }
+        // A script ends the run where it ends, unless --frames asks for more.
+        if (options.script.empty() || options.frames.has_value()) loop.StepToEnd();
+    } catch (const std::exception& e) {
+        err << "orvex: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace orvex

@@ -1,0 +1,42 @@
+// The run of the game: start-up (data directory, preferences, content, the boot scene), the frame loop
+// on the headless back end, the script, and an orderly shutdown that saves the preferences.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "app/options.h"
+
+namespace orvex {
+
+// The frames of one run, stepped by the run loop and by the script.
+class GameLoop {
+  public:
+    GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out);
+
+    // Steps n frames; fewer when the game quits, a stop is requested or the frame limit is reached.
+    void StepFrames(int64_t n);
+    // Steps until the game quits, a stop is requested or the frame limit is reached (forever without a
+    // limit, as a game does).
+    void StepToEnd();
+    bool Done() const;
+    std::ostream& out() { return out_; }
+
+    // Safe from a signal handler: the loop ends after the current frame, through the normal shutdown.
+    static void RequestStop();
+
+  private:
+    float dt_;
+    std::optional<int64_t> frame_limit_;
+    std::ostream& out_;
+    int64_t frames_run_ = 0;
+};
+
+// Runs the game as the options say and gives the process exit code: 0, or 1 after a script error or a
+// start-up failure. registerScenes fills the scene and prefab registries (RegisterGame for the game).
+int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace orvex

@@ -1,0 +1,257 @@
+// The run loop and the script against a tiny scene: a probe that records what the game delivers, and a
+// machine listed in the machine directory whose state changes after a number of frames.
+#include "app/runner.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/loop/application.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "engine/testing/world.h"
+#include "framework/state_machine/machine_directory.h"
+
+namespace orvex::testscene {
+
+struct Record {
+    int updates = 0;
+    int quitAtUpdate = -1;
+    std::vector<int> escapeAtUpdate;
+    std::vector<bool> focus;
+    std::vector<bool> pause;
+    int quits = 0;
+    bool machineWithoutState = false;
+};
+Record record;
+
+class Probe : public engine::Behaviour {
+  public:
+    void Update() override {
+        ++record.updates;
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+            record.escapeAtUpdate.push_back(record.updates);
+        if (record.updates == record.quitAtUpdate) engine::Application::Quit();
+    }
+    void OnApplicationFocus(bool focused) override { record.focus.push_back(focused); }
+    void OnApplicationPause(bool paused) override { record.pause.push_back(paused); }
+    void OnApplicationQuit() override {
+        ++record.quits;
+        engine::Prefs::SetInt("probe.quits", engine::Prefs::GetInt("probe.quits") + 1);
+    }
+};
+
+class TestMachine : public engine::Behaviour {
+  public:
+    TestMachine() {
+        if (record.machineWithoutState) state.clear();
+        BehaviourMachines::MachineDirectory::Add(
+            this, [](const engine::Behaviour& b) { return static_cast<const TestMachine&>(b).state; });
+    }
+    ~TestMachine() override { BehaviourMachines::MachineDirectory::Remove(this); }
+    void Update() override {
+        if (++updates_ == 10) state = "Demo::States::Running";
+    }
+    std::string state = "Demo::States::Waiting";
+
+  private:
+    int updates_ = 0;
+};
+
+void RegisterTestScene() {
+    engine::SceneRegistry::Clear();
+    engine::SceneRegistry::Register("Test", [](engine::Scene&) {
+        engine::GameObject::Create("Probe")->AddComponent<Probe>();
+        engine::GameObject::Create("Machine")->AddComponent<TestMachine>();
+    });
+}
+
+}  // namespace orvex::testscene
+
+namespace orvex {
+namespace {
+
+using testscene::record;
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { record = {}; }
+
+    int RunWith(Options options, const std::string& script = {}) {
+        options.headless = true;
+        options.quiet = true;
+        if (options.dataDir.empty()) options.dataDir = dir_.path() + "/data";
+        if (!script.empty()) {
+            options.script = dir_.path() + "/script.txt";
+            std::ofstream(options.script) << script;
+        }
+        std::ostringstream out, err;
+        const int code = orvex::Run(options, testscene::RegisterTestScene, out, err);
+        out_ = out.str();
+        err_ = err.str();
+        return code;
+    }
+    int RunScript(const std::string& script) { return RunWith({}, script); }
+
+    engine::testing::TempDir dir_;
+    engine::LogCapture log_;
+    std::string out_;
+    std::string err_;
+};
+
+TEST_F(RunnerTest, FramesOptionRunsThatManyFramesThenQuitsInOrder) {
+    Options options;
+    options.frames = 10;
+    EXPECT_EQ(RunWith(options), 0) << err_;
+    EXPECT_EQ(record.updates, 10);
+    EXPECT_EQ(record.quits, 1);
+    EXPECT_TRUE(err_.empty()) << err_;
+    // The quit hooks ran before the store was closed: what they set reached the file.
+    engine::Prefs::Open(dir_.path() + "/data/prefs.json");
+    EXPECT_EQ(engine::Prefs::GetInt("probe.quits"), 1);
+    engine::Prefs::ResetForTests();
+}
+
+TEST_F(RunnerTest, PreferencesCarryOverToTheNextRun) {
+    Options options;
+    options.frames = 1;
+    ASSERT_EQ(RunWith(options), 0) << err_;
+    ASSERT_EQ(RunWith(options), 0) << err_;
+    engine::Prefs::Open(dir_.path() + "/data/prefs.json");
+    EXPECT_EQ(engine::Prefs::GetInt("probe.quits"), 2);
+    engine::Prefs::ResetForTests();
+}
+
+TEST_F(RunnerTest, WithoutHeadlessTheGameSaysItRunsHeadless) {
+    Options options;
+    options.frames = 1;
+    options.quiet = true;
+    std::ostringstream out, err;
+    options.dataDir = dir_.path() + "/data";
+    EXPECT_EQ(orvex::Run(options, testscene::RegisterTestScene, out, err), 0);
+    EXPECT_TRUE(log_.Contains("No desktop back end in this build: running headless."));
+    log_.Clear();
+    EXPECT_EQ(RunWith(options), 0);
+    EXPECT_FALSE(log_.Contains("No desktop back end"));
+}
+
+TEST_F(RunnerTest, ScriptDrivesInputFocusPauseAndChecksStates) {
+    const int code = RunScript(
+        "frames 2\n"
+        "key escape\n"
+        "frames 2\n"
+        "focus off\n"
+        "focus on\n"
+        "pause on\n"
+        "pause off\n"
+        "frames 4\n"
+        "expect-state Waiting\n"
+        "frames 2\n"
+        "expect-state Demo::States::Running\n"
+        "dump\n");
+    ASSERT_EQ(code, 0) << err_;
+    // Without --frames the run ends with the script.
+    EXPECT_EQ(record.updates, 10);
+    EXPECT_EQ(record.escapeAtUpdate, std::vector<int>{3});
+    EXPECT_EQ(record.focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(record.pause, (std::vector<bool>{true, false}));
+    EXPECT_EQ(record.quits, 1);
+
+    const nlohmann::json dump = nlohmann::json::parse(out_);
+    EXPECT_EQ(dump["scenes"], nlohmann::json::array({"Test"}));
+    EXPECT_EQ(dump["machines"], nlohmann::json::parse(R"([{"object": "Machine",
+        "machine": "orvex::testscene::TestMachine", "state": "Demo::States::Running"}])"));
+}
+
+TEST_F(RunnerTest, AMachineWithoutAStateDumpsNullAndMatchesNoName) {
+    record.machineWithoutState = true;
+    ASSERT_EQ(RunScript("dump\nexpect-state Waiting\n"), 1);
+    EXPECT_EQ(nlohmann::json::parse(out_)["machines"][0]["state"], nullptr);
+    EXPECT_EQ(
+        err_,
+        "script:2: no machine is in state 'Waiting' (current: orvex::testscene::TestMachine on 'Machine' in "
+        "no state)\n");
+}
+
+TEST_F(RunnerTest, FailedExpectationStopsWithOneAndStillSaves) {
+    EXPECT_EQ(RunScript("frames 1\nexpect-state Running\nframes 5\n"), 1);
+    EXPECT_EQ(
+        err_,
+        "script:2: no machine is in state 'Running' (current: orvex::testscene::TestMachine on 'Machine' in "
+        "Demo::States::Waiting)\n");
+    EXPECT_EQ(record.updates, 1);
+    EXPECT_EQ(record.quits, 1);
+    engine::Prefs::Open(dir_.path() + "/data/prefs.json");
+    EXPECT_EQ(engine::Prefs::GetInt("probe.quits"), 1);
+    engine::Prefs::ResetForTests();
+}
+
+TEST_F(RunnerTest, ExpectStateMatchesWholeNamesOrTheLastComponentOnly) {
+    struct Case {
+        const char* name;
+        int code;
+    };
+    const Case cases[] = {
+        {"Waiting", 0}, {"Demo::States::Waiting", 0}, {"States::Waiting", 1}, {"waiting", 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunScript(std::string("expect-state ") + c.name + "\n"), c.code) << c.name;
+    }
+}
+
+TEST_F(RunnerTest, BadLineStopsBeforeTheFirstFrame) {
+    EXPECT_EQ(RunScript("frames 1\n\nfly away\n"), 1);
+    EXPECT_EQ(err_, "script:3: unknown command 'fly'\n");
+    EXPECT_EQ(record.updates, 0);
+    EXPECT_EQ(record.quits, 0);
+}
+
+TEST_F(RunnerTest, FramesOptionBoundsTheScriptBothWays) {
+    Options options;
+    options.frames = 3;
+    EXPECT_EQ(RunWith(options, "frames 10\ndump\n"), 0);
+    EXPECT_EQ(record.updates, 3);
+    EXPECT_TRUE(out_.empty()) << out_;
+
+    record = {};
+    options.frames = 6;
+    EXPECT_EQ(RunWith(options, "frames 2\n"), 0);
+    EXPECT_EQ(record.updates, 6);
+}
+
+TEST_F(RunnerTest, GameQuittingEndsTheRun) {
+    record.quitAtUpdate = 4;
+    Options options;
+    options.frames = 100;
+    EXPECT_EQ(RunWith(options, "frames 50\ndump\n"), 0);
+    EXPECT_EQ(record.updates, 4);
+    EXPECT_EQ(record.quits, 1);
+    EXPECT_TRUE(out_.empty()) << out_;
+}
+
+TEST_F(RunnerTest, ClockCommandMovesTheWallClock) {
+    const int64_t start = engine::Clock::FromDate(2024, 3, 1, 12);
+    engine::Clock::SetFixed(start);
+    EXPECT_EQ(RunScript("clock +90\nclock -30.5\n"), 0) << err_;
+    EXPECT_EQ(engine::Clock::UtcNowTicks(), start + 59'500 * engine::Clock::TicksPerMillisecond);
+    engine::Clock::UseSystem();
+}
+
+TEST_F(RunnerTest, StartUpFailureIsReportedNotThrown) {
+    Options options;
+    options.frames = 1;
+    options.dataDir = dir_.path() + "/file";
+    std::ofstream(options.dataDir) << "not a directory";
+    EXPECT_EQ(RunWith(options), 1);
+    EXPECT_NE(err_.find("orvex: cannot create the data directory"), std::string::npos) << err_;
+}
+
+}  // namespace
+}  // namespace orvex

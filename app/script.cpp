@@ -1,0 +1,256 @@
+// Sections: errors and arguments | the built-in commands | the command table | parsing | the game summary
+#include "app/script.h"
+
+#include "engine/storage/prefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/runner.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/loop/application.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/state_machine/machine_directory.h"
+
+namespace orvex {
+
+// ---- errors and arguments ----
+
+ScriptError::ScriptError(const std::string& reason, int line)
+    : std::runtime_error(line > 0 ? fmt::format("script:{}: {}", line, reason) : reason),
+      reason_(reason),
+      line_(line) {}
+
+ScriptArgs::ScriptArgs(std::string_view usage, std::vector<std::string> words)
+    : usage_(usage), words_(std::move(words)) {}
+
+void ScriptArgs::Fail(std::string_view reason) const {
+    throw ScriptError(fmt::format("{} (usage: {})", reason, usage_));
+}
+
+void ScriptArgs::ExpectCount(size_t n) const {
+    if (words_.size() != n) Fail("wrong argument count");
+}
+
+int64_t ScriptArgs::Count(size_t i) const {
+    const std::string& word = (*this)[i];
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || value < 0)
+        Fail(fmt::format("bad number '{}'", word));
+    return value;
+}
+
+double ScriptArgs::Seconds(size_t i) const {
+    const std::string& word = (*this)[i];
+    // from_chars takes no '+'; "+-1" must still be refused.
+    const char* begin = word.data();
+    const char* last = word.data() + word.size();
+    if (begin != last && *begin == '+') ++begin;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(begin, last, value, std::chars_format::fixed);
+    if (begin == last || (begin != word.data() && *begin == '-') || ec != std::errc() || end != last ||
+        !std::isfinite(value)) {
+        Fail(fmt::format("bad number '{}'", word));
+    }
+    return value;
+}
+
+bool ScriptArgs::OnOff(size_t i) const {
+    const std::string& word = (*this)[i];
+    if (word == "on") return true;
+    if (word == "off") return false;
+    Fail(fmt::format("expected on or off, got '{}'", word));
+}
+
+namespace {
+
+// ---- the built-in commands ----
+
+constexpr std::pair<std::string_view, engine::KeyCode> kKeyNames[] = {
+    {"escape", engine::KeyCode::Escape}, {"space", engine::KeyCode::Space},
+    {"return", engine::KeyCode::Return}, {"backspace", engine::KeyCode::Backspace},
+    {"left", engine::KeyCode::Left},     {"right", engine::KeyCode::Right},
+    {"up", engine::KeyCode::Up},         {"down", engine::KeyCode::Down},
+    {"f1", engine::KeyCode::F1},         {"f2", engine::KeyCode::F2},
+    {"f12", engine::KeyCode::F12},
+};
+
+// "Quorvin::Orvex::Core::HomeState" -> "HomeState"; a "::" inside template arguments does not count.
+std::string_view LastComponent(std::string_view name) {
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<' || c == '(') ++depth;
+        if (c == '>' || c == ')') --depth;
+        if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+std::string ObjectName(const engine::Behaviour& machine) {
+    return machine.gameObject() != nullptr ? machine.gameObject()->name() : std::string();
+}
+
+ScriptAction Frames(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    const int64_t n = args.Count(0);
+    return [n](GameLoop& loop) { loop.StepFrames(n); };
+}
+
+ScriptAction Key(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    for (const auto& [name, key] : kKeyNames) {
+        if (args[0] != name) continue;
+        // Down and up before the same frame: that frame sees the key go down and come up.
+        return [key = key](GameLoop&) {
+            engine::Input::FeedKey(key, true);
+            engine::Input::FeedKey(key, false);
+        };
+    }
+    args.Fail(fmt::format("unknown key name '{}'", args[0]));
+}
+
+ScriptAction Focus(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    const bool on = args.OnOff(0);
+    return [on](GameLoop&) { engine::Application::SetFocus(on); };
+}
+
+ScriptAction Pause(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    const bool on = args.OnOff(0);
+    return [on](GameLoop&) { engine::Application::SetPaused(on); };
+}
+
+ScriptAction ClockAdvance(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    const double seconds = args.Seconds(0);
+    return [seconds](GameLoop&) { engine::Clock::Advance(seconds); };
+}
+
+ScriptAction Dump(const ScriptArgs& args) {
+    args.ExpectCount(0);
+    return [](GameLoop& loop) { loop.out() << GameSummary().dump() << std::endl; };
+}
+
+ScriptAction ExpectState(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    return [name = args[0]](GameLoop&) {
+        bool found = false;
+        std::string current;
+        BehaviourMachines::MachineDirectory::ForEach(
+            [&](const engine::Behaviour& machine, const std::string& machineType, const std::string& state) {
+                if (state == name || (!state.empty() && LastComponent(state) == name)) found = true;
+                if (!current.empty()) current += ", ";
+                current += fmt::format("{} on '{}' in {}", machineType, ObjectName(machine),
+                                       state.empty() ? "no state" : state);
+            });
+        if (found) return;
+        throw ScriptError(fmt::format("no machine is in state '{}' (current: {})", name,
+                                      current.empty() ? "no machines" : current));
+    };
+}
+
+// ---- the command table ----
+
+struct Entry {
+    std::string usage;
+    ScriptCommand command;
+};
+
+std::map<std::string, Entry, std::less<>>& Table() {
+    static std::map<std::string, Entry, std::less<>> table = {
+        {"frames", {"frames N", Frames}},
+        {"key", {"key NAME", Key}},
+        {"focus", {"focus on|off", Focus}},
+        {"pause", {"pause on|off", Pause}},
+        {"clock", {"clock +SECONDS", ClockAdvance}},
+        {"dump", {"dump", Dump}},
+        {"expect-state", {"expect-state NAME", ExpectState}},
+    };
+    return table;
+}
+
+}  // namespace
+
+void ScriptCommands::Register(std::string name, std::string usage, ScriptCommand command) {
+    Table().insert_or_assign(std::move(name), Entry{std::move(usage), std::move(command)});
+}
+
+bool ScriptCommands::Has(std::string_view name) {
+    return Table().find(name) != Table().end();
+}
+
+ScriptAction ScriptCommands::Parse(const std::vector<std::string>& words) {
+    if (words.empty()) throw ScriptError("empty command");
+    auto it = Table().find(words[0]);
+    if (it == Table().end()) throw ScriptError(fmt::format("unknown command '{}'", words[0]));
+    return it->second.command(
+        ScriptArgs(it->second.usage, std::vector<std::string>(words.begin() + 1, words.end())));
+}
+
+// ---- parsing ----
+
+namespace {
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i == line.size() || line[i] == '#') break;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(std::string_view text) {
+    std::vector<ScriptStep> steps;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const size_t eol = text.find('\n');
+        const std::string_view current = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        const std::vector<std::string> words = SplitWords(current);
+        if (words.empty()) continue;
+        try {
+            steps.push_back({line, ScriptCommands::Parse(words)});
+        } catch (const ScriptError& e) {
+            throw ScriptError(e.reason(), line);
+        }
+    }
+    return steps;
+}
+
+// ---- the game summary ----
+
+nlohmann::json GameSummary() {
+    nlohmann::json scenes = nlohmann::json::array();
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        scenes.push_back(engine::SceneManager::GetSceneAt(i)->name());
+    }
+    nlohmann::json machines = nlohmann::json::array();
+    BehaviourMachines::MachineDirectory::ForEach(
+        [&](const engine::Behaviour& machine, const std::string& machineType, const std::string& state) {
+            machines.push_back({{"object", ObjectName(machine)},
+                                {"machine", machineType},
+                                {"state", state.empty() ? nlohmann::json(nullptr) : nlohmann::json(state)}});
+        });
+    return {{"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+}
+
+}  // namespace orvex

@@ -1,0 +1,103 @@
+#include "app/script.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+
+namespace orvex {
+namespace {
+
+std::string ParseError(std::string_view text) {
+    try {
+        ParseScript(text);
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ScriptParseTest, GoodLinesGiveOneStepEachWithTheirLineNumbers) {
+    const std::vector<ScriptStep> steps = ParseScript(
+        "# boot and look around\n"
+        "\n"
+        "frames 10\n"
+        "   key escape   \n"
+        "focus off\t\n"
+        "focus on\n"
+        "pause on # back in a moment\n"
+        "pause off\r\n"
+        "clock +3600\n"
+        "clock -86400\n"
+        "clock 0.5\n"
+        "dump\n"
+        "expect-state Quorvin::Orvex::Core::HomeState\n"
+        "frames 0");
+    std::vector<int> lines;
+    for (const ScriptStep& s : steps) lines.push_back(s.line);
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+TEST(ScriptParseTest, BadLinesNameTheLineAndTheReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump", "script:1: unknown command 'jump'"},
+        {"Frames 1", "script:1: unknown command 'Frames'"},
+        {"frames", "script:1: wrong argument count (usage: frames N)"},
+        {"frames 1 2", "script:1: wrong argument count (usage: frames N)"},
+        {"frames ten", "script:1: bad number 'ten' (usage: frames N)"},
+        {"frames -1", "script:1: bad number '-1' (usage: frames N)"},
+        {"frames 1.5", "script:1: bad number '1.5' (usage: frames N)"},
+        {"frames 99999999999999999999", "script:1: bad number '99999999999999999999' (usage: frames N)"},
+        {"key", "script:1: wrong argument count (usage: key NAME)"},
+        {"key enter", "script:1: unknown key name 'enter' (usage: key NAME)"},
+        {"key Escape", "script:1: unknown key name 'Escape' (usage: key NAME)"},
+        {"focus", "script:1: wrong argument count (usage: focus on|off)"},
+        {"focus yes", "script:1: expected on or off, got 'yes' (usage: focus on|off)"},
+        {"pause 1", "script:1: expected on or off, got '1' (usage: pause on|off)"},
+        {"clock", "script:1: wrong argument count (usage: clock +SECONDS)"},
+        {"clock +", "script:1: bad number '+' (usage: clock +SECONDS)"},
+        {"clock +-5", "script:1: bad number '+-5' (usage: clock +SECONDS)"},
+        {"clock +5s", "script:1: bad number '+5s' (usage: clock +SECONDS)"},
+        {"clock +inf", "script:1: bad number '+inf' (usage: clock +SECONDS)"},
+        {"clock nan", "script:1: bad number 'nan' (usage: clock +SECONDS)"},
+        {"clock 1e400", "script:1: bad number '1e400' (usage: clock +SECONDS)"},
+        {"dump now", "script:1: wrong argument count (usage: dump)"},
+        {"expect-state", "script:1: wrong argument count (usage: expect-state NAME)"},
+        {"expect-state A B", "script:1: wrong argument count (usage: expect-state NAME)"},
+        {"# header\n\nframes 1\n  # note\nframes x\njump", "script:5: bad number 'x' (usage: frames N)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseError(c.text), c.error) << c.text;
+    }
+}
+
+TEST(ScriptParseTest, RegisteredCommandsJoinTheTable) {
+    EXPECT_FALSE(ScriptCommands::Has("test-wave"));
+    int waves = 0;
+    ScriptCommands::Register("test-wave", "test-wave TIMES",
+                             [&waves](const ScriptArgs& args) -> ScriptAction {
+                                 args.ExpectCount(1);
+                                 const int64_t times = args.Count(0);
+                                 return [&waves, times](GameLoop&) { waves += static_cast<int>(times); };
+                             });
+    EXPECT_TRUE(ScriptCommands::Has("test-wave"));
+    EXPECT_EQ(ParseError("test-wave"), "script:1: wrong argument count (usage: test-wave TIMES)");
+    const std::vector<ScriptStep> steps = ParseScript("test-wave 3\ntest-wave 4\n");
+    ASSERT_EQ(steps.size(), 2u);
+    // Actions run only when the script reaches them, never while it is read.
+    EXPECT_EQ(waves, 0);
+    std::ostringstream out;
+    GameLoop loop(1.0f / 60.0f, 0, out);
+    for (const ScriptStep& step : steps) step.action(loop);
+    EXPECT_EQ(waves, 7);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,54 @@
+#include "engine/physics/layer_mask.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+std::array<std::string, LayerMask::kLayerCount> BuiltIn() {
+    std::array<std::string, LayerMask::kLayerCount> names;
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+    return names;
+}
+
+std::array<std::string, LayerMask::kLayerCount>& Names() {
+    static std::array<std::string, LayerMask::kLayerCount> names = BuiltIn();
+    return names;
+}
+}  // namespace
+
+int LayerMask::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    const auto& names = Names();
+    for (int i = 0; i < kLayerCount; ++i)
+        if (names[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+const std::string& LayerMask::LayerToName(int layer) {
+    static const std::string empty;
+    if (layer < 0 || layer >= kLayerCount) return empty;
+    return Names()[static_cast<size_t>(layer)];
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (std::string_view n : names) {
+        const int layer = NameToLayer(n);
+        if (layer >= 0) mask |= 1 << layer;
+    }
+    return mask;
+}
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= kLayerCount) return;
+    Names()[static_cast<size_t>(layer)] = std::move(name);
+}
+
+void LayerMask::ResetNames() { Names() = BuiltIn(); }
+
+}  // namespace engine

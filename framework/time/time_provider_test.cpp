@@ -1,0 +1,78 @@
+#include "framework/time/time_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/testing/world.h"
+
+namespace {
+
+struct ClockCase {
+    const char* name;
+    int components;
+    float timeScale;
+    float extraScale;
+    float startTime;
+    std::vector<float> frames;  // real frame durations
+    float time;                 // expected afterwards
+    float deltaTime;
+};
+
+class ClockCases : public ::testing::TestWithParam<ClockCase> {
+  protected:
+    ClockCases() { Restore(); }
+    ~ClockCases() override { Restore(); }
+    static void Restore() {
+        TimeProvider::timeScale = 1.0f;
+        TimeProvider::time = 0.0f;
+        TimeProvider::deltaTime = 0.0f;
+    }
+    engine::testing::World world;
+};
+
+TEST_P(ClockCases, AdvancesByUnscaledFrameTimeTimesBothFactors) {
+    const ClockCase& c = GetParam();
+    for (int i = 0; i < c.components; ++i)
+        engine::GameObject::Create("Clock")->AddComponent<TimeProvider>()->extraScale = c.extraScale;
+    TimeProvider::timeScale = c.timeScale;
+    TimeProvider::time = c.startTime;
+    TimeProvider::deltaTime = 0.125f;
+    for (float dt : c.frames) {
+        const float before = TimeProvider::time;
+        world.Step(1, dt);
+        // The step is the difference of the stored values, whatever the sum rounded to.
+        if (c.components == 1) {
+            EXPECT_EQ(TimeProvider::deltaTime, TimeProvider::time - before);
+        }
+    }
+    EXPECT_EQ(TimeProvider::time, c.time);
+    EXPECT_EQ(TimeProvider::deltaTime, c.deltaTime);
+}
+
+const float kSixtieth = 1.0f / 60.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeProvider, ClockCases,
+    ::testing::Values(
+        ClockCase{"RealTime", 1, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f, 0.125f}, 0.625f, 0.125f},
+        ClockCase{"DoubleSpeed", 1, 2.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.5f},
+        ClockCase{"ComponentFactor", 1, 1.0f, 0.5f, 0.0f, {0.25f, 0.25f}, 0.25f, 0.125f},
+        ClockCase{"BothFactors", 1, 1.5f, 2.0f, 0.0f, {0.25f}, 0.75f, 0.75f},
+        // At 100000 s a float moves in steps of 1/128: a 60th of a second becomes 2/128.
+        ClockCase{"LargeTimeRounds",
+                  1,
+                  1.0f,
+                  1.0f,
+                  100000.0f,
+                  {kSixtieth, kSixtieth, kSixtieth},
+                  100000.046875f,
+                  0.015625f},
+        // The engine caps a frame at a third of a second, so a hitch does not leap the clock.
+        ClockCase{"HitchIsCappedByTheEngine", 1, 1.0f, 1.0f, 0.0f, {10.0f}, 1.0f / 3.0f, 1.0f / 3.0f},
+        ClockCase{"TwoComponentsAdvanceTwice", 2, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.25f},
+        ClockCase{"NoComponentStandsStill", 0, 1.0f, 1.0f, 3.0f, {0.25f, 0.25f}, 3.0f, 0.125f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
