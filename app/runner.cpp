@@ -1,6 +1,8 @@
 // Sections: the frame loop | start-up and shutdown | the run
 #include "app/runner.h"
 
+#include "engine/loop/subsystems.h"
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -65,6 +67,7 @@ std::vector<ScriptStep> LoadScript(const std::string& file) {
 }
 
 void StartUp(const Options& options, const std::function<void()>& registerScenes) {
+    engine::InstallSubsystems();
     const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::Prefs::Open((dataDir / engine::Prefs::FileName).string());

@@ -23,7 +23,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return h == shortNameHash || h == fullPathHash;
 }
 
-Animator::Animator() { all_.push_back(this); }
+Animator::Animator() {
+    all_.push_back(this);
+}
 
 Animator::~Animator() {
     auto it = std::find(all_.begin(), all_.end(), this);
@@ -55,7 +57,9 @@ void Animator::SetRuntimeAnimatorController(const AnimatorController* controller
         state_ = -1;
 }
 
-void Animator::Rebind() { Bind(); }
+void Animator::Rebind() {
+    Bind();
+}
 
 void Animator::Bind() {
     bindings_.clear();
@@ -69,7 +73,9 @@ void Animator::Bind() {
     }
 }
 
-void Animator::Start() { Bind(); }
+void Animator::Start() {
+    Bind();
+}
 
 // --- parameters ----------------------------------------------------------------------------------
 
@@ -96,15 +102,21 @@ Animator::Param& Animator::Ensure(int32_t hash, std::string_view name, AnimatorP
 void Animator::SetBool(std::string_view name, bool value) {
     Ensure(StringToHash(name), name, AnimatorParameterType::Bool).b = value;
 }
-void Animator::SetBool(int32_t id, bool value) { Ensure(id, {}, AnimatorParameterType::Bool).b = value; }
+void Animator::SetBool(int32_t id, bool value) {
+    Ensure(id, {}, AnimatorParameterType::Bool).b = value;
+}
 void Animator::SetFloat(std::string_view name, float value) {
     Ensure(StringToHash(name), name, AnimatorParameterType::Float).f = value;
 }
-void Animator::SetFloat(int32_t id, float value) { Ensure(id, {}, AnimatorParameterType::Float).f = value; }
+void Animator::SetFloat(int32_t id, float value) {
+    Ensure(id, {}, AnimatorParameterType::Float).f = value;
+}
 void Animator::SetInteger(std::string_view name, int32_t value) {
     Ensure(StringToHash(name), name, AnimatorParameterType::Int).i = value;
 }
-void Animator::SetInteger(int32_t id, int32_t value) { Ensure(id, {}, AnimatorParameterType::Int).i = value; }
+void Animator::SetInteger(int32_t id, int32_t value) {
+    Ensure(id, {}, AnimatorParameterType::Int).i = value;
+}
 
 void Animator::SetTrigger(std::string_view name) {
     Param& p = Ensure(StringToHash(name), name, AnimatorParameterType::Trigger);
@@ -116,22 +128,30 @@ void Animator::SetTrigger(int32_t id) {
     p.b = true;
     ++p.setCount;
 }
-void Animator::ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+void Animator::ResetTrigger(std::string_view name) {
+    ResetTrigger(StringToHash(name));
+}
 void Animator::ResetTrigger(int32_t id) {
     if (Param* p = Find(id, AnimatorParameterType::Trigger)) p->b = false;
 }
 
-bool Animator::GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+bool Animator::GetBool(std::string_view name) const {
+    return GetBool(StringToHash(name));
+}
 bool Animator::GetBool(int32_t id) const {
     const Param* p = Find(id, AnimatorParameterType::Bool);
     return p != nullptr && p->b;
 }
-float Animator::GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+float Animator::GetFloat(std::string_view name) const {
+    return GetFloat(StringToHash(name));
+}
 float Animator::GetFloat(int32_t id) const {
     const Param* p = Find(id, AnimatorParameterType::Float);
     return p != nullptr ? p->f : 0.0f;
 }
-int32_t Animator::GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+int32_t Animator::GetInteger(std::string_view name) const {
+    return GetInteger(StringToHash(name));
+}
 int32_t Animator::GetInteger(int32_t id) const {
     const Param* p = Find(id, AnimatorParameterType::Int);
     return p != nullptr ? p->i : 0;
@@ -226,12 +246,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     const Param& p = params_[static_cast<size_t>(c.parameter)];
     const bool isInt = p.type == AnimatorParameterType::Int;
     switch (c.mode) {
-        case AnimatorConditionMode::If: return p.b;
-        case AnimatorConditionMode::IfNot: return !p.b;
-        case AnimatorConditionMode::Greater: return isInt ? static_cast<float>(p.i) > c.threshold : p.f > c.threshold;
-        case AnimatorConditionMode::Less: return isInt ? static_cast<float>(p.i) < c.threshold : p.f < c.threshold;
-        case AnimatorConditionMode::Equals: return p.i == static_cast<int32_t>(c.threshold);
-        case AnimatorConditionMode::NotEqual: return p.i != static_cast<int32_t>(c.threshold);
+        case AnimatorConditionMode::If:
+            return p.b;
+        case AnimatorConditionMode::IfNot:
+            return !p.b;
+        case AnimatorConditionMode::Greater:
+            return isInt ? static_cast<float>(p.i) > c.threshold : p.f > c.threshold;
+        case AnimatorConditionMode::Less:
+            return isInt ? static_cast<float>(p.i) < c.threshold : p.f < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return p.i == static_cast<int32_t>(c.threshold);
+        case AnimatorConditionMode::NotEqual:
+            return p.i != static_cast<int32_t>(c.threshold);
     }
     return false;
 }
@@ -253,7 +279,9 @@ void Animator::ApplyPose() {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
     if (!s.hasClip) return;
     const float length = s.clip.length;
-    const float t = length <= 0.0f ? 0.0f : (s.clip.loop ? Mathf::Repeat(time_, length) : Mathf::Clamp(time_, 0.0f, length));
+    const float t = length <= 0.0f
+                        ? 0.0f
+                        : (s.clip.loop ? Mathf::Repeat(time_, length) : Mathf::Clamp(time_, 0.0f, length));
     const size_t first = binding_start_[static_cast<size_t>(state_)];
     for (size_t k = 0; k < s.clip.curves.size(); ++k) {
         Transform* target = bindings_[first + k].target.Get();
@@ -262,9 +290,15 @@ void Animator::ApplyPose() {
         const Vector3 v = curve.Sample(t);
         GameObject& go = *target->gameObject();
         switch (curve.property) {
-            case ClipProperty::Position: target->SetLocalPosition(v); break;
-            case ClipProperty::Rotation: target->SetLocalEulerAngles(v); break;
-            case ClipProperty::Scale: target->SetLocalScale(v); break;
+            case ClipProperty::Position:
+                target->SetLocalPosition(v);
+                break;
+            case ClipProperty::Rotation:
+                target->SetLocalEulerAngles(v);
+                break;
+            case ClipProperty::Scale:
+                target->SetLocalScale(v);
+                break;
             case ClipProperty::AnchoredPosition:
                 if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->SetAnchoredPosition({v.x, v.y});
                 break;

@@ -17,7 +17,9 @@ uint32_t Fnv(uint32_t h, std::string_view text) {
 }
 }  // namespace
 
-int32_t AnimatorStringToHash(std::string_view name) { return static_cast<int32_t>(Fnv(2166136261u, name)); }
+int32_t AnimatorStringToHash(std::string_view name) {
+    return static_cast<int32_t>(Fnv(2166136261u, name));
+}
 
 int32_t AnimatorStringToHash(std::string_view prefix, std::string_view name) {
     return static_cast<int32_t>(Fnv(Fnv(2166136261u, prefix), name));
@@ -44,10 +46,13 @@ int ValueCount(ClipProperty p) {
     switch (p) {
         case ClipProperty::Position:
         case ClipProperty::Rotation:
-        case ClipProperty::Scale: return 3;
-        case ClipProperty::AnchoredPosition: return 2;
+        case ClipProperty::Scale:
+            return 3;
+        case ClipProperty::AnchoredPosition:
+            return 2;
         case ClipProperty::Alpha:
-        case ClipProperty::Active: return 1;
+        case ClipProperty::Active:
+            return 1;
     }
     return 1;
 }
@@ -61,12 +66,13 @@ AnimationClip ReadClip(const JsonView& v) {
         const JsonView cv = curves.Element(c);
         ClipCurve curve;
         curve.path = cv.String("path", "");
-        curve.property = cv.Enum<ClipProperty>("property", {{"position", ClipProperty::Position},
-                                                           {"rotation", ClipProperty::Rotation},
-                                                           {"scale", ClipProperty::Scale},
-                                                           {"anchoredPosition", ClipProperty::AnchoredPosition},
-                                                           {"alpha", ClipProperty::Alpha},
-                                                           {"active", ClipProperty::Active}});
+        curve.property =
+            cv.Enum<ClipProperty>("property", {{"position", ClipProperty::Position},
+                                               {"rotation", ClipProperty::Rotation},
+                                               {"scale", ClipProperty::Scale},
+                                               {"anchoredPosition", ClipProperty::AnchoredPosition},
+                                               {"alpha", ClipProperty::Alpha},
+                                               {"active", ClipProperty::Active}});
         const int count = ValueCount(curve.property);
         const JsonView keys = cv.Member("keys");
         if (keys.Size() == 0) keys.Fail("a curve needs at least one key");
@@ -77,7 +83,8 @@ AnimationClip ReadClip(const JsonView& v) {
             ClipKey key;
             key.time = kv.Element(0).AsFloat();
             for (int i = 0; i < count; ++i) key.value[i] = kv.Element(static_cast<size_t>(i + 1)).AsFloat();
-            if (!curve.keys.empty() && key.time < curve.keys.back().time) kv.Fail("keys must be in time order");
+            if (!curve.keys.empty() && key.time < curve.keys.back().time)
+                kv.Fail("keys must be in time order");
             curve.keys.push_back(key);
         }
         lastKey = std::max(lastKey, curve.keys.back().time);
@@ -116,7 +123,9 @@ AnimatorCondition ReadCondition(const AnimatorController& c, const JsonView& v) 
         case AnimatorParameterType::Bool:
             fits = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
             break;
-        case AnimatorParameterType::Trigger: fits = cond.mode == AnimatorConditionMode::If; break;
+        case AnimatorParameterType::Trigger:
+            fits = cond.mode == AnimatorConditionMode::If;
+            break;
         case AnimatorParameterType::Float:
             fits = cond.mode == AnimatorConditionMode::Greater || cond.mode == AnimatorConditionMode::Less;
             break;
@@ -152,10 +161,17 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             for (const AnimatorParameter& other : c->parameters)
                 if (other.name == p.name) pv.Member("name").Fail(fmt::format("parameter '{}' twice", p.name));
             switch (p.type) {
-                case AnimatorParameterType::Float: p.defaultFloat = pv.Float("default", 0.0f); break;
-                case AnimatorParameterType::Int: p.defaultInt = pv.Int("default", 0); break;
-                case AnimatorParameterType::Bool: p.defaultBool = pv.Bool("default", false); break;
-                case AnimatorParameterType::Trigger: break;
+                case AnimatorParameterType::Float:
+                    p.defaultFloat = pv.Float("default", 0.0f);
+                    break;
+                case AnimatorParameterType::Int:
+                    p.defaultInt = pv.Int("default", 0);
+                    break;
+                case AnimatorParameterType::Bool:
+                    p.defaultBool = pv.Bool("default", false);
+                    break;
+                case AnimatorParameterType::Trigger:
+                    break;
             }
             c->parameters.push_back(std::move(p));
         }
@@ -190,12 +206,14 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             t.to = StateIndex(*c, tv.Member("to"));
             if (tv.Has("conditions")) {
                 const JsonView conds = tv.Member("conditions");
-                for (size_t k = 0; k < conds.Size(); ++k) t.conditions.push_back(ReadCondition(*c, conds.Element(k)));
+                for (size_t k = 0; k < conds.Size(); ++k)
+                    t.conditions.push_back(ReadCondition(*c, conds.Element(k)));
             }
             t.hasExitTime = tv.Has("exitTime");
             if (t.hasExitTime) t.exitTime = tv.Float("exitTime");
             // Neither would fire on every frame for ever.
-            if (t.conditions.empty() && !t.hasExitTime) tv.Fail("a transition needs conditions or an exit time");
+            if (t.conditions.empty() && !t.hasExitTime)
+                tv.Fail("a transition needs conditions or an exit time");
             t.canTransitionToSelf = tv.Bool("canTransitionToSelf", false);
             c->transitions.push_back(std::move(t));
         }
@@ -205,7 +223,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 
 void AnimatorController::RegisterLoader() {
     Assets::RegisterLoader<AnimatorController>(
-        "animators", [](const nlohmann::json& data, const std::string& name) { return FromJson(data, name); });
+        "animators",
+        [](const nlohmann::json& data, const std::string& name) { return FromJson(data, name); });
 }
 
 int AnimatorController::FindState(int32_t hash) const {

@@ -7,7 +7,8 @@
 //   {
 //     "parameters": [ {"name": "isShown", "type": "bool", "default": false},
 //                     {"name": "Tick", "type": "trigger"},
-//                     {"name": "x_movement", "type": "float"}, {"name": "tier", "type": "int", "default": 2} ],
+//                     {"name": "x_movement", "type": "float"}, {"name": "tier", "type": "int", "default": 2}
+//                     ],
 //     "defaultState": "Hidden",                      // optional; the first state otherwise
 //     "states": [
 //       {"name": "Hidden", "speed": 1,               // speed optional, 1
@@ -36,7 +37,8 @@
 // fires); float "greater" / "less"; int "greater" / "less" / "equals" / "notEqual"; float and int
 // modes take "threshold". "exitTime" (normalized time of the state) makes a transition wait until
 // the state has run that far; a transition needs conditions, an exit time or both. The first
-// transition whose conditions hold fires, at most one per frame.
+// transition whose conditions hold fires, at most one per frame; that frame the state left shows the
+// pose it reached, then the new state its first. What a state does not animate keeps its value.
 #pragma once
 
 #include <cstdint>

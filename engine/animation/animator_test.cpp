@@ -111,17 +111,18 @@ TEST_F(AnimatorTest, BoolTransitionsAndClipPosesFrameByFrame) {
 
 TEST_F(AnimatorTest, ExitTimeThenALoopingClipAtItsSpeed) {
     animator->SetBool("isShown", true);
-    Step();      // into Sweep at 0
-    Step(3);     // 0.75
+    Step();   // into Sweep at 0
+    Step(3);  // 0.75
     EXPECT_EQ(State(), "Sweep");
-    Step();      // 1.0: the exit time is reached
+    Step();  // 1.0: the exit time is reached
     EXPECT_EQ(State(), "Spin");
     EXPECT_FLOAT_EQ(BeamY(), 4.0f);
     const float expectedYaw[] = {0.0f, 180.0f, 0.0f, 180.0f};  // speed 2: half a turn per frame
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         if (frame > 0) Step();
-        EXPECT_NEAR(std::fmod(rig->transform()->localEulerAngles().y + 360.0f, 360.0f), expectedYaw[frame], 1e-3f);
+        EXPECT_NEAR(std::fmod(rig->transform()->localEulerAngles().y + 360.0f, 360.0f), expectedYaw[frame],
+                    1e-3f);
     }
     const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo();
     EXPECT_TRUE(info.IsName("Spin"));
@@ -298,7 +299,8 @@ TEST_F(AnimatorTest, UiPropertiesDriveGroupsAndRectangles) {
 }
 
 TEST_F(AnimatorTest, SteadyFramesAllocateNothing) {
-    if (!engine::testing::AllocationCounter::Installed()) GTEST_SKIP() << "no counting allocator in this binary";
+    if (!engine::testing::AllocationCounter::Installed())
+        GTEST_SKIP() << "no counting allocator in this binary";
     std::vector<Animator*> more;
     for (int i = 0; i < 8; ++i) {
         GameObject* r = GameObject::Create("Rig");

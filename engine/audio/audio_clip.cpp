@@ -13,10 +13,12 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
       channels_(std::max(1, channels)),
       samples_(static_cast<int>(std::lround(static_cast<double>(length_) * frequency_))) {}
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
     frequency = std::max(1, frequency);
     lengthSamples = std::max(0, lengthSamples);
-    auto clip = std::make_shared<AudioClip>(std::move(name), static_cast<float>(lengthSamples) / static_cast<float>(frequency),
+    auto clip = std::make_shared<AudioClip>(std::move(name),
+                                            static_cast<float>(lengthSamples) / static_cast<float>(frequency),
                                             frequency, channels);
     clip->samples_ = lengthSamples;
     clip->data_.assign(static_cast<size_t>(lengthSamples) * static_cast<size_t>(clip->channels_), 0.0f);
@@ -30,7 +32,8 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Registry() {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Register(std::string name, float lengthSeconds, int frequency, int channels) {
+std::shared_ptr<AudioClip> AudioClip::Register(std::string name, float lengthSeconds, int frequency,
+                                               int channels) {
     auto clip = std::make_shared<AudioClip>(name, lengthSeconds, frequency, channels);
     Registry()[std::move(name)] = clip;
     return clip;
@@ -45,6 +48,8 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     return it != Registry().end() ? it->second : nullptr;
 }
 
-void AudioClip::ClearRegistry() { Registry().clear(); }
+void AudioClip::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

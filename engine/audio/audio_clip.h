@@ -24,7 +24,8 @@ public:
     const std::vector<float>& data() const { return data_; }
 
     // A clip of that many frames, silent, not registered.
-    static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
+                                             int frequency);
 
     // Registers a clip under its name, replacing one of the same name.
     static std::shared_ptr<AudioClip> Register(std::string name, float lengthSeconds, int frequency = 44100,

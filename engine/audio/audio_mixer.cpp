@@ -5,13 +5,16 @@
 
 namespace engine {
 
-float DecibelToGain(float decibels) { return decibels <= -80.0f ? 0.0f : std::pow(10.0f, decibels / 20.0f); }
+float DecibelToGain(float decibels) {
+    return decibels <= -80.0f ? 0.0f : std::pow(10.0f, decibels / 20.0f);
+}
 
 float AudioMixerGroup::Gain() const {
     float gain = 1.0f;
     for (const AudioMixerGroup* g = this; g != nullptr; g = g->parent_) {
         float db = 0.0f;
-        if (!g->volume_parameter_.empty() && g->mixer_ != nullptr) g->mixer_->GetFloat(g->volume_parameter_, db);
+        if (!g->volume_parameter_.empty() && g->mixer_ != nullptr)
+            g->mixer_->GetFloat(g->volume_parameter_, db);
         gain *= DecibelToGain(db);
     }
     return gain;
@@ -75,7 +78,8 @@ bool AudioMixer::ClearFloat(std::string_view name) {
     return true;
 }
 
-AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent, std::string volumeParameter) {
+AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent,
+                                      std::string volumeParameter) {
     auto g = std::make_unique<AudioMixerGroup>();
     g->name_ = std::move(name);
     g->mixer_ = this;
@@ -154,7 +158,9 @@ std::shared_ptr<AudioMixer> AudioMixer::Find(std::string_view name) {
     return nullptr;
 }
 
-void AudioMixer::ClearRegistry() { Mixers().clear(); }
+void AudioMixer::ClearRegistry() {
+    Mixers().clear();
+}
 
 void AudioMixer::AdvanceAll(float seconds) {
     for (const auto& m : Mixers()) m->Advance(seconds);

@@ -62,7 +62,8 @@ public:
     bool GetFloat(std::string_view name, float& value) const;
     bool ClearFloat(std::string_view name);
 
-    AudioMixerGroup* AddGroup(std::string name, AudioMixerGroup* parent = nullptr, std::string volumeParameter = "");
+    AudioMixerGroup* AddGroup(std::string name, AudioMixerGroup* parent = nullptr,
+                              std::string volumeParameter = "");
     AudioMixerGroup* FindGroup(std::string_view name) const;
     AudioMixerSnapshot* AddSnapshot(std::string name);
     AudioMixerSnapshot* FindSnapshot(std::string_view name) const;

@@ -19,7 +19,9 @@ AudioSource::AudioSource() {
     Sources().push_back(this);
     one_shots_.reserve(4);
 }
-AudioSource::~AudioSource() { std::erase(Sources(), this); }
+AudioSource::~AudioSource() {
+    std::erase(Sources(), this);
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
@@ -63,9 +65,13 @@ void AudioSource::Pause() {
     if (playing_ || delayed_ || !one_shots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || delayed_ || !one_shots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || delayed_ || !one_shots_.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     const float length = clip_ ? clip_->length() : 0.0f;
@@ -84,7 +90,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Advance(float seconds) {
     if (paused_ || (AudioListener::pause() && !ignoreListenerPause)) return;

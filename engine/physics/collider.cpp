@@ -9,17 +9,25 @@
 
 namespace engine {
 
-Collider::Collider() { Physics::Register(this); }
-Collider::~Collider() { Physics::Unregister(this); }
+Collider::Collider() {
+    Physics::Register(this);
+}
+Collider::~Collider() {
+    Physics::Unregister(this);
+}
 
 bool Collider::Participates() const {
     const GameObject* go = gameObject();
     return enabled_ && go != nullptr && IsAlive() && go->activeInHierarchy();
 }
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
 
 namespace {
 // The local-to-world frame of a collider's transform: its origin and the images of the unit axes
@@ -51,7 +59,8 @@ WorldShape BoxCollider::worldShape() const {
 
 WorldShape SphereCollider::worldShape() const {
     const Frame f(*transform());
-    return WorldShape::Sphere(f.Point(center), std::fabs(radius) * std::fmax(f.len[0], std::fmax(f.len[1], f.len[2])));
+    return WorldShape::Sphere(f.Point(center),
+                              std::fabs(radius) * std::fmax(f.len[0], std::fmax(f.len[1], f.len[2])));
 }
 
 WorldShape CapsuleCollider::worldShape() const {

@@ -49,6 +49,8 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     Names()[static_cast<size_t>(layer)] = std::move(name);
 }
 
-void LayerMask::ResetNames() { Names() = BuiltIn(); }
+void LayerMask::ResetNames() {
+    Names() = BuiltIn();
+}
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace engine {
 
 bool Physics::queriesHitTriggers = true;
 
-Transform* RaycastHit::transform() const { return collider != nullptr ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider != nullptr ? collider->transform() : nullptr;
+}
 
 // --- collider registry --------------------------------------------------------------------------------
 
@@ -77,7 +79,9 @@ void Physics::Unregister(Collider* c) {
     std::erase_if(s.previous, [c](const ContactPair& p) { return p.a == c || p.b == c; });
 }
 
-size_t Physics::ColliderCount() { return S().colliders.size(); }
+size_t Physics::ColliderCount() {
+    return S().colliders.size();
+}
 
 // --- filtering ----------------------------------------------------------------------------------------
 
@@ -86,8 +90,9 @@ bool Passes(const Collider& c, int layerMask, QueryTriggerInteraction q) {
     if (!c.Participates()) return false;
     if ((layerMask & (1 << c.layer())) == 0) return false;
     if (c.isTrigger()) {
-        const bool hitTriggers = q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
-                                                                         : q == QueryTriggerInteraction::Collide;
+        const bool hitTriggers = q == QueryTriggerInteraction::UseGlobal
+                                     ? Physics::queriesHitTriggers
+                                     : q == QueryTriggerInteraction::Collide;
         if (!hitTriggers) return false;
     }
     return true;
@@ -107,7 +112,9 @@ void SortHits(std::vector<RaycastHit>& hits) {
     });
 }
 
-RaycastHit ToHit(const CastResult& r, Collider* c) { return {r.point, r.normal, r.distance, c}; }
+RaycastHit ToHit(const CastResult& r, Collider* c) {
+    return {r.point, r.normal, r.distance, c};
+}
 
 // Walks the colliders that pass the filter; `cast` turns a shape into a result.
 template <class Cast>
@@ -129,7 +136,8 @@ bool Nearest(int mask, QueryTriggerInteraction q, RaycastHit& best, Cast&& cast)
 
 // --- casts --------------------------------------------------------------------------------------------
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QTI q) {
     Vector3 d;
     if (!UnitDirection(direction, d) || !(maxDistance > 0.0f)) return false;
     return Nearest(layerMask, q, hit, [&](const WorldShape& s) {
@@ -157,8 +165,8 @@ bool Physics::Linecast(Vector3 start, Vector3 end, int layerMask, QTI q) {
     return Linecast(start, end, hit, layerMask, q);
 }
 
-int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
-                             QTI q) {
+int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
+                             int layerMask, QTI q) {
     results.clear();
     Vector3 d;
     if (!UnitDirection(ray.direction, d) || !(maxDistance > 0.0f)) return 0;
@@ -187,12 +195,13 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                    [&](const WorldShape& s) { return SphereCastShape(s, origin, radius, d, maxDistance); });
 }
 
-bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
+                         QTI q) {
     return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::vector<RaycastHit>& results, float maxDistance,
-                                int layerMask, QTI q) {
+int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::vector<RaycastHit>& results,
+                                float maxDistance, int layerMask, QTI q) {
     results.clear();
     Vector3 d;
     if (!UnitDirection(ray.direction, d) || !(maxDistance >= 0.0f)) return 0;
@@ -227,7 +236,8 @@ bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 
 // --- overlaps -----------------------------------------------------------------------------------------
 
 namespace {
-int OverlapInto(const WorldShape& probe, std::vector<Collider*>& results, int layerMask, QueryTriggerInteraction q) {
+int OverlapInto(const WorldShape& probe, std::vector<Collider*>& results, int layerMask,
+                QueryTriggerInteraction q) {
     results.clear();
     for (Collider* c : S().colliders)
         if (Passes(*c, layerMask, q) && Overlaps(probe, c->worldShape())) results.push_back(c);
@@ -243,8 +253,8 @@ WorldShape ProbeBox(Vector3 center, Vector3 halfExtents, Quaternion orientation)
 }
 }  // namespace
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results, int layerMask,
-                                   QTI q) {
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                   int layerMask, QTI q) {
     return OverlapInto(WorldShape::Sphere(position, radius), results, layerMask, q);
 }
 
@@ -295,7 +305,8 @@ void Deliver(GameObject* target, Collider& other, bool enter) {
 void DeliverTo(Collider& self, Collider& other, bool enter) {
     GameObject* own = self.gameObject();
     Deliver(own, other, enter);
-    if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && body->gameObject() != own && self.IsAlive())
+    if (Rigidbody* body = self.attachedRigidbody();
+        body != nullptr && body->gameObject() != own && self.IsAlive())
         Deliver(body->gameObject(), other, enter);
 }
 }  // namespace
@@ -311,8 +322,9 @@ void Physics::StepContacts() {
         s.entries.push_back({c, shape, shape.Aabb(), nullptr, false});
     }
     // Sort and sweep along x: only boxes whose x ranges meet go on to the other axes.
-    std::sort(s.entries.begin(), s.entries.end(),
-              [](const Entry& x, const Entry& y) { return x.box.center.x - x.box.extents.x < y.box.center.x - y.box.extents.x; });
+    std::sort(s.entries.begin(), s.entries.end(), [](const Entry& x, const Entry& y) {
+        return x.box.center.x - x.box.extents.x < y.box.center.x - y.box.extents.x;
+    });
     s.current.clear();
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {

@@ -56,7 +56,8 @@ public:
                         int layerMask = DefaultRaycastLayers, QTI q = QTI::UseGlobal);
     static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
                          QTI q = QTI::UseGlobal);
-    static bool Linecast(Vector3 start, Vector3 end, int layerMask = DefaultRaycastLayers, QTI q = QTI::UseGlobal);
+    static bool Linecast(Vector3 start, Vector3 end, int layerMask = DefaultRaycastLayers,
+                         QTI q = QTI::UseGlobal);
 
     // --- every hit, nearest first (ties by collider instance id). The NonAlloc forms refill
     // `results` (its capacity is kept) and return the count.
@@ -72,7 +73,8 @@ public:
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
                            int layerMask = DefaultRaycastLayers, QTI q = QTI::UseGlobal);
     static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
-                                                 int layerMask = DefaultRaycastLayers, QTI q = QTI::UseGlobal);
+                                                 int layerMask = DefaultRaycastLayers,
+                                                 QTI q = QTI::UseGlobal);
     static int SphereCastNonAlloc(const Ray& ray, float radius, std::vector<RaycastHit>& results,
                                   float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                                   QTI q = QTI::UseGlobal);
@@ -86,8 +88,8 @@ public:
     static int OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
                                      int layerMask = AllLayers, QTI q = QTI::UseGlobal);
     static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                             Quaternion orientation = Quat::identity, int layerMask = AllLayers,
-                                             QTI q = QTI::UseGlobal);
+                                             Quaternion orientation = Quat::identity,
+                                             int layerMask = AllLayers, QTI q = QTI::UseGlobal);
     static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
                                   Quaternion orientation = Quat::identity, int layerMask = AllLayers,
                                   QTI q = QTI::UseGlobal);

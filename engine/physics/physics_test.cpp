@@ -23,7 +23,8 @@ protected:
     void SetUp() override { physics::Install(); }
 
     template <class C>
-    C* Make(const char* name, Vector3 position, int layer = 0, bool trigger = false, Transform* parent = nullptr) {
+    C* Make(const char* name, Vector3 position, int layer = 0, bool trigger = false,
+            Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
         go->transform()->SetLocalPosition(position);
         go->SetLayer(layer);
@@ -31,7 +32,9 @@ protected:
         c->SetIsTrigger(trigger);
         return c;
     }
-    static std::string NameOf(const RaycastHit& h) { return h.collider ? h.collider->gameObject()->name() : ""; }
+    static std::string NameOf(const RaycastHit& h) {
+        return h.collider ? h.collider->gameObject()->name() : "";
+    }
 
     testing::World world;
 };
@@ -107,7 +110,8 @@ TEST_F(PhysicsTest, LayerMasksAndTriggerInteraction) {
         Physics::queriesHitTriggers = r.globalHitsTriggers;
         RaycastHit hit;
         const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, r.mask, r.q);
-        EXPECT_EQ(any ? NameOf(hit) : std::string(), r.first) << "mask " << r.mask << " q " << static_cast<int>(r.q);
+        EXPECT_EQ(any ? NameOf(hit) : std::string(), r.first)
+            << "mask " << r.mask << " q " << static_cast<int>(r.q);
     }
 }
 
@@ -124,7 +128,8 @@ TEST_F(PhysicsTest, RaycastAllIsNearestFirstAndLeavesOutWhatContainsTheOrigin) {
     EXPECT_EQ(NameOf(hits[1]), "far");
     EXPECT_NEAR(hits[0].distance, 2.5f, 1e-5f);
     EXPECT_TRUE(Near(hits[1].point, {0, 0, 8.5f}));
-    EXPECT_TRUE(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 0}), 20.0f).empty()) << "a zero direction hits nothing";
+    EXPECT_TRUE(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 0}), 20.0f).empty())
+        << "a zero direction hits nothing";
     EXPECT_TRUE(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 0.0f).empty());
 }
 
@@ -167,13 +172,15 @@ TEST_F(PhysicsTest, OverlapsReportInIdOrder) {
     auto* far = Make<BoxCollider>("far", {5, 0, 0});
     EXPECT_EQ(Physics::OverlapSphere({0.5f, 0, 0}, 0.6f), (std::vector<Collider*>{a, b}));
     EXPECT_EQ(Physics::OverlapSphere({0.5f, 0, 0.6f}, 0.6f), (std::vector<Collider*>{a, b, t}));
-    EXPECT_EQ(Physics::OverlapSphere({0.5f, 0, 0.6f}, 0.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore),
-              (std::vector<Collider*>{a, b}));
+    EXPECT_EQ(
+        Physics::OverlapSphere({0.5f, 0, 0.6f}, 0.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore),
+        (std::vector<Collider*>{a, b}));
     EXPECT_TRUE(Physics::CheckSphere({4, 0, 0}, 0.5f));
     EXPECT_FALSE(Physics::CheckSphere({3, 0, 0}, 0.4f));
     // A thin box reaches "far" only when turned toward it.
     EXPECT_TRUE(Physics::OverlapBox({3, 0, 2}, {0.1f, 0.1f, 3.0f}).empty());
-    EXPECT_EQ(Physics::OverlapBox({3, 0, 2}, {0.1f, 0.1f, 3.0f}, Euler(0, 135, 0)), (std::vector<Collider*>{far}));
+    EXPECT_EQ(Physics::OverlapBox({3, 0, 2}, {0.1f, 0.1f, 3.0f}, Euler(0, 135, 0)),
+              (std::vector<Collider*>{far}));
 }
 
 TEST(LayerMaskTest, NamesAndMasks) {
@@ -195,8 +202,12 @@ TEST(LayerMaskTest, NamesAndMasks) {
 
 struct Recorder : Behaviour {
     std::vector<std::string>* log = nullptr;
-    void OnTriggerEnter(Collider& other) override { log->push_back(gameObject()->name() + "+" + other.gameObject()->name()); }
-    void OnTriggerExit(Collider& other) override { log->push_back(gameObject()->name() + "-" + other.gameObject()->name()); }
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(gameObject()->name() + "+" + other.gameObject()->name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back(gameObject()->name() + "-" + other.gameObject()->name());
+    }
 };
 
 class TriggerContactTest : public PhysicsTest {
@@ -250,8 +261,9 @@ TEST_F(TriggerContactTest, PairsNeedATriggerAndABody) {
         bool aTrigger, aBody, bTrigger, bBody;
         bool contact;
     } rows[] = {
-        {true, false, false, true, true},  {true, true, true, false, true}, {true, false, true, false, false},
-        {false, true, false, true, false}, {false, false, false, false, false},
+        {true, false, false, true, true},    {true, true, true, false, true},
+        {true, false, true, false, false},   {false, true, false, true, false},
+        {false, false, false, false, false},
     };
     for (const Row& r : rows) {
         auto* a = Listened<BoxCollider>("a", {0, 0, 0}, r.aTrigger, r.aBody);
@@ -280,7 +292,8 @@ TEST_F(TriggerContactTest, AHandlerMayDestroyTheOtherSide) {
     auto* blast = Make<SphereCollider>("blast", {0, 0, 0}, 0, true);
     blast->gameObject()->AddComponent<Rigidbody>();
     blast->gameObject()->AddComponent<Killer>();
-    for (int i = 0; i < 3; ++i) Listened<BoxCollider>("piece", {0.1f * static_cast<float>(i), 0, 0}, false, false);
+    for (int i = 0; i < 3; ++i)
+        Listened<BoxCollider>("piece", {0.1f * static_cast<float>(i), 0, 0}, false, false);
     EXPECT_EQ(Step().size(), 3u);
     EXPECT_EQ(Physics::ColliderCount(), 1u);
     EXPECT_EQ(Step(), Log{});

@@ -11,7 +11,9 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kParallel = 1e-8f;
 
-float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
+float Dot(Vector3 a, Vector3 b) {
+    return glm::dot(a, b);
+}
 Vector3 ToLocal(const WorldShape& box, Vector3 p) {
     const Vector3 d = p - box.center;
     return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
@@ -22,8 +24,12 @@ Vector3 ToWorld(const WorldShape& box, Vector3 local) {
 Vector3 ToLocalDir(const WorldShape& box, Vector3 d) {
     return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
-Vector3 ClampToBox(Vector3 local, Vector3 half) { return glm::clamp(local, -half, half); }
-float SqLen(Vector3 v) { return Dot(v, v); }
+Vector3 ClampToBox(Vector3 local, Vector3 half) {
+    return glm::clamp(local, -half, half);
+}
+float SqLen(Vector3 v) {
+    return Dot(v, v);
+}
 }  // namespace
 
 // --- construction and bounds -------------------------------------------------------------------------
@@ -196,7 +202,8 @@ float SqDistSegmentBox(const WorldShape& box, Vector3 a, Vector3 b, Vector3& onS
     return fb;
 }
 
-float DistanceSegmentShape(const WorldShape& shape, Vector3 a, Vector3 b, Vector3& onSegment, Vector3& onShape) {
+float DistanceSegmentShape(const WorldShape& shape, Vector3 a, Vector3 b, Vector3& onSegment,
+                           Vector3& onShape) {
     switch (shape.kind) {
         case WorldShape::Kind::Box:
             return std::sqrt(SqDistSegmentBox(shape, a, b, onSegment, onShape));
@@ -403,8 +410,9 @@ CastResult RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 directi
         }
         out.normal = shape.axis[face] * (l[face] >= 0.0f ? 1.0f : -1.0f);
     } else {
-        const Vector3 core =
-            shape.kind == WorldShape::Kind::Sphere ? shape.center : ClosestPointOnSegment(out.point, shape.p0, shape.p1);
+        const Vector3 core = shape.kind == WorldShape::Kind::Sphere
+                                 ? shape.center
+                                 : ClosestPointOnSegment(out.point, shape.p0, shape.p1);
         const Vector3 n = out.point - core;
         out.normal = SqLen(n) > 0.0f ? glm::normalize(n) : -direction;
     }

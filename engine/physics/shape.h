@@ -14,11 +14,11 @@ namespace engine {
 struct WorldShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Sphere;
-    Vector3 center{0.0f};             // box and sphere
+    Vector3 center{0.0f};                                 // box and sphere
     Vector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes
-    Vector3 half{0.0f};               // box: half extents along the axes
-    float radius = 0.0f;              // sphere and capsule
-    Vector3 p0{0.0f}, p1{0.0f};       // capsule: the ends of its core segment
+    Vector3 half{0.0f};                                   // box: half extents along the axes
+    float radius = 0.0f;                                  // sphere and capsule
+    Vector3 p0{0.0f}, p1{0.0f};                           // capsule: the ends of its core segment
 
     static WorldShape Box(Vector3 center, Vector3 half, const Vector3 (&axes)[3]);
     static WorldShape AxisBox(Vector3 center, Vector3 half);
@@ -40,7 +40,8 @@ float SqDistSegmentSegment(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vecto
 // Squared distance between the segment [a, b] and a box; 0 when they meet.
 float SqDistSegmentBox(const WorldShape& box, Vector3 a, Vector3 b, Vector3& onSegment, Vector3& onBox);
 // Distance between the segment [a, b] (a point when a == b) and the volume of a shape; 0 inside.
-float DistanceSegmentShape(const WorldShape& shape, Vector3 a, Vector3 b, Vector3& onSegment, Vector3& onShape);
+float DistanceSegmentShape(const WorldShape& shape, Vector3 a, Vector3 b, Vector3& onSegment,
+                           Vector3& onShape);
 
 // --- overlaps (touching counts) ---------------------------------------------------------------------
 

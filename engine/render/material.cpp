@@ -58,12 +58,16 @@ const std::shared_ptr<Texture>& Material::GetTexture(std::string_view property) 
     return s ? s->texture : none;
 }
 
-void Material::SetTextureOffset(std::string_view property, Vector2 offset) { Slot(property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    Slot(property).offset = offset;
+}
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     const TextureSlot* s = Find(textures_, property);
     return s ? s->offset : Vector2(0.0f);
 }
-void Material::SetTextureScale(std::string_view property, Vector2 scale) { Slot(property).scale = scale; }
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+    Slot(property).scale = scale;
+}
 Vector2 Material::GetTextureScale(std::string_view property) const {
     const TextureSlot* s = Find(textures_, property);
     return s ? s->scale : Vector2(1.0f);
@@ -89,6 +93,8 @@ std::shared_ptr<Material> Material::Shared(const std::string& name) {
     return m;
 }
 
-void Material::ClearShared() { Library().clear(); }
+void Material::ClearShared() {
+    Library().clear();
+}
 
 }  // namespace engine

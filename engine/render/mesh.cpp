@@ -52,8 +52,8 @@ void Mesh::Clear() {
 
 namespace {
 // Adds a quad a-b-c-d (clockwise seen from the front) with the normal n.
-void Quad(std::vector<Vector3>& v, std::vector<Vector3>& nrm, std::vector<Vector2>& uv,
-          std::vector<int>& tri, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+void Quad(std::vector<Vector3>& v, std::vector<Vector3>& nrm, std::vector<Vector2>& uv, std::vector<int>& tri,
+          Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     const int base = static_cast<int>(v.size());
     v.insert(v.end(), {a, b, c, d});
     nrm.insert(nrm.end(), {n, n, n, n});
@@ -81,10 +81,10 @@ std::shared_ptr<Mesh> Mesh::CreateCube() {
     const float h = 0.5f;
     // Each face: the corners from bottom left, clockwise seen from outside.
     Quad(v, n, uv, t, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});  // front (-z)
-    Quad(v, n, uv, t, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});      // back (+z)
+    Quad(v, n, uv, t, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});       // back (+z)
     Quad(v, n, uv, t, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});  // left
-    Quad(v, n, uv, t, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});      // right
-    Quad(v, n, uv, t, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});      // top
+    Quad(v, n, uv, t, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});       // right
+    Quad(v, n, uv, t, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});       // top
     Quad(v, n, uv, t, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});  // bottom
     return Finish("Cube", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
@@ -104,10 +104,12 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(int longitudes, int latitudes) {
     std::vector<Vector2> uv;
     std::vector<int> t;
     for (int lat = 0; lat <= latitudes; ++lat) {
-        const float theta = Mathf::PI * static_cast<float>(lat) / static_cast<float>(latitudes);  // from the top
+        const float theta =
+            Mathf::PI * static_cast<float>(lat) / static_cast<float>(latitudes);  // from the top
         for (int lon = 0; lon <= longitudes; ++lon) {
             const float phi = 2.0f * Mathf::PI * static_cast<float>(lon) / static_cast<float>(longitudes);
-            const Vector3 dir{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
+            const Vector3 dir{std::sin(theta) * std::sin(phi), std::cos(theta),
+                              std::sin(theta) * std::cos(phi)};
             v.push_back(dir * 0.5f);
             n.push_back(dir);
             uv.push_back({static_cast<float>(lon) / static_cast<float>(longitudes),
@@ -118,8 +120,8 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(int longitudes, int latitudes) {
     for (int lat = 0; lat < latitudes; ++lat)
         for (int lon = 0; lon < longitudes; ++lon) {
             const int a = lat * row + lon, b = a + 1, c = a + row, d = c + 1;
-            // Seen from outside, going round in +phi turns clockwise about the up axis.
-            t.insert(t.end(), {a, b, d, a, d, c});
+            // a, b run along a ring and c, d along the ring below; wound clockwise seen from outside.
+            t.insert(t.end(), {a, d, b, a, c, d});
         }
     return Finish("Sphere", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
@@ -140,7 +142,7 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(int sides) {
     }
     for (int i = 0; i < sides; ++i) {
         const int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        t.insert(t.end(), {a, b, d, a, d, c});
+        t.insert(t.end(), {a, d, b, a, c, d});
     }
     for (int cap = 0; cap < 2; ++cap) {
         const float y = cap == 0 ? -1.0f : 1.0f;

@@ -18,7 +18,9 @@ ParticleSystem::ParticleSystem() {
     Systems().push_back(this);
     bursts_.reserve(8);
 }
-ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+ParticleSystem::~ParticleSystem() {
+    std::erase(Systems(), this);
+}
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {

@@ -48,7 +48,9 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-Bounds Renderer::bounds() const { return {transform()->position(), Vector3(0.0f)}; }
+Bounds Renderer::bounds() const {
+    return {transform()->position(), Vector3(0.0f)};
+}
 
 // --- MeshFilter and MeshRenderer ------------------------------------------------------------------------
 
@@ -84,7 +86,9 @@ Bounds SkinnedMeshRenderer::bounds() const {
 
 // --- LineRenderer ---------------------------------------------------------------------------------------
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count)), Vector3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<size_t>(std::max(0, count)), Vector3(0.0f));
+}
 
 Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vector3(0.0f);
@@ -94,7 +98,9 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = position;
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& positions) { positions_ = positions; }
+void LineRenderer::SetPositions(const std::vector<Vector3>& positions) {
+    positions_ = positions;
+}
 
 namespace {
 Bounds AroundPoints(const std::vector<Vector3>& points, float pad) {
@@ -124,7 +130,9 @@ TrailRenderer::TrailRenderer() {
     Trails().push_back(this);
     points_.reserve(128);
 }
-TrailRenderer::~TrailRenderer() { std::erase(Trails(), this); }
+TrailRenderer::~TrailRenderer() {
+    std::erase(Trails(), this);
+}
 
 Bounds TrailRenderer::bounds() const {
     if (points_.empty()) return Renderer::bounds();
@@ -140,7 +148,8 @@ void TrailRenderer::Advance(float now) {
     if (drop > 0) points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(drop));
     if (!emitting || !enabled() || gameObject() == nullptr || !gameObject()->activeInHierarchy()) return;
     const Vector3 p = transform()->position();
-    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) points_.push_back({p, now});
+    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
+        points_.push_back({p, now});
 }
 
 void TrailRenderer::AdvanceAll() {

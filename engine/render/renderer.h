@@ -32,7 +32,9 @@ public:
     Material* material();
     // Own copies of every slot.
     const std::vector<std::shared_ptr<Material>>& materials();
-    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { SetSharedMaterials(std::move(materials)); }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        SetSharedMaterials(std::move(materials));
+    }
 
     // World-space box around what it draws.
     virtual Bounds bounds() const;

@@ -10,7 +10,9 @@ Color32 Color32::From(const Color& c) {
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
-Color Color32::ToColor() const { return Color(r, g, b, a) / 255.0f; }
+Color Color32::ToColor() const {
+    return Color(r, g, b, a) / 255.0f;
+}
 
 // --- Texture2D -----------------------------------------------------------------------------------------
 
@@ -60,8 +62,10 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
             if (tx < 0 || ty < 0 || tx >= width_ || ty >= height_) continue;
             Color32 c{0, 0, 0, 255};
             const int rx = sx + x, ry = sy + y;
-            if (rt != nullptr && rt->HasPixels() && rx >= 0 && ry >= 0 && rx < rt->width() && ry < rt->height())
-                c = rt->pixels()[static_cast<size_t>(ry) * static_cast<size_t>(rt->width()) + static_cast<size_t>(rx)];
+            if (rt != nullptr && rt->HasPixels() && rx >= 0 && ry >= 0 && rx < rt->width() &&
+                ry < rt->height())
+                c = rt->pixels()[static_cast<size_t>(ry) * static_cast<size_t>(rt->width()) +
+                                 static_cast<size_t>(rx)];
             if (format_ == TextureFormat::RGB24) c.a = 255;
             pixels_[static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)] = c;
         }
@@ -94,7 +98,8 @@ void RenderTexture::Release() {
 }
 
 std::vector<Color32>& RenderTexture::pixels() {
-    if (pixels_.empty()) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 255});
+    if (pixels_.empty())
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 255});
     return pixels_;
 }
 

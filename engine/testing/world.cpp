@@ -6,6 +6,7 @@
 
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
+#include "engine/loop/subsystems.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine::testing {
@@ -37,6 +38,7 @@ World::World() : World(Options{}) {}
 
 World::World(Options options) : options_(std::move(options)), log_(options_.quiet) {
     Engine::ResetAll();
+    InstallSubsystems();
     if (options_.data_dir.empty()) {
         data_dir_ = temp_dir_.emplace().path();
     } else {

@@ -8,14 +8,19 @@
 
 namespace engine {
 
-Canvas::Canvas() : creation_index_(next_index_++) { all_.push_back(this); }
+Canvas::Canvas() : creation_index_(next_index_++) {
+    all_.push_back(this);
+}
 
-Canvas::~Canvas() { std::erase(all_, this); }
+Canvas::~Canvas() {
+    std::erase(all_, this);
+}
 
 float Canvas::OwnScaleFactor() const {
     if (scale_mode_ == ScaleMode::ConstantPixelSize) return constant_scale_ > 0.0f ? constant_scale_ : 1.0f;
     const Vector2 screen = ui::ScreenSize();
-    if (reference_resolution_.x <= 0.0f || reference_resolution_.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (reference_resolution_.x <= 0.0f || reference_resolution_.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
         return 1.0f;
     // Blending the logarithms keeps the scale between the two ratios in a way that treats growing
     // and shrinking alike.
@@ -32,10 +37,16 @@ const Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
 
-float Canvas::scaleFactor() const { return rootCanvas()->OwnScaleFactor(); }
+float Canvas::scaleFactor() const {
+    return rootCanvas()->OwnScaleFactor();
+}
 
-Vector2 Canvas::size() const { return ui::ScreenSize() / scaleFactor(); }
+Vector2 Canvas::size() const {
+    return ui::ScreenSize() / scaleFactor();
+}
 
 }  // namespace engine

@@ -18,13 +18,6 @@ namespace {
 
 // --- raycast -------------------------------------------------------------------------------------
 
-bool Covers(const RectTransform::Resolved& r, Vector2 point) {
-    const Vector2 a = r.map.Apply(r.local.min());
-    const Vector2 b = r.map.Apply(r.local.max());
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y))
-        .Contains(point);
-}
-
 // Visits the graphics under `point` topmost first (children over their parent, later siblings over
 // earlier ones); `hit` returns true to stop the walk.
 template <class Hit>
@@ -36,14 +29,17 @@ bool Walk(const Transform& t, const RectTransform::Resolved& here, ui::GroupStat
         const Transform& child = *t.GetChild(i);
         const GameObject& cgo = *child.gameObject();
         if (!cgo.activeInHierarchy() || cgo.IsDestroyRequested()) continue;
-        if (const Canvas* nested = cgo.GetComponent<Canvas>(); nested != nullptr && !nested->enabled()) continue;
+        if (const Canvas* nested = cgo.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
+            continue;
         const RectTransform* rt = cgo.GetComponent<RectTransform>();
         const RectTransform::Resolved inner = rt != nullptr ? rt->ResolveIn(here.map, here.local) : here;
         if (Walk(child, inner, group, point, hit)) return true;
     }
     if (!group.blocksRaycasts) return false;
     Graphic* graphic = go.GetComponent<Graphic>();
-    if (graphic == nullptr || !graphic->enabled() || !graphic->raycastTarget() || !Covers(here, point)) return false;
+    if (graphic == nullptr || !graphic->enabled() || !graphic->raycastTarget() ||
+        !here.ScreenRect().Contains(point))
+        return false;
     return hit(const_cast<GameObject*>(&go), graphic);
 }
 
@@ -117,37 +113,36 @@ void EventSystem::CollectRootCanvases() {
     std::sort(canvases_.begin(), canvases_.end(), Before);
 }
 
-void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) {
-    out.clear();
+template <class Hit>
+void EventSystem::Cast(Vector2 point, Hit& hit) {
     const Vector2 screen = ui::ScreenSize();
-    if (!(screenPoint.x >= 0.0f && screenPoint.y >= 0.0f && screenPoint.x < screen.x && screenPoint.y < screen.y))
-        return;
+    if (!(point.x >= 0.0f && point.y >= 0.0f && point.x < screen.x && point.y < screen.y)) return;
     CollectRootCanvases();
     for (const Canvas* canvas : canvases_) {
-        auto collect = [&](GameObject* go, Graphic* graphic) {
-            out.push_back({go, graphic, canvas});
-            return false;
+        auto withCanvas = [&](GameObject* go, Graphic* graphic) {
+            return hit(RaycastResult{go, graphic, canvas});
         };
-        Walk(*canvas->transform(), ui::ResolveRect(*canvas->transform()), GroupsAbove(*canvas), screenPoint,
-             collect);
+        const Transform& t = *canvas->transform();
+        if (Walk(t, ui::ResolveRect(t), GroupsAbove(*canvas), point, withCanvas)) return;
     }
+}
+
+void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) {
+    out.clear();
+    auto collect = [&](const RaycastResult& r) {
+        out.push_back(r);
+        return false;
+    };
+    Cast(screenPoint, collect);
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
     RaycastResult result;
-    const Vector2 screen = ui::ScreenSize();
-    if (!(screenPoint.x >= 0.0f && screenPoint.y >= 0.0f && screenPoint.x < screen.x && screenPoint.y < screen.y))
-        return result;
-    CollectRootCanvases();
-    for (const Canvas* canvas : canvases_) {
-        auto first = [&](GameObject* go, Graphic* graphic) {
-            result = {go, graphic, canvas};
-            return true;
-        };
-        if (Walk(*canvas->transform(), ui::ResolveRect(*canvas->transform()), GroupsAbove(*canvas), screenPoint,
-                 first))
-            break;
-    }
+    auto first = [&](const RaycastResult& r) {
+        result = r;
+        return true;
+    };
+    Cast(screenPoint, first);
     return result;
 }
 
@@ -310,12 +305,18 @@ void Install() {
 
 const char* ToString(ClickResult result) {
     switch (result) {
-        case ClickResult::Clicked: return "clicked";
-        case ClickResult::NotFound: return "no such object";
-        case ClickResult::NoButton: return "no button on the object";
-        case ClickResult::Inactive: return "the button is inactive";
-        case ClickResult::NotInteractable: return "the button is not interactable";
-        case ClickResult::Blocked: return "the button is not what the pointer reaches at its centre";
+        case ClickResult::Clicked:
+            return "clicked";
+        case ClickResult::NotFound:
+            return "no such object";
+        case ClickResult::NoButton:
+            return "no button on the object";
+        case ClickResult::Inactive:
+            return "the button is inactive";
+        case ClickResult::NotInteractable:
+            return "the button is not interactable";
+        case ClickResult::Blocked:
+            return "the button is not what the pointer reaches at its centre";
     }
     return "?";
 }
@@ -331,7 +332,8 @@ ClickResult ClickPath(std::string_view path) {
     if (rt == nullptr) return ClickResult::Blocked;
     const Vector2 centre = rt->screenRect().center();
     EventSystem& events = *EventSystem::current();
-    if (FindHandler<IPointerClickHandler>(events.Raycast(centre).gameObject) != go) return ClickResult::Blocked;
+    if (FindHandler<IPointerClickHandler>(events.Raycast(centre).gameObject) != go)
+        return ClickResult::Blocked;
     events.Tap(centre);
     return ClickResult::Clicked;
 }

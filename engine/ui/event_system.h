@@ -68,6 +68,9 @@ private:
     void Release(Pointer& p, bool canClick);
     void Drag(Pointer& p);
     void CollectRootCanvases();
+    // Calls hit(result) for each graphic under the point, topmost first, until it returns true.
+    template <class Hit>
+    void Cast(Vector2 point, Hit& hit);
 
     std::vector<Pointer> pointers_;
     std::vector<Canvas*> canvases_;

@@ -19,7 +19,10 @@ using testing::UiTest;
 
 std::vector<std::string> events;
 
-class Recorder : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
 public:
     void OnPointerDown(PointerEventData&) override { events.push_back(name() + " down"); }
     void OnPointerUp(PointerEventData&) override { events.push_back(name() + " up"); }
@@ -30,7 +33,8 @@ class Dragger : public Behaviour, public IBeginDragHandler, public IDragHandler,
 public:
     void OnBeginDrag(PointerEventData& d) override { events.push_back(name() + " begin"); }
     void OnDrag(PointerEventData& d) override {
-        events.push_back(name() + " drag " + std::to_string(static_cast<int>(d.position.x - d.pressPosition.x)));
+        events.push_back(name() + " drag " +
+                         std::to_string(static_cast<int>(d.position.x - d.pressPosition.x)));
     }
     void OnEndDrag(PointerEventData&) override { events.push_back(name() + " end"); }
 };
@@ -88,7 +92,8 @@ TEST_F(EventSystemTest, PassedOverGraphicsLetThePointerThrough) {
         {"not a raycast target", [](GameObject& f) { f.GetComponent<Image>()->SetRaycastTarget(false); }},
         {"image disabled", [](GameObject& f) { f.GetComponent<Image>()->SetEnabled(false); }},
         {"object inactive", [](GameObject& f) { f.SetActive(false); }},
-        {"group does not block", [](GameObject& f) { f.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
+        {"group does not block",
+         [](GameObject& f) { f.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
         {"nested canvas disabled", [](GameObject& f) { f.AddComponent<Canvas>()->SetEnabled(false); }},
         {"under a parent whose group does not block",
          [](GameObject& f) {
@@ -111,7 +116,8 @@ TEST_F(EventSystemTest, PassedOverGraphicsLetThePointerThrough) {
 
 TEST_F(EventSystemTest, ALockedGroupStillCatchesThePointer) {
     Canvas* canvas = MakeCanvas("Canvas");
-    Button* behind = MakeImage("Behind", canvas->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<Button>();
+    Button* behind =
+        MakeImage("Behind", canvas->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<Button>();
     GameObject* front = MakeImage("Front", canvas->transform(), 0, 0, 100, 100)->gameObject();
     Button* locked = front->AddComponent<Button>();
     front->AddComponent<CanvasGroup>()->SetInteractable(false);
@@ -201,8 +207,8 @@ TEST_F(EventSystemTest, DragBeginsAtTheThreshold) {
     Move({130, 100});
     Up({130, 100});
     // The pad handles both, so its press survives the drag and the release over it still clicks.
-    EXPECT_EQ(events, (std::vector<std::string>{"Pad down", "Pad begin", "Pad drag 10", "Pad drag 30", "Pad up",
-                                                "Pad click", "Pad end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Pad down", "Pad begin", "Pad drag 10", "Pad drag 30",
+                                                "Pad up", "Pad click", "Pad end"}));
 }
 
 TEST_F(EventSystemTest, ADragTakenByAParentEndsTheChildsPress) {
@@ -219,8 +225,8 @@ TEST_F(EventSystemTest, ADragTakenByAParentEndsTheChildsPress) {
     Move({100, 20});
     Up({100, 20});
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"Item down", "List begin", "Item up", "List drag 0", "List drag 0",
-                                                "List end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Item down", "List begin", "Item up", "List drag 0",
+                                                "List drag 0", "List end"}));
     EXPECT_EQ(item->currentSelectionState(), Selectable::SelectionState::Normal);
 }
 
@@ -256,7 +262,8 @@ TEST_F(EventSystemTest, ClickPathClicksOnlyWhatAFingerCould) {
         {"inactive", "Canvas/Screen/Ok", [](GameObject& s, GameObject& b) { s.SetActive(false); },
          ui::ClickResult::Inactive},
         {"button disabled", "Canvas/Screen/Ok",
-         [](GameObject& s, GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }, ui::ClickResult::Inactive},
+         [](GameObject& s, GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); },
+         ui::ClickResult::Inactive},
         {"not interactable", "Canvas/Screen/Ok",
          [](GameObject& s, GameObject& b) { b.GetComponent<Button>()->SetInteractable(false); },
          ui::ClickResult::NotInteractable},
@@ -272,12 +279,12 @@ TEST_F(EventSystemTest, ClickPathClicksOnlyWhatAFingerCould) {
          [](GameObject& s, GameObject& b) { s.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
          ui::ClickResult::Blocked},
         {"covered", "Canvas/Screen/Ok",
-         [](GameObject& s, GameObject& b) {
-             UiTest::MakeImage("Cover", s.transform(), 0, 0, 1000, 500);
-         },
+         [](GameObject& s, GameObject& b) { UiTest::MakeImage("Cover", s.transform(), 0, 0, 1000, 500); },
          ui::ClickResult::Blocked},
         {"off screen", "Canvas/Screen/Ok",
-         [](GameObject& s, GameObject& b) { b.GetComponent<RectTransform>()->SetAnchoredPosition({2000, 0}); },
+         [](GameObject& s, GameObject& b) {
+             b.GetComponent<RectTransform>()->SetAnchoredPosition({2000, 0});
+         },
          ui::ClickResult::Blocked},
     };
     for (const Case& c : cases) {

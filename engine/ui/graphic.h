@@ -77,7 +77,9 @@ public:
     void SetFillMethod(FillMethod m) { fill_method_ = m; }
     // In [0, 1]; NaN reads as 0.
     float fillAmount() const { return fill_amount_; }
-    void SetFillAmount(float amount) { fill_amount_ = amount >= 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f; }
+    void SetFillAmount(float amount) {
+        fill_amount_ = amount >= 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f;
+    }
     bool preserveAspect() const { return preserve_aspect_; }
     void SetPreserveAspect(bool v) { preserve_aspect_ = v; }
 

@@ -29,7 +29,9 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     size_delta_ = sizeDelta;
 }
 
-void RectTransform::Stretch() { Set(Vec2::zero, Vec2::one, Vector2(0.5f), Vec2::zero, Vec2::zero); }
+void RectTransform::Stretch() {
+    Set(Vec2::zero, Vec2::one, Vector2(0.5f), Vec2::zero, Vec2::zero);
+}
 
 RectTransform::Resolved RectTransform::ResolveIn(const RectMapping& parentMap, const Rect& parentRect) const {
     const Vector2 parentMin = parentRect.min();
@@ -47,20 +49,28 @@ RectTransform::Resolved RectTransform::ResolveIn(const RectMapping& parentMap, c
     return out;
 }
 
-Rect RectTransform::rect() const { return ui::ResolveRect(*transform()).local; }
-RectMapping RectTransform::mapping() const { return ui::ResolveRect(*transform()).map; }
+Rect RectTransform::rect() const {
+    return ui::ResolveRect(*transform()).local;
+}
+RectMapping RectTransform::mapping() const {
+    return ui::ResolveRect(*transform()).map;
+}
+
+Rect RectTransform::Resolved::ScreenRect() const {
+    const Vector2 a = map.Apply(local.min());
+    const Vector2 b = map.Apply(local.max());
+    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
 
 Rect RectTransform::screenRect() const {
-    const Resolved r = ui::ResolveRect(*transform());
-    const Vector2 a = r.map.Apply(r.local.min());
-    const Vector2 b = r.map.Apply(r.local.max());
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    return ui::ResolveRect(*transform()).ScreenRect();
 }
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
     const Resolved r = ui::ResolveRect(*transform());
     const Rect& l = r.local;
-    const Vector2 local[4] = {{l.xMin(), l.yMin()}, {l.xMin(), l.yMax()}, {l.xMax(), l.yMax()}, {l.xMax(), l.yMin()}};
+    const Vector2 local[4] = {
+        {l.xMin(), l.yMin()}, {l.xMin(), l.yMax()}, {l.xMax(), l.yMax()}, {l.xMax(), l.yMin()}};
     for (int i = 0; i < 4; ++i) corners[static_cast<size_t>(i)] = Vector3(r.map.Apply(local[i]), 0.0f);
 }
 
@@ -80,11 +90,13 @@ RectTransform::Resolved ResolveChain(const Transform& t, bool& underCanvas) {
             const Vector2 screen = ScreenSize();
             const float scale = canvas->scaleFactor();
             const Vector2 size = screen / scale;
-            return {RectMapping{screen * 0.5f, Vector2(scale)}, Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
+            return {RectMapping{screen * 0.5f, Vector2(scale)},
+                    Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
         }
     }
     underCanvas = parentUnder;
-    if (const RectTransform* rt = go.GetComponent<RectTransform>()) return rt->ResolveIn(parent.map, parent.local);
+    if (const RectTransform* rt = go.GetComponent<RectTransform>())
+        return rt->ResolveIn(parent.map, parent.local);
     return parent;
 }
 

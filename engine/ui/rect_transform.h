@@ -45,7 +45,8 @@ public:
     void SetOffsetMax(Vector2 v);
 
     // Sets all five at once, for builders.
-    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+             Vector2 sizeDelta);
     // Anchors and pivot at (0,0)-(1,1), offsets zero: the parent's whole rectangle.
     void Stretch();
 
@@ -62,6 +63,9 @@ public:
     struct Resolved {
         RectMapping map;
         Rect local;
+
+        // The local rectangle on the screen, whichever way the scale turns it.
+        Rect ScreenRect() const;
     };
     Resolved ResolveIn(const RectMapping& parentMap, const Rect& parentRect) const;
 

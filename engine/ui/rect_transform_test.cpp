@@ -31,7 +31,13 @@ const LayoutCase kLayouts[] = {
     {"top right, pivot at the corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10}, {975, 485, 20, 10}},
     {"top right, pivot centred", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 10}, {990, 495, 20, 10}},
     {"stretched, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {10, 20, 960, 440}},
-    {"stretched across, fixed height", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 40}, {50, 230, 900, 40}},
+    {"stretched across, fixed height",
+     {0, 0.5f},
+     {1, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-100, 40},
+     {50, 230, 900, 40}},
     {"stretched across, pivot low", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0}, {-100, 40}, {0, 250, 900, 40}},
     {"lower half", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1000, 250}},
 };
@@ -103,12 +109,9 @@ struct ScaleCase {
 
 TEST_F(RectTransformTest, CanvasScalesWithTheScreen) {
     const ScaleCase cases[] = {
-        {540, 960, {1080, 1920}, 0.0f, 0.5f},
-        {540, 960, {1080, 1920}, 1.0f, 0.5f},
-        {1080, 960, {1080, 1920}, 0.0f, 1.0f},
-        {1080, 960, {1080, 1920}, 1.0f, 0.5f},
-        {1080, 960, {1080, 1920}, 0.5f, 0.70710678f},
-        {2160, 3840, {1080, 1920}, 0.3f, 2.0f},
+        {540, 960, {1080, 1920}, 0.0f, 0.5f},         {540, 960, {1080, 1920}, 1.0f, 0.5f},
+        {1080, 960, {1080, 1920}, 0.0f, 1.0f},        {1080, 960, {1080, 1920}, 1.0f, 0.5f},
+        {1080, 960, {1080, 1920}, 0.5f, 0.70710678f}, {2160, 3840, {1080, 1920}, 0.3f, 2.0f},
     };
     Canvas* canvas = MakeCanvas("Canvas");
     canvas->SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
@@ -123,7 +126,8 @@ TEST_F(RectTransformTest, CanvasScalesWithTheScreen) {
         EXPECT_NEAR(canvas->size().x, c.screenW / c.scale, 1e-2f);
         // Canvas units become pixels about the screen's centre.
         const float s = c.scale;
-        ExpectRect(rt->screenRect(), {c.screenW * 0.5f + (10 - 50) * s, c.screenH * 0.5f - 50 * s, 100 * s, 100 * s});
+        ExpectRect(rt->screenRect(),
+                   {c.screenW * 0.5f + (10 - 50) * s, c.screenH * 0.5f - 50 * s, 100 * s, 100 * s});
     }
 }
 

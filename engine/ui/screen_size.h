@@ -6,6 +6,8 @@
 
 namespace engine::ui {
 
-inline Vector2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+inline Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 }  // namespace engine::ui

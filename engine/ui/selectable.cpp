@@ -33,7 +33,9 @@ void Selectable::OnPointerUp(PointerEventData& eventData) {
     pointer_down_ = false;
 }
 
-void Selectable::OnDisable() { pointer_down_ = false; }
+void Selectable::OnDisable() {
+    pointer_down_ = false;
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/rect_transform.h"
 
@@ -39,9 +40,13 @@ void Slider::SetWholeNumbers(bool v) {
     Set(value_, true);
 }
 
-float Slider::normalizedValue() const { return Mathf::InverseLerp(min_, max_, value_); }
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(min_, max_, value_);
+}
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(min_, max_, t)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::Lerp(min_, max_, t));
+}
 
 void Slider::SetFromPointer(const PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !IsInteractable())
@@ -58,6 +63,8 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     SetFromPointer(eventData);
 }
 
-void Slider::OnDrag(PointerEventData& eventData) { SetFromPointer(eventData); }
+void Slider::OnDrag(PointerEventData& eventData) {
+    SetFromPointer(eventData);
+}
 
 }  // namespace engine

@@ -36,7 +36,9 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
     SetIsOn(!is_on_);
 }
 
-bool ToggleGroup::Governs() const { return enabled() && gameObject()->activeInHierarchy(); }
+bool ToggleGroup::Governs() const {
+    return enabled() && gameObject()->activeInHierarchy();
+}
 
 bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles_.begin(), toggles_.end(), [](const Toggle* t) { return t->is_on_; });

@@ -21,7 +21,8 @@ protected:
         Toggle* t = MakeImage(name, canvas->transform(), 0, 0, 10, 10)->gameObject()->AddComponent<Toggle>();
         t->SetIsOnWithoutNotify(on);
         t->SetGroup(group);
-        t->onValueChanged.Add([this, name](bool v) { log.push_back(std::string(name) + (v ? " on" : " off")); });
+        t->onValueChanged.Add(
+            [this, name](bool v) { log.push_back(std::string(name) + (v ? " on" : " off")); });
         return t;
     }
 
@@ -116,14 +117,15 @@ struct SliderCase {
 
 TEST_F(WidgetsTest, SliderHoldsItsValueInRange) {
     const SliderCase cases[] = {
-        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},        {0, 1, false, 7, 1},
-        {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4},      {0, 10, true, 12, 10},
-        {5, 1, false, 3, 3},         {5, 1, false, 0, 1},         {0, 1, false, NAN, 0},
+        {0, 1, false, 0.25f, 0.25f},  {0, 1, false, -3, 0},   {0, 1, false, 7, 1},
+        {0, 10, true, 3.4f, 3},       {0, 10, true, 3.6f, 4}, {0, 10, true, 12, 10},
+        {5, 1, false, 3, 3},          {5, 1, false, 0, 1},    {0, 1, false, NAN, 0},
         {-2, 2, false, -1.5f, -1.5f},
     };
     Slider* s = MakeRect("Slider", canvas->transform(), 0, 0, 100, 10)->gameObject()->AddComponent<Slider>();
     for (const SliderCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << (c.whole ? " whole" : "") << " set " << c.set);
+        SCOPED_TRACE(::testing::Message()
+                     << c.min << ".." << c.max << (c.whole ? " whole" : "") << " set " << c.set);
         s->SetMinValue(-100);
         s->SetMaxValue(100);
         s->SetWholeNumbers(false);
@@ -138,7 +140,8 @@ TEST_F(WidgetsTest, SliderHoldsItsValueInRange) {
 
 TEST_F(WidgetsTest, SliderEventsAndPointer) {
     // The pointer reaches the slider through its background.
-    Slider* s = MakeImage("Slider", canvas->transform(), 100, 0, 200, 20)->gameObject()->AddComponent<Slider>();
+    Slider* s =
+        MakeImage("Slider", canvas->transform(), 100, 0, 200, 20)->gameObject()->AddComponent<Slider>();
     std::vector<float> values;
     s->onValueChanged.Add([&](float v) { values.push_back(v); });
     s->SetMaxValue(10);

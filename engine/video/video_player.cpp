@@ -35,12 +35,18 @@ const VideoClip* VideoClip::Find(const std::string& name) {
     return it != Clips().end() ? &it->second : nullptr;
 }
 
-void VideoClip::ClearRegistry() { Clips().clear(); }
+void VideoClip::ClearRegistry() {
+    Clips().clear();
+}
 
 // --- player ---------------------------------------------------------------------------------------
 
-VideoPlayer::VideoPlayer() { Players().push_back(this); }
-VideoPlayer::~VideoPlayer() { std::erase(Players(), this); }
+VideoPlayer::VideoPlayer() {
+    Players().push_back(this);
+}
+VideoPlayer::~VideoPlayer() {
+    std::erase(Players(), this);
+}
 
 void VideoPlayer::SetClip(std::string name) {
     if (name == clip_) return;
@@ -54,8 +60,8 @@ void VideoPlayer::Prepare() {
     info_ = clip_.empty() ? nullptr : VideoClip::Find(clip_);
     if (info_ == nullptr) {
         playing_ = false;
-        const std::string message =
-            clip_.empty() ? std::string("No video clip to prepare.") : fmt::format("Cannot read the video clip \"{0}\".", clip_);
+        const std::string message = clip_.empty() ? std::string("No video clip to prepare.")
+                                                  : fmt::format("Cannot read the video clip \"{0}\".", clip_);
         errorReceived.Invoke(*this, message);
         return;
     }
@@ -90,11 +96,21 @@ void VideoPlayer::Stop() {
     time_ = 0.0;
 }
 
-void VideoPlayer::SetTime(double seconds) { time_ = std::clamp(seconds, 0.0, std::max(0.0, length())); }
-long VideoPlayer::frame() const { return static_cast<long>(std::floor(time_ * frameRate() + 1e-9)); }
-void VideoPlayer::SetFrame(long f) { SetTime(static_cast<double>(std::max(0L, f)) / frameRate()); }
-double VideoPlayer::length() const { return info_ != nullptr ? info_->length : 0.0; }
-double VideoPlayer::frameRate() const { return info_ != nullptr ? info_->frameRate : 30.0; }
+void VideoPlayer::SetTime(double seconds) {
+    time_ = std::clamp(seconds, 0.0, std::max(0.0, length()));
+}
+long VideoPlayer::frame() const {
+    return static_cast<long>(std::floor(time_ * frameRate() + 1e-9));
+}
+void VideoPlayer::SetFrame(long f) {
+    SetTime(static_cast<double>(std::max(0L, f)) / frameRate());
+}
+double VideoPlayer::length() const {
+    return info_ != nullptr ? info_->length : 0.0;
+}
+double VideoPlayer::frameRate() const {
+    return info_ != nullptr ? info_->frameRate : 30.0;
+}
 unsigned long VideoPlayer::frameCount() const {
     return static_cast<unsigned long>(std::floor(length() * frameRate() + 1e-9));
 }
@@ -103,7 +119,9 @@ void VideoPlayer::OnEnable() {
     if (playOnAwake && !clip_.empty()) Play();
 }
 
-void VideoPlayer::OnDisable() { Stop(); }
+void VideoPlayer::OnDisable() {
+    Stop();
+}
 
 void VideoPlayer::Advance(float seconds) {
     if (preparing_ && --prepare_countdown_ <= 0) {

@@ -1,0 +1,22 @@
+#include "engine/loop/subsystems.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/event_system.h"
+#include "engine/video/video_player.h"
+
+namespace engine {
+
+void InstallSubsystems() {
+    // Render first: it resets the screen to the default phone shape.
+    render::Install();
+    physics::Install();
+    audio::Install();
+    video::Install();
+    ui::Install();
+    animation::Install();
+}
+
+}  // namespace engine
