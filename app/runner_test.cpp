@@ -18,6 +18,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include <fmt/format.h>
 #include "framework/state_machine/machine_directory.h"
 
 namespace orvex::testscene {
@@ -30,6 +35,8 @@ struct Record {
     std::vector<bool> pause;
     int quits = 0;
     bool machineWithoutState = false;
+    int clicks = 0;
+    std::vector<std::string> touches;
 };
 Record record;
 
@@ -40,6 +47,8 @@ class Probe : public engine::Behaviour {
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
             record.escapeAtUpdate.push_back(record.updates);
         if (record.updates == record.quitAtUpdate) engine::Application::Quit();
+        for (const engine::Touch& t : engine::Input::touches())
+            record.touches.push_back(fmt::format("{}:{},{}", static_cast<int>(t.phase), t.position.x, t.position.y));
     }
     void OnApplicationFocus(bool focused) override { record.focus.push_back(focused); }
     void OnApplicationPause(bool paused) override { record.pause.push_back(paused); }
@@ -71,6 +80,17 @@ void RegisterTestScene() {
     engine::SceneRegistry::Register("Test", [](engine::Scene&) {
         engine::GameObject::Create("Probe")->AddComponent<Probe>();
         engine::GameObject::Create("Machine")->AddComponent<TestMachine>();
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        engine::ui::RequireRect(*canvas)->Stretch();
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* play = engine::GameObject::Create("Play", canvas->transform());
+        engine::ui::RequireRect(*play)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+        play->AddComponent<engine::Image>();
+        play->AddComponent<engine::Button>()->onClick.Add([] { ++record.clicks; });
+        engine::GameObject* off = engine::GameObject::Create("Locked", canvas->transform());
+        engine::ui::RequireRect(*off)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {200, 100});
+        off->AddComponent<engine::Image>();
+        off->AddComponent<engine::Button>()->SetInteractable(false);
     });
 }
 
@@ -251,6 +271,41 @@ TEST_F(RunnerTest, StartUpFailureIsReportedNotThrown) {
     std::ofstream(options.dataDir) << "not a directory";
     EXPECT_EQ(RunWith(options), 1);
     EXPECT_NE(err_.find("orvex: cannot create the data directory"), std::string::npos) << err_;
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST_F(RunnerTest, ClickPressesAButtonByPathAndRefusesOthers) {
+    EXPECT_EQ(RunScript("frames 1\nclick Canvas/Play\nframes 1\nclick Canvas/Play\n"), 0) << err_;
+    EXPECT_EQ(record.clicks, 2);
+
+    const struct {
+        const char* line;
+        const char* error;
+    } refused[] = {
+        {"click Canvas/Missing", "script:2: cannot click 'Canvas/Missing': "},
+        {"click Canvas/Locked", "script:2: cannot click 'Canvas/Locked': "},
+        {"click Machine", "script:2: cannot click 'Machine': "},
+    };
+    for (const auto& c : refused) {
+        record = {};
+        EXPECT_EQ(RunScript(std::string("frames 1\n") + c.line + "\n"), 1) << c.line;
+        EXPECT_EQ(err_.rfind(c.error, 0), 0u) << err_;
+        EXPECT_EQ(record.clicks, 0);
+    }
+}
+
+TEST_F(RunnerTest, TouchCommandsFeedFingerZero) {
+    ASSERT_EQ(RunScript("touch down 10 20\nframes 1\ntouch move 30 40\nframes 1\nframes 1\ntouch up 30 40\n"
+                        "frames 2\n"),
+              0)
+        << err_;
+    // Began, Moved, Stationary, Ended (phases 0, 1, 2, 3), then no touch.
+    EXPECT_EQ(record.touches, (std::vector<std::string>{"0:10,20", "1:30,40", "2:30,40", "3:30,40"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/script.h"
 
 #include "engine/storage/prefs.h"
+#include "engine/ui/event_system.h"
 
 #include <charconv>
 #include <cmath>
@@ -160,6 +161,32 @@ ScriptAction ExpectState(const ScriptArgs& args) {
     };
 }
 
+ScriptAction Click(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    return [path = args[0]](GameLoop&) {
+        const engine::ui::ClickResult result = engine::ui::ClickPath(path);
+        if (result != engine::ui::ClickResult::Clicked)
+            throw ScriptError(fmt::format("cannot click '{}': {}", path, engine::ui::ToString(result)));
+    };
+}
+
+// touch down|move|up X Y: finger 0 at screen pixel (X, Y), origin at the lower left; seen next frame.
+ScriptAction TouchCommand(const ScriptArgs& args) {
+    args.ExpectCount(3);
+    const std::string& phase = args[0];
+    if (phase != "down" && phase != "move" && phase != "up")
+        args.Fail(fmt::format("unknown touch phase '{}'", phase));
+    const glm::vec2 at(static_cast<float>(args.Seconds(1)), static_cast<float>(args.Seconds(2)));
+    return [phase, at](GameLoop&) {
+        if (phase == "down")
+            engine::Input::FeedFingerDown(0, at);
+        else if (phase == "move")
+            engine::Input::FeedFingerMove(0, at);
+        else
+            engine::Input::FeedFingerUp(0, at);
+    };
+}
+
 // ---- the command table ----
 
 struct Entry {
@@ -176,6 +203,8 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"clock", {"clock +SECONDS", ClockAdvance}},
         {"dump", {"dump", Dump}},
         {"expect-state", {"expect-state NAME", ExpectState}},
+        {"click", {"click PATH", Click}},
+        {"touch", {"touch down|move|up X Y", TouchCommand}},
     };
     return table;
 }

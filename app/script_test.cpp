@@ -71,6 +71,10 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheReason) {
         {"dump now", "script:1: wrong argument count (usage: dump)"},
         {"expect-state", "script:1: wrong argument count (usage: expect-state NAME)"},
         {"expect-state A B", "script:1: wrong argument count (usage: expect-state NAME)"},
+        {"click", "script:1: wrong argument count (usage: click PATH)"},
+        {"touch down 1", "script:1: wrong argument count (usage: touch down|move|up X Y)"},
+        {"touch press 1 2", "script:1: unknown touch phase 'press' (usage: touch down|move|up X Y)"},
+        {"touch up 1 y", "script:1: bad number 'y' (usage: touch down|move|up X Y)"},
         {"# header\n\nframes 1\n  # note\nframes x\njump", "script:5: bad number 'x' (usage: frames N)"},
     };
     for (const Case& c : cases) {

@@ -381,7 +381,8 @@ void Install() {
         AnimatorController::RegisterLoader();
         loader_registered = true;
     }
-    Engine::Instance().AddHook(FramePhase::BeforeLateUpdate, [](float dt) { Animator::AdvanceAll(dt); });
+    static int hook = 0;
+    Engine::Instance().AddHookOnce(hook, FramePhase::BeforeLateUpdate, [](float dt) { Animator::AdvanceAll(dt); });
 }
 
 }  // namespace animation

@@ -8,8 +8,10 @@
 namespace engine::audio {
 
 void Install() {
+    static int hook = 0;
+    if (Engine::Instance().HasHook(hook)) return;
     AudioListener::Reset();
-    Engine::Instance().AddHook(FramePhase::AfterInput, [](float) {
+    Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput, [](float) {
         const float dt = Time::unscaledDeltaTime();
         AudioSource::AdvanceAll(dt);
         AudioMixer::AdvanceAll(dt);

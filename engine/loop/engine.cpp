@@ -56,6 +56,19 @@ int Engine::AddHook(FramePhase phase, Hook hook) {
     return next_hook_++;
 }
 
+bool Engine::HasHook(int token) const {
+    if (token <= 0) return false;
+    for (const auto& h : hooks_)
+        if (h.token == token) return true;
+    return false;
+}
+
+bool Engine::AddHookOnce(int& token, FramePhase phase, Hook hook) {
+    if (HasHook(token)) return false;
+    token = AddHook(phase, std::move(hook));
+    return true;
+}
+
 void Engine::RemoveHook(int token) {
     if (token <= 0) return;
     for (auto& h : hooks_) {

@@ -45,6 +45,11 @@ public:
     // is not called again (it may remove itself).
     int AddHook(FramePhase phase, Hook hook);
     void RemoveHook(int token);
+    // Whether a hook is registered (tokens die with Engine::ResetAll).
+    bool HasHook(int token) const;
+    // For subsystem installs: adds the hook only when `token` (the subsystem's own, kept by it) does
+    // not name a live hook; true when it was added, so installing twice is harmless.
+    bool AddHookOnce(int& token, FramePhase phase, Hook hook);
 
     bool InFrame() const { return in_frame_; }
 

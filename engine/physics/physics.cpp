@@ -391,8 +391,10 @@ void Physics::Reset() {
 
 namespace physics {
 void Install() {
+    static int hook = 0;
+    if (Engine::Instance().HasHook(hook)) return;
     Physics::Reset();
-    Engine::Instance().AddHook(FramePhase::Physics, [](float) { Physics::StepContacts(); });
+    Engine::Instance().AddHookOnce(hook, FramePhase::Physics, [](float) { Physics::StepContacts(); });
 }
 }  // namespace physics
 

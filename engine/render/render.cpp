@@ -10,9 +10,11 @@
 namespace engine::render {
 
 void Install() {
+    static int hook = 0;
+    if (Engine::Instance().HasHook(hook)) return;
     Screen::Reset();
     RenderTexture::SetActive(nullptr);
-    Engine::Instance().AddHook(FramePhase::AfterLateUpdate, [](float) {
+    Engine::Instance().AddHookOnce(hook, FramePhase::AfterLateUpdate, [](float) {
         ParticleSystem::AdvanceAll(Time::deltaTime(), Time::unscaledDeltaTime());
         TrailRenderer::AdvanceAll();
     });

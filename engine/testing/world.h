@@ -10,11 +10,16 @@
 
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
+#include "engine/ui/event_system.h"
 
 namespace engine::testing {
 
 // Joins `lines` with spaces and clears them: tests compare logs of hooks and steps as one string.
 std::string TakeJoined(std::vector<std::string>& lines);
+
+// Clicks a button by its object path as a finger would; refuses one that is hidden, not interactable
+// or under a canvas group that is not interactable (the result says why).
+inline ui::ClickResult Click(std::string_view path) { return ui::ClickPath(path); }
 
 // A fresh temporary directory, removed when the object goes.
 class TempDir {

@@ -299,8 +299,10 @@ void EventSystem::Reset() {
 namespace ui {
 
 void Install() {
+    static int hook = 0;
+    if (Engine::Instance().HasHook(hook)) return;
     EventSystem::current()->Reset();
-    Engine::Instance().AddHook(FramePhase::AfterInput, [](float) { EventSystem::current()->Process(); });
+    Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput, [](float) { EventSystem::current()->Process(); });
 }
 
 const char* ToString(ClickResult result) {

@@ -153,8 +153,10 @@ void VideoPlayer::AdvanceAll(float unscaledSeconds) {
 
 namespace video {
 void Install() {
+    static int hook = 0;
+    if (Engine::Instance().HasHook(hook)) return;
     VideoPlayer::preparationFrames = 1;
-    Engine::Instance().AddHook(FramePhase::AfterInput,
+    Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput,
                                [](float) { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
 }
 }  // namespace video
