@@ -33,7 +33,7 @@ engine::Component* Pool::GetOrCreate(engine::Component* templ, CastFn cast) {
         // Copies die with the scene they were made in: the rest of the stack is as stale.
         pool.erase(found);
     }
-    engine::GameObject* clone = engine::Prefabs::Instantiate(name);
+    engine::GameObject* clone = engine::Prefabs::Instantiate(PrefabName(name));
     clone->SetName(name);
     clone->SetActive(true);
     return cast(clone);

@@ -15,6 +15,9 @@ class Pool final : public engine::Behaviour {
   public:
     // The live pool; a new object "Pool" in the active scene when there is none.
     static Pool* Instance();
+    // Copies of a template named N are made from the prefab "Pool/N": pooled templates live in their
+    // own corner of the prefab names, apart from chunk and power-up prefabs.
+    static std::string PrefabName(std::string_view templateName) { return "Pool/" + std::string(templateName); }
 
     // An active copy of the template: a free one when that name has one alive, else a new one.
     template <class T>

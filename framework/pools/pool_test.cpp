@@ -22,7 +22,7 @@ class PoolTest : public ::testing::Test {
         engine::SceneRegistry::Register("PoolScene", [](engine::Scene&) {});
         engine::SceneRegistry::Register("PoolOtherScene", [](engine::Scene&) {});
         // The factory names its root differently: the copy still carries the template's name.
-        engine::Prefabs::Register("Beep", [this](engine::Transform* parent) {
+        engine::Prefabs::Register(Pool::PrefabName("Beep"), [this](engine::Transform* parent) {
             GameObject* root = GameObject::Create("made by the factory", parent);
             root->AddComponent<Tone>()->made = ++made;
             return root;
@@ -30,7 +30,7 @@ class PoolTest : public ::testing::Test {
         world.Boot("PoolScene");
         GameObject* library = GameObject::Create("Library");
         engine::SceneManager::DontDestroyOnLoad(library);
-        GameObject* beep = engine::Prefabs::Instantiate("Beep", library->transform());
+        GameObject* beep = engine::Prefabs::Instantiate(Pool::PrefabName("Beep"), library->transform());
         beep->SetName("Beep");
         beep->SetActive(false);  // a library template, never played itself
         templ = beep->GetComponent<Tone>();

@@ -1,0 +1,236 @@
+#include "framework/camera_rig/observer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "framework/camera_rig/modifiers.h"
+#include "framework/camera_rig/offsets.h"
+#include "framework/time/time_provider.h"
+
+// Sections: point lists · life and frame · one step
+
+namespace Marrowby::Observers {
+
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kLineReset = 10000.0f;
+
+float Mid(float a, float b) {
+    return a + (b - a) * 0.5f;
+}
+
+engine::Vector3 WedgeCentre(const Observer::LineFrustum& f) {
+    return {Mid(std::min(f.minLeft, f.maxLeft), std::max(f.minRight, f.maxRight)),
+            Mid(std::min(f.minUp, f.maxUp), std::max(f.minDown, f.maxDown)), Mid(f.minDepth, f.maxDepth)};
+}
+
+// The intercept of the line through v at depth z, written as the rig has always computed it: the
+// single-precision cancellation against the reset constants is part of its numbers.
+float Intercept(const Observer::Line& line, float z, float v) {
+    const float along = line.constant + z * line.incline - v;
+    return line.constant - along;
+}
+
+void Widen(float& lo, float& hi, float c) {
+    lo = std::min(lo, c);
+    hi = std::max(hi, c);
+}
+}  // namespace
+
+// --- point lists ---------------------------------------------------------------------------------
+
+void Observer::PushState() {
+    pointsOfInterestStack.push_back(std::move(pointsOfInterest));
+    pointsOfInterest.clear();
+}
+
+void Observer::PopState() {
+    if (pointsOfInterestStack.empty()) {
+        pointsOfInterest = defaultPointsOfInterest;
+        return;
+    }
+    pointsOfInterest = std::move(pointsOfInterestStack.back());
+    pointsOfInterestStack.pop_back();
+}
+
+void Observer::ClearStates() {
+    while (!pointsOfInterestStack.empty()) PopState();
+}
+
+void Observer::Observe(PointOfInterest* point) {
+    if (!IsObserving(point)) pointsOfInterest.emplace_back(point);
+}
+
+void Observer::Observe(const std::vector<PointOfInterest*>& points) {
+    for (PointOfInterest* point : points) Observe(point);
+}
+
+void Observer::Ignore(PointOfInterest* point) {
+    std::erase_if(pointsOfInterest, [point](const engine::Ref<PointOfInterest>& p) { return p == point; });
+}
+
+void Observer::Ignore(const std::vector<PointOfInterest*>& points) {
+    for (PointOfInterest* point : points) Ignore(point);
+}
+
+bool Observer::IsObserving(const PointOfInterest* point) const {
+    return std::any_of(pointsOfInterest.begin(), pointsOfInterest.end(),
+                       [point](const engine::Ref<PointOfInterest>& p) { return p.Get() == point; });
+}
+
+// --- life and frame ------------------------------------------------------------------------------
+
+void Observer::Awake() {
+    instance_ = this;
+    sourceCamera = GetComponent<engine::Camera>();
+    PopState();
+    SavePose();
+    if (sourceCamera != nullptr)
+        sourceCamera->transparencySortMode = engine::TransparencySortMode::Orthographic;
+    Snap();
+    offsets.clear();
+    modifiers.clear();
+    gameObject()->GetComponents<Offset>(offsets);
+    gameObject()->GetComponents<Modifier>(modifiers);
+}
+
+void Observer::OnEnable() {
+    SavePose();
+}
+
+void Observer::OnDestroy() {
+    if (instance_.Raw() == this) instance_.Reset();
+}
+
+void Observer::LateUpdate() {
+    accumulativeTime = std::min(accumulativeTime + TimeProvider::deltaTime, kMaxCatchUpSeconds);
+    while (accumulativeTime > maxDeltaTime) {
+        accumulativeTime -= maxDeltaTime;
+        Step(maxDeltaTime, false);
+    }
+}
+
+void Observer::SavePose() {
+    savedPosition = transform()->position();
+    savedRotation = transform()->rotation();
+}
+
+void Observer::Snap() {
+    SavePose();
+    Step(0.0f, true);
+}
+
+engine::Vector3 Observer::currentFocalPoint() const {
+    return transform()->TransformPoint(WedgeCentre(lineFrustum));
+}
+
+// --- one step ------------------------------------------------------------------------------------
+
+void Observer::Include(engine::Vector3 world) {
+    const engine::Vector3 p = transform()->InverseTransformPoint(world);
+    LineFrustum& f = lineFrustum;
+    Widen(f.minLeft, f.maxLeft, Intercept(f.left, p.z, p.x));
+    Widen(f.minRight, f.maxRight, Intercept(f.right, p.z, p.x));
+    Widen(f.minUp, f.maxUp, Intercept(f.up, p.z, p.y));
+    Widen(f.minDown, f.maxDown, Intercept(f.down, p.z, p.y));
+    Widen(f.minDepth, f.maxDepth, p.z);
+}
+
+void Observer::Step(float dt, bool snap) {
+    if (pointsOfInterest.empty() || sourceCamera == nullptr) return;
+    engine::Transform* camera = transform();
+
+    // 1. from the saved pose
+    camera->SetPosition(savedPosition);
+    camera->SetRotation(savedRotation);
+    const engine::Vector3 up = camera->up();
+    const engine::Vector3 right = camera->right();
+    const engine::Vector3 focal = currentFocalPoint();
+    const engine::Vector3 start = camera->position();
+
+    // 2. modifiers
+    if (!snap)
+        for (Modifier* modifier : modifiers) modifier->Apply(*this, dt);
+
+    // 3. the wedge's lines for the camera's field of view
+    LineFrustum& f = lineFrustum;
+    const float t = std::tan(sourceCamera->fieldOfView * 0.5f * kDegToRad);
+    const float aspect = sourceCamera->aspect();
+    f.left.incline = -t * aspect;
+    f.right.incline = t * aspect;
+    f.up.incline = -t;
+    f.down.incline = t;
+    f.minLeft = f.minRight = f.minUp = f.minDown = f.minDepth = FLT_MAX;
+    f.maxLeft = f.maxRight = f.maxUp = f.maxDown = f.maxDepth = -FLT_MAX;
+    f.left.constant = f.up.constant = kLineReset;
+    f.right.constant = f.down.constant = -kLineReset;
+
+    // 4, 5. every sphere, as four points across it
+    const float extentScale = aspect / (targetAspect.x / targetAspect.y);
+    for (const engine::Ref<PointOfInterest>& ref : pointsOfInterest) {
+        const PointOfInterest* point = ref.Get();
+        if (point == nullptr) continue;
+        const engine::Vector3 centre =
+            focal + (point->transform()->position() - focal) * std::clamp(point->weight, 0.0f, 1.0f);
+        const float e = extentScale * point->radius;
+        Include(centre + up * e);
+        Include(centre - up * e);
+        Include(centre + right * e);
+        Include(centre - right * e);
+    }
+
+    // 6. the bounding lines
+    f.left.constant = std::min(f.minLeft, f.maxLeft);
+    f.right.constant = std::max(f.minRight, f.maxRight);
+    f.up.constant = std::min(f.minUp, f.maxUp);
+    f.down.constant = std::max(f.minDown, f.maxDown);
+
+    // 7. the apex: the nearer of the depths where each pair of lines meets keeps both pairs in view
+    const engine::Vector3 position = camera->position();
+    const float depth = std::min((f.left.constant - f.right.constant) / (f.right.incline - f.left.incline),
+                                 (f.down.constant - f.up.constant) / (f.up.incline - f.down.incline));
+    engine::Vector3 target = position + camera->right() * Mid(f.left.constant, f.right.constant) +
+                             camera->up() * Mid(f.up.constant, f.down.constant) + camera->forward() * depth;
+
+    // 8. where to look
+    const engine::Vector3 newFocal = currentFocalPoint();
+    const engine::Quaternion look =
+        engine::LookRotation(engine::Normalize(newFocal - start), viewSettings.up);
+
+    // 9. stay in front of whatever hides the focal point
+    if (occlusionSettings.occlusionTest) {
+        const engine::Vector3 toTarget = target - newFocal;
+        const float distance = engine::Magnitude(toTarget);
+        const engine::Vector3 direction = engine::Normalize(toTarget);
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(newFocal, occlusionSettings.testSphereRadius, direction, hit,
+                                        distance - occlusionSettings.testSphereRadius,
+                                        occlusionSettings.occludedBy.value))
+            target = newFocal + direction * hit.distance;
+    }
+
+    // 10.
+    target += camera->forward() * zOffsetTest;
+
+    // 11. close part of the way, scaled per camera axis
+    const engine::Vector3 local =
+        camera->InverseTransformDirection(target - position) * speedSettings.acceleration;
+    const engine::Vector3 goal = position + camera->TransformDirection(local);
+    const float k = snap ? 1.0f : dt;
+    camera->SetPosition(position + (goal - position) * k);
+
+    // 12.
+    if (!viewSettings.lockRotation)
+        camera->SetRotation(
+            engine::Slerp(camera->rotation(), look, snap ? 1.0f : speedSettings.rotation * dt));
+
+    // 13, 14.
+    SavePose();
+    if (!snap)
+        for (Offset* offset : offsets) offset->Apply(*this, dt);
+}
+
+}  // namespace Marrowby::Observers
