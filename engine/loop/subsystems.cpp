@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/remote_settings.h"
 #include "engine/render/render.h"
 #include "engine/ui/event_system.h"
 #include "engine/video/video_player.h"
@@ -17,6 +18,7 @@ void InstallSubsystems() {
     video::Install();
     ui::Install();
     animation::Install();
+    RemoteSettings::Install();
 }
 
 }  // namespace engine
