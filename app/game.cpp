@@ -1,15 +1,66 @@
+// Sections: content | stand-in scenes | registration
 #include "app/game.h"
 
+#include "core/battery/battery_profile.h"
+#include "core/core_boot_scene.h"
+#include "core/core_data.h"
+#include "core/settings/performance_data.h"
+#include "core/upgrades/upgrade_table.h"
+#include "data/run/reward_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/scenes/scene_link.h"
+#include "gameplay/run/data/run_content.h"
+#include "services/leaderboard/leaderboard_data.h"
+#include "services/music/music_data.h"
+#include "services/notification/notification_data.h"
+#include "services/pilots/pilots_data.h"
+#include "services/vanity/vanity_data.h"
+#include "services/video/video_data.h"
 
 namespace orvex {
+
+namespace {
+
+// ---- content ----
+
+// The loaders of every area's data assets, from one place.
+void RegisterContent() {
+    SceneLinks::RegisterLoaders();
+    Quorvin::Orvex::Core::RegisterLoaders();
+    Quorvin::Orvex::Core::Battery::RegisterLoaders();
+    Quorvin::Orvex::Core::Settings::RegisterLoaders();
+    Quorvin::Orvex::Core::Upgrades::RegisterLoaders();
+    Quorvin::Orvex::Core::Notification::RegisterLoaders();
+    Quorvin::Orvex::Core::Leaderboard::RegisterLoaders();
+    Quorvin::Orvex::Core::Audio::Music::RegisterLoaders();
+    Quorvin::Orvex::Core::Pilots::RegisterLoaders();
+    Quorvin::Orvex::Core::Vanity::RegisterLoaders();
+    Quorvin::Orvex::Core::Video::RegisterLoaders();
+    Quorvin::Orvex::Game::RegisterRunLoaders();
+    Quorvin::Orvex::Game::RegisterRewardProfileLoader();
+}
+
+// ---- stand-in scenes ----
+
+// Standing in until the scene itself is built: one root object named after the scene, so that the core
+// states' loads of it complete.
+void RegisterStandIn(const char* name) {
+    engine::SceneRegistry::Register(name, [name](engine::Scene&) { engine::GameObject::Create(name); });
+}
+
+}  // namespace
+
+// ---- registration ----
 
 void RegisterGame() {
     engine::SceneRegistry::Clear();
     engine::Prefabs::Clear();
+    RegisterContent();
     // Build index 0: the boot scene.
-    engine::SceneRegistry::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Core"); });
+    engine::SceneRegistry::Register("Boot", Quorvin::Orvex::Core::BuildBootScene);
+    for (const char* name : {"Home", "Map", "Tutorial", "Defined", "Daily", "Endless", "Scan"})
+        RegisterStandIn(name);
 }
 
 }  // namespace orvex

@@ -8,10 +8,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     ParsedOptions parsed;
     Options& o = parsed.options;
     CLI::App app{"Orvex, a single-player drone runner", "orvex"};
-    app.add_flag("--headless", o.headless, "Run without a window (the only back end for now)");
-    app.add_option("--frames", o.frames, "Stop after N frames")
-        ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+    CLI::Option* headless =
+        app.add_flag("--headless", o.headless, "Run without a window (the default when there is no display)");
+    CLI::Option* frames = app.add_option("--frames", o.frames, "Stop after N frames")
+                              ->type_name("N")
+                              ->check(CLI::NonNegativeNumber);
     app.add_option("--dt", o.dt, "Frame time in seconds (default 1/60)")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
@@ -24,6 +25,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "Keep the game's info lines off stderr");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the window after the last of --frames (offscreen without a display)")
+        ->type_name("FILE")
+        ->needs(frames)
+        ->excludes(headless);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

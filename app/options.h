@@ -16,6 +16,7 @@ struct Options {
     std::string contentDir;         // empty: the content folder of the source tree
     std::string script;             // empty: no script
     bool quiet = false;
+    std::string screenshot;  // empty: none; else a PNG of the window after the last of --frames
 };
 
 struct ParsedOptions {

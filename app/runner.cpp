@@ -3,6 +3,7 @@
 
 #include "engine/loop/subsystems.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -28,8 +29,18 @@ namespace {
 volatile std::sig_atomic_t g_stop_requested = 0;
 }
 
-GameLoop::GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out)
-    : dt_(dt), frame_limit_(frameLimit), out_(out) {}
+GameLoop::GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out, bool realTime)
+    : dt_(dt), real_time_(realTime), frame_limit_(frameLimit), out_(out) {}
+
+float GameLoop::NextDelta() {
+    if (!real_time_) return dt_;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const float dt = last_ns_ < 0 ? dt_ : static_cast<float>(static_cast<double>(now - last_ns_) * 1e-9);
+    last_ns_ = now;
+    return dt;
+}
 
 void GameLoop::RequestStop() {
     g_stop_requested = 1;
@@ -42,14 +53,14 @@ bool GameLoop::Done() const {
 
 void GameLoop::StepFrames(int64_t n) {
     for (int64_t i = 0; i < n && !Done(); ++i) {
-        engine::Engine::Instance().Step(dt_);
+        engine::Engine::Instance().Step(NextDelta());
         ++frames_run_;
     }
 }
 
 void GameLoop::StepToEnd() {
     while (!Done()) {
-        engine::Engine::Instance().Step(dt_);
+        engine::Engine::Instance().Step(NextDelta());
         ++frames_run_;
     }
 }
@@ -99,7 +110,7 @@ struct ShutDownOnExit {
 // ---- the run ----
 
 int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, const BackendFactory& makeBackend) {
     engine::Debug::SetStderrLevel(options.quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     std::vector<ScriptStep> script;
     try {
@@ -108,12 +119,24 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
         err << (e.line() > 0 ? "" : "orvex: ") << e.what() << "\n";
         return 1;
     }
-    if (!options.headless) engine::Debug::Log("No desktop back end in this build: running headless.");
-
     engine::Engine::ResetAll();
-    engine::NullBackend backend;
-    engine::Engine::Instance().SetBackend(&backend);
-    GameLoop loop(options.dt, options.frames, out);
+    std::unique_ptr<engine::IBackend> backend;
+    try {
+        if (!options.headless && makeBackend) backend = makeBackend(options);
+    } catch (const std::exception& e) {
+        err << "orvex: " << e.what() << "\n";
+        return 1;
+    }
+    if (!backend) {
+        if (!options.headless)
+            engine::Debug::Log(makeBackend ? "No display: running headless."
+                                           : "No desktop back end in this build: running headless.");
+        backend = std::make_unique<engine::NullBackend>();
+    }
+    engine::Engine::Instance().SetBackend(backend.get());
+    // A window played by hand runs on the clock; scripts, frame counts and screenshots stay exact.
+    const bool realTime = !backend->IsHeadless() && options.script.empty() && !options.frames.has_value();
+    GameLoop loop(options.dt, options.frames, out, realTime);
     ShutDownOnExit shutDown;
     try {
         StartUp(options, registerScenes);

@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "app/options.h"
+#include "engine/loop/engine.h"
 
 namespace orvex {
 
 // The frames of one run, stepped by the run loop and by the script.
 class GameLoop {
-  public:
-    GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out);
+public:
+    // realTime: each frame lasts as long as the last one really took (a window played by hand);
+    // otherwise every frame is dt long.
+    GameLoop(float dt, std::optional<int64_t> frameLimit, std::ostream& out, bool realTime = false);
 
     // Steps n frames; fewer when the game quits, a stop is requested or the frame limit is reached.
     void StepFrames(int64_t n);
@@ -27,16 +31,24 @@ class GameLoop {
     // Safe from a signal handler: the loop ends after the current frame, through the normal shutdown.
     static void RequestStop();
 
-  private:
+private:
+    float NextDelta();
+
     float dt_;
+    bool real_time_;
+    int64_t last_ns_ = -1;
     std::optional<int64_t> frame_limit_;
     std::ostream& out_;
     int64_t frames_run_ = 0;
 };
 
+// Makes the back end for a run that is not --headless: null to run headless; throws when the run
+// cannot go on (a screenshot without a window).
+using BackendFactory = std::function<std::unique_ptr<engine::IBackend>(const Options&)>;
+
 // Runs the game as the options say and gives the process exit code: 0, or 1 after a script error or a
 // start-up failure. registerScenes fills the scene and prefab registries (RegisterGame for the game).
 int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, const BackendFactory& makeBackend = {});
 
 }  // namespace orvex

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build g++
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libstb-dev fonts-dejavu-core xvfb
   python3
 )
 

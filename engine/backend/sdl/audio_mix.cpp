@@ -77,8 +77,7 @@ void AudioMix::Mix(float* out, int frames) {
             const float t = static_cast<float>(v.position - static_cast<double>(a));
             const size_t ia = static_cast<size_t>(a * ch), ib = static_cast<size_t>(b * ch);
             const float left = data[ia] + (data[ib] - data[ia]) * t;
-            const float right =
-                ch > 1 ? data[ia + 1] + (data[ib + 1] - data[ia + 1]) * t : left;
+            const float right = ch > 1 ? data[ia + 1] + (data[ib + 1] - data[ia + 1]) * t : left;
             out[2 * i] += left * v.gain;
             out[2 * i + 1] += right * v.gain;
             v.position += v.step;

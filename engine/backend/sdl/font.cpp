@@ -81,7 +81,8 @@ bool Font::Load(const std::string& path) {
     ranges_.clear();
     for (const auto& [first, count] : kRanges) {
         packed.assign(static_cast<size_t>(count), stbtt_packedchar{});
-        stbtt_PackFontRange(&pack, file.data(), 0, kBakePixels, static_cast<int>(first), count, packed.data());
+        stbtt_PackFontRange(&pack, file.data(), 0, kBakePixels, static_cast<int>(first), count,
+                            packed.data());
         ranges_.push_back({first, count, static_cast<int>(glyphs_.size())});
         for (const stbtt_packedchar& p : packed)
             glyphs_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance});
@@ -159,8 +160,8 @@ void Font::Layout(std::string_view text, float pixelSize, const Rect& box, TextA
             const Glyph* g = Find(cps[i]);
             if (g == nullptr) continue;
             if (g->x1 > g->x0 && g->y1 > g->y0)
-                out.push_back({x + g->xoff * s, baseline - g->yoff2 * s, x + g->xoff2 * s, baseline - g->yoff * s,
-                               g->x0 * inv, g->y1 * inv, g->x1 * inv, g->y0 * inv});
+                out.push_back({x + g->xoff * s, baseline - g->yoff2 * s, x + g->xoff2 * s,
+                               baseline - g->yoff * s, g->x0 * inv, g->y1 * inv, g->x1 * inv, g->y0 * inv});
             x += g->advance * s;
         }
     }

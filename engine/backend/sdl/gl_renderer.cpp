@@ -37,16 +37,31 @@ struct GlRenderer::GpuMesh {
     int lastUsed = 0;
     bool hasNormals = false;
     std::weak_ptr<Mesh> owner;
+
+    void Free() {
+        gl.DeleteVertexArrays(1, &vao);
+        gl.DeleteBuffers(1, &vbo);
+        gl.DeleteBuffers(1, &ibo);
+    }
 };
 
 struct GlRenderer::GpuTexture {
     GLuint texture = 0, fbo = 0, depth = 0;
     int width = 0, height = 0;
     int applied = -1;
-    const void* data = nullptr;  // the pixel store it was made from, to tell a new texture at the same address
+    const void* data =
+        nullptr;  // the pixel store it was made from, to tell a new texture at the same address
     TextureWrapMode wrap = TextureWrapMode::Repeat;
     FilterMode filter = FilterMode::Bilinear;
     int lastUsed = 0;
+
+    void Free() {
+        if (texture) gl.DeleteTextures(1, &texture);
+        if (fbo) gl.DeleteFramebuffers(1, &fbo);
+        if (depth) gl.DeleteRenderbuffers(1, &depth);
+    }
+    // Follows the texture's wrap and filter modes when the game changes them.
+    void Sample(const Texture& t);
 };
 
 // --- shaders -----------------------------------------------------------------------------------------
@@ -274,7 +289,8 @@ struct Frustum {
     bool Sees(const Bounds& b) const {
         for (const glm::vec4& p : planes) {
             const glm::vec3 n(p);
-            const float r = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
+            const float r =
+                std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
             if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
         }
         return true;
@@ -312,10 +328,10 @@ bool GlRenderer::Init(std::string& error) {
     sky_u_ = {u(sky_program_, "uTop"), u(sky_program_, "uBottom")};
     bright_u_ = {u(bright_program_, "uTex"), u(bright_program_, "uThreshold"), u(bright_program_, "uKnee")};
     blur_u_ = {u(blur_program_, "uTex"), u(blur_program_, "uDir")};
-    comp_u_ = {u(composite_program_, "uScene"), u(composite_program_, "uBloom"),
+    comp_u_ = {u(composite_program_, "uScene"),     u(composite_program_, "uBloom"),
                u(composite_program_, "uIntensity"), u(composite_program_, "uGlitch"),
-               u(composite_program_, "uSeed"), u(composite_program_, "uBands"),
-               u(composite_program_, "uShift"), u(composite_program_, "uTearY"),
+               u(composite_program_, "uSeed"),      u(composite_program_, "uBands"),
+               u(composite_program_, "uShift"),     u(composite_program_, "uTearY"),
                u(composite_program_, "uTearShift")};
 
     gl.GenVertexArrays(1, &empty_vao_);
@@ -343,8 +359,8 @@ bool GlRenderer::Init(std::string& error) {
         gl.GenTextures(1, &font_texture_);
         gl.BindTexture(GL_TEXTURE_2D, font_texture_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                      font_.atlas().data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED,
+                      GL_UNSIGNED_BYTE, font_.atlas().data());
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -365,17 +381,9 @@ bool GlRenderer::Init(std::string& error) {
 
 void GlRenderer::Release() {
     if (!ready_) return;
-    for (auto& [key, m] : meshes_) {
-        gl.DeleteVertexArrays(1, &m->vao);
-        gl.DeleteBuffers(1, &m->vbo);
-        gl.DeleteBuffers(1, &m->ibo);
-    }
+    for (auto& [key, m] : meshes_) m->Free();
     meshes_.clear();
-    for (auto& [key, t] : textures_) {
-        gl.DeleteTextures(1, &t->texture);
-        if (t->fbo) gl.DeleteFramebuffers(1, &t->fbo);
-        if (t->depth) gl.DeleteRenderbuffers(1, &t->depth);
-    }
+    for (auto& [key, t] : textures_) t->Free();
     textures_.clear();
     for (PostTarget* p : {&post_scene_, &post_a_, &post_b_}) {
         if (p->fbo) gl.DeleteFramebuffers(1, &p->fbo);
@@ -481,6 +489,14 @@ void ApplySampling(const Texture& t) {
 }
 }  // namespace
 
+void GlRenderer::GpuTexture::Sample(const Texture& t) {
+    if (wrap == t.wrapMode && filter == t.filterMode) return;
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    ApplySampling(t);
+    wrap = t.wrapMode;
+    filter = t.filterMode;
+}
+
 GlRenderer::GpuTexture* GlRenderer::TargetFor(RenderTexture& rt) {
     auto& slot = textures_[&rt];
     if (!slot) slot = std::make_unique<GpuTexture>();
@@ -488,12 +504,7 @@ GlRenderer::GpuTexture* GlRenderer::TargetFor(RenderTexture& rt) {
     g.lastUsed = frame_;
     const int w = std::max(1, rt.width()), h = std::max(1, rt.height());
     if (g.fbo != 0 && g.width == w && g.height == h) {
-        if (g.wrap != rt.wrapMode || g.filter != rt.filterMode) {
-            gl.BindTexture(GL_TEXTURE_2D, g.texture);
-            ApplySampling(rt);
-            g.wrap = rt.wrapMode;
-            g.filter = rt.filterMode;
-        }
+        g.Sample(rt);
         return &g;
     }
     if (g.texture == 0) gl.GenTextures(1, &g.texture);
@@ -530,12 +541,7 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     const void* data = t2->pixels().data();
     if (g.texture != 0 && g.applied == t2->applyCount() && g.data == data && g.width == t2->width() &&
         g.height == t2->height()) {
-        if (g.wrap != t2->wrapMode || g.filter != t2->filterMode) {
-            gl.BindTexture(GL_TEXTURE_2D, g.texture);
-            ApplySampling(*t2);
-            g.wrap = t2->wrapMode;
-            g.filter = t2->filterMode;
-        }
+        g.Sample(*t2);
         return g.texture;
     }
     if (g.texture == 0) gl.GenTextures(1, &g.texture);
@@ -578,17 +584,13 @@ void GlRenderer::Sweep() {
     // Meshes whose owner is gone go at once; textures (held by raw pointer) once unused for a while.
     std::erase_if(meshes_, [](auto& e) {
         if (!e.second->owner.expired()) return false;
-        gl.DeleteVertexArrays(1, &e.second->vao);
-        gl.DeleteBuffers(1, &e.second->vbo);
-        gl.DeleteBuffers(1, &e.second->ibo);
+        e.second->Free();
         return true;
     });
     const int frame = frame_;
     std::erase_if(textures_, [frame](auto& e) {
         if (frame - e.second->lastUsed < 300) return false;
-        gl.DeleteTextures(1, &e.second->texture);
-        if (e.second->fbo) gl.DeleteFramebuffers(1, &e.second->fbo);
-        if (e.second->depth) gl.DeleteRenderbuffers(1, &e.second->depth);
+        e.second->Free();
         return true;
     });
     std::erase_if(bursts_, [frame](const auto& e) { return frame - e.second.seen > 300; });
@@ -613,8 +615,10 @@ void GlRenderer::DrawFrame(const SceneContents& scene, int drawableWidth, int dr
     std::vector<Camera*>& order = cameras_;
     order.clear();
     for (Camera* c : Camera::allCameras())
-        if (c->gameObject() != nullptr && c->isActiveAndEnabled() && !c->IsDestroyRequested()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (c->gameObject() != nullptr && c->isActiveAndEnabled() && !c->IsDestroyRequested())
+            order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (size_t i = 0; i < order.size(); ++i) DrawCamera(*order[i], scene, screen);
     DrawCanvases(screen);
 }
@@ -685,8 +689,11 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneContents& scene, const Vi
             gl.BindVertexArray(empty_vao_);
             gl.DrawArrays(GL_TRIANGLES, 0, 3);
             break;
-        case CameraClearFlags::Depth: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            gl.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     const glm::mat4 viewProj = Projection(camera) * ViewMatrix(camera);
@@ -785,7 +792,8 @@ void GlRenderer::Strip(const Vector3* p, size_t count, bool loop, float startWid
         const size_t j = (i + 1) % count;
         const float t0 = static_cast<float>(i) / static_cast<float>(segments);
         const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-        const float w0 = Mathf::Lerp(startWidth, endWidth, t0) * 0.5f, w1 = Mathf::Lerp(startWidth, endWidth, t1) * 0.5f;
+        const float w0 = Mathf::Lerp(startWidth, endWidth, t0) * 0.5f,
+                    w1 = Mathf::Lerp(startWidth, endWidth, t1) * 0.5f;
         const Color c0 = glm::mix(startColor, endColor, t0), c1 = glm::mix(startColor, endColor, t1);
         const Vector3 s0 = side(i) * w0, s1 = side(j) * w1;
         const Vector3 a = p[i] - s0, b = p[i] + s0, c = p[j] + s1, d = p[j] - s1;
@@ -971,10 +979,14 @@ Color SelectionTint(const GameObject& go) {
     const Selectable* s = go.GetComponent<Selectable>();
     if (s == nullptr || !s->isActiveAndEnabled()) return Color(1.0f);
     switch (s->currentSelectionState()) {
-        case Selectable::SelectionState::Normal: return Color(1.0f);
-        case Selectable::SelectionState::Highlighted: return Color(0.96f, 0.96f, 0.96f, 1.0f);
-        case Selectable::SelectionState::Pressed: return Color(0.78f, 0.78f, 0.78f, 1.0f);
-        case Selectable::SelectionState::Disabled: return Color(0.78f, 0.78f, 0.78f, 0.5f);
+        case Selectable::SelectionState::Normal:
+            return Color(1.0f);
+        case Selectable::SelectionState::Highlighted:
+            return Color(0.96f, 0.96f, 0.96f, 1.0f);
+        case Selectable::SelectionState::Pressed:
+            return Color(0.78f, 0.78f, 0.78f, 1.0f);
+        case Selectable::SelectionState::Disabled:
+            return Color(0.78f, 0.78f, 0.78f, 0.5f);
     }
     return Color(1.0f);
 }
@@ -1023,7 +1035,8 @@ void GlRenderer::DrawUiTree(const Transform& t, const Canvas& root, const RectTr
         const Transform& child = *t.GetChild(i);
         const GameObject& cgo = *child.gameObject();
         if (!cgo.activeSelf() || cgo.IsDestroyRequested()) continue;
-        if (const Canvas* nested = cgo.GetComponent<Canvas>(); nested != nullptr && !nested->enabled()) continue;
+        if (const Canvas* nested = cgo.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
+            continue;
         const RectTransform* rt = cgo.GetComponent<RectTransform>();
         DrawUiTree(child, root, rt != nullptr ? rt->ResolveIn(here.map, here.local) : here, group);
     }
@@ -1074,11 +1087,13 @@ void GlRenderer::DrawGraphics(const Transform& t, const RectTransform::Resolved&
                         start = 90.0f;
                         sweep = 90.0f;
                     }
-                    const int steps = std::max(2, static_cast<int>(std::ceil(48.0f * amount * sweep / 360.0f)));
+                    const int steps =
+                        std::max(2, static_cast<int>(std::ceil(48.0f * amount * sweep / 360.0f)));
                     fan_.clear();
                     for (int i = 0; i <= steps; ++i) {
-                        const float a = (start - sweep * amount * static_cast<float>(i) / static_cast<float>(steps)) *
-                                        Mathf::Deg2Rad;
+                        const float a =
+                            (start - sweep * amount * static_cast<float>(i) / static_cast<float>(steps)) *
+                            Mathf::Deg2Rad;
                         const Vector2 d{std::cos(a), std::sin(a)};
                         // Distance from the centre to the rectangle's edge along d.
                         float reach = 1e9f;
@@ -1130,15 +1145,16 @@ void GlRenderer::FlushBatch() {
     gl.BindTexture(GL_TEXTURE_2D, batch_texture_ != 0 ? batch_texture_ : white_);
     gl.BindVertexArray(sprite_vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(SpriteVertex)), batch_.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(SpriteVertex)),
+                  batch_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     gl.BindVertexArray(0);
     batch_.clear();
 }
 
 void GlRenderer::ReadScreen(const Viewport& screen, std::vector<uint8_t>& rgba) {
-    const size_t w = static_cast<size_t>(std::max(0, screen.width)), h = static_cast<size_t>(std::max(0, screen.height));
+    const size_t w = static_cast<size_t>(std::max(0, screen.width)),
+                 h = static_cast<size_t>(std::max(0, screen.height));
     rgba.assign(w * h * 4, 0);
     if (!ready_ || w == 0 || h == 0) return;
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -90,8 +90,7 @@ private:
     void Sweep();
 
     void DrawCamera(Camera& camera, const SceneContents& scene, const Viewport& screen);
-    void DrawMeshes(const Camera& camera, const SceneContents& scene, const glm::mat4& viewProj,
-                    Vector3 eye);
+    void DrawMeshes(const Camera& camera, const SceneContents& scene, const glm::mat4& viewProj, Vector3 eye);
     void DrawLinesAndParticles(const Camera& camera, const SceneContents& scene, const glm::mat4& viewProj,
                                Vector3 eye);
     void Strip(const Vector3* points, size_t count, bool loop, float startWidth, float endWidth,

@@ -39,7 +39,8 @@ Viewport FitPhone(int dw, int dh, float aspect) {
 
 Vector2 WindowToScreen(Vector2 window, const Viewport& vp, Vector2 drawablePerWindow, int drawableHeight) {
     const Vector2 d = window * drawablePerWindow;
-    return {d.x - static_cast<float>(vp.x), static_cast<float>(drawableHeight) - d.y - static_cast<float>(vp.y)};
+    return {d.x - static_cast<float>(vp.x),
+            static_cast<float>(drawableHeight) - d.y - static_cast<float>(vp.y)};
 }
 
 Rect PhoneSafeArea(int width, int height) {
@@ -55,7 +56,8 @@ bool DisplayAvailable() {
         return v != nullptr && *v != '\0';
     };
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || (driver != nullptr && std::strcmp(driver, "offscreen") == 0);
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") ||
+           (driver != nullptr && std::strcmp(driver, "offscreen") == 0);
 }
 
 // --- opening and closing ---------------------------------------------------------------------------------
@@ -139,7 +141,8 @@ bool SdlBackend::Open() {
 
 void SdlBackend::ApplyScreen() {
     SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
-    const float aspect = static_cast<float>(Screen::kDefaultWidth) / static_cast<float>(Screen::kDefaultHeight);
+    const float aspect =
+        static_cast<float>(Screen::kDefaultWidth) / static_cast<float>(Screen::kDefaultHeight);
     viewport_ = FitPhone(drawable_w_, drawable_h_, aspect);
     Screen::SetResolution(viewport_.width, viewport_.height);
     Screen::SetSafeArea(PhoneSafeArea(viewport_.width, viewport_.height));
@@ -151,18 +154,30 @@ namespace {
 KeyCode KeyOf(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_F1: return KeyCode::F1;
-        case SDLK_F2: return KeyCode::F2;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_F2:
+            return KeyCode::F2;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
     }
 }
 }  // namespace
@@ -189,7 +204,9 @@ void SdlBackend::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: Application::Quit(); break;
+            case SDL_QUIT:
+                Application::Quit();
+                break;
             case SDL_MOUSEMOTION: {
                 const Vector2 p = toScreen(e.motion.x, e.motion.y);
                 Input::FeedMouseMove(p);
@@ -201,8 +218,8 @@ void SdlBackend::PollEvents() {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const Vector2 p = toScreen(e.button.x, e.button.y);
                 Input::FeedMouseMove(p);
-                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
                 if (button < 0) break;
@@ -225,7 +242,9 @@ void SdlBackend::PollEvents() {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::SetFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         ReleaseFinger();
                         Application::SetFocus(false);
@@ -236,13 +255,21 @@ void SdlBackend::PollEvents() {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: Application::SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: ApplyScreen(); break;
-                    case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        Application::SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        ApplyScreen();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        Application::Quit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -253,7 +280,8 @@ void SdlBackend::Render() {
     if (window_ == nullptr) return;
     scene_.Collect();
     renderer_.DrawFrame(scene_, drawable_w_, drawable_h_, viewport_);
-    if (!config_.screenshotPath.empty() && !screenshot_written_ && Time::frameCount() == config_.screenshotFrame) {
+    if (!config_.screenshotPath.empty() && !screenshot_written_ &&
+        Time::frameCount() == config_.screenshotFrame) {
         screenshot_written_ = WriteScreenshot(config_.screenshotPath);
         if (!screenshot_written_) Debug::LogError("Could not write the screenshot " + config_.screenshotPath);
         if (config_.onScreenshot) config_.onScreenshot(screenshot_written_);
@@ -272,13 +300,15 @@ void SdlBackend::QueueAudio() {
     if (frames <= 0) return;
     audio_buffer_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     mix_->Mix(audio_buffer_.data(), frames);
-    SDL_QueueAudio(audio_device_, audio_buffer_.data(), static_cast<Uint32>(audio_buffer_.size() * sizeof(float)));
+    SDL_QueueAudio(audio_device_, audio_buffer_.data(),
+                   static_cast<Uint32>(audio_buffer_.size() * sizeof(float)));
 }
 
 bool SdlBackend::WriteScreenshot(const std::string& path) {
     renderer_.ReadScreen(viewport_, pixels_);
     if (pixels_.empty()) return false;
-    return stbi_write_png(path.c_str(), viewport_.width, viewport_.height, 4, pixels_.data(), viewport_.width * 4) != 0;
+    return stbi_write_png(path.c_str(), viewport_.width, viewport_.height, 4, pixels_.data(),
+                          viewport_.width * 4) != 0;
 }
 
 }  // namespace engine::sdl

@@ -25,7 +25,8 @@ namespace engine::sdl {
 Viewport FitPhone(int drawableWidth, int drawableHeight, float aspect);
 // A window point (pixels from the top left, in window units) to a point of the engine's screen (pixels
 // of the viewport from its bottom left), given how many drawable pixels a window unit spans.
-Vector2 WindowToScreen(Vector2 window, const Viewport& viewport, Vector2 drawablePerWindow, int drawableHeight);
+Vector2 WindowToScreen(Vector2 window, const Viewport& viewport, Vector2 drawablePerWindow,
+                       int drawableHeight);
 // The phone's safe area (its notch and home bar) scaled to a screen of that size.
 Rect PhoneSafeArea(int width, int height);
 

@@ -79,7 +79,8 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows from the top
     const uint8_t* At(int x, int yFromTop) const {
-        return &rgba[(static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return &rgba[(static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                     4];
     }
 };
 
@@ -93,6 +94,17 @@ bool LoadPng(const std::string& path, Picture& out) {
     stbi_image_free(data);
     return true;
 }
+
+// Video stays initialised for the whole run, so the GL driver is not unloaded between tests and the leak
+// checker can still name (and pass over) what the driver keeps.
+class KeepVideo : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+const auto* const kKeepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
 
 // A fresh engine with the desktop back end on a small offscreen window; skipped where no GL context can
 // be made, so a machine without a display or driver never fails for it.
@@ -198,10 +210,159 @@ TEST_F(SdlDrawTest, TestSceneMatchesItsGoldenPicture) {
     int off = 0;
     for (size_t i = 0; i < shot.rgba.size(); i += 4) {
         int worst = 0;
-        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(shot.rgba[i + k] - expected.rgba[i + k]));
+        for (size_t k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(shot.rgba[i + k] - expected.rgba[i + k]));
         if (worst > 24) ++off;
     }
     EXPECT_LE(off, static_cast<int>(shot.rgba.size() / 4 / 200)) << "pixels far from the golden picture";
 }
+
+// A rectangle of the test canvas at pixel position (x, y), size (w, h), with an image of that colour.
+Image* PlaceImage(Transform* canvas, const char* name, float x, float y, float w, float h, Color color) {
+    GameObject* go = GameObject::Create(name, canvas);
+    ui::RequireRect(*go)->Set({0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h});
+    Image* image = go->AddComponent<Image>();
+    image->SetColor(color);
+    return image;
+}
+
+Transform* PixelCanvas() {
+    GameObject* go = GameObject::Create("Canvas");
+    ui::RequireRect(*go);
+    go->AddComponent<Canvas>();
+    return go->transform();
+}
+
+TEST_F(SdlDrawTest, RenderTexturesShowOnRawImagesAndReadBack) {
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Camera* offscreen = GameObject::Create("RunCamera")->AddComponent<Camera>();
+    offscreen->clearFlags = CameraClearFlags::SolidColor;
+    offscreen->backgroundColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    offscreen->SetTargetTexture(target);
+    Transform* canvas = PixelCanvas();
+    GameObject* shown = GameObject::Create("Shown", canvas);
+    ui::RequireRect(*shown)->Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {90, 320});
+    shown->AddComponent<RawImage>()->SetTexture(target.get());
+    world_.Step();
+    const Picture shot = Shoot();
+    EXPECT_GT(shot.At(40, 160)[1], 250);  // the camera's green through the raw image
+    EXPECT_LT(shot.At(140, 160)[1], 5);   // the rest of the screen has no camera: black
+
+    offscreen->backgroundColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    offscreen->Render();
+    ASSERT_TRUE(target->HasPixels());
+    EXPECT_EQ(target->pixels()[16 * 32 + 16], (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(SdlDrawTest, UiStatesTintFadeAndFill) {
+    Transform* canvas = PixelCanvas();
+    Image* button = PlaceImage(canvas, "Button", 0, 0, 60, 60, Color(1.0f));
+    Button* b = button->gameObject()->AddComponent<Button>();
+    b->SetInteractable(false);
+    Image* faded = PlaceImage(canvas, "Faded", 60, 0, 60, 60, Color(1.0f));
+    faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Image* bar = PlaceImage(canvas, "Bar", 0, 100, 180, 20, Color(1.0f));
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
+    Image* dial = PlaceImage(canvas, "Dial", 0, 200, 100, 100, Color(1.0f));
+    dial->SetType(Image::Type::Filled);
+    dial->SetFillAmount(0.5f);  // radial from the bottom, clockwise: the left half
+    world_.Step();
+    const Picture shot = Shoot();
+    auto grey = [&](int x, int yUp) { return static_cast<int>(shot.At(x, 319 - yUp)[0]); };
+    EXPECT_NEAR(grey(30, 30), 100, 3);  // disabled: 0.78 grey at half alpha over black
+    EXPECT_NEAR(grey(90, 30), 128, 3);  // half the group's alpha
+    EXPECT_GT(grey(20, 110), 250);      // inside the quarter fill
+    EXPECT_LT(grey(90, 110), 5);        // beyond it
+    EXPECT_GT(grey(20, 250), 250);      // the dial's left half
+    EXPECT_LT(grey(80, 250), 5);        // and not its right
+}
+
+// --- input ---------------------------------------------------------------------------------------------
+
+void Push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+TEST_F(SdlDrawTest, TheMouseIsFingerZeroAndEscapeIsBack) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 45, 80));
+    world_.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(45, 240));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    Push(Mouse(SDL_MOUSEMOTION, 55, 80));
+    world_.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
+    world_.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    Push(Mouse(SDL_MOUSEBUTTONUP, 55, 80));
+    world_.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    world_.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    world_.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(SdlDrawTest, WindowEventsReachTheApplication) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(w);
+    world_.Step();
+    EXPECT_FALSE(Application::isFocused());
+    // The press that lost its window ends instead of sticking.
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    world_.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(w);
+    world_.Step();
+    EXPECT_TRUE(Application::isPaused());
+    w.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(w);
+    world_.Step();
+    EXPECT_FALSE(Application::isPaused());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    world_.Step();
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(SdlDrawTest, TheScreenIsTheLetterboxWithThePhonesSafeArea) {
+    world_.Step();
+    EXPECT_EQ(Screen::width(), 180);
+    EXPECT_EQ(Screen::height(), 320);
+    EXPECT_FLOAT_EQ(Screen::safeArea().y, PhoneSafeArea(180, 320).y);
+}
+
 }  // namespace
 }  // namespace engine::sdl

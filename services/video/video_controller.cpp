@@ -1,0 +1,125 @@
+#include "services/video/video_controller.h"
+
+#include "core/core_data.h"
+#include "core/core_machine.h"
+#include "core/save/save_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/video/video_player.h"
+#include "services/video/video_data.h"
+
+namespace Quorvin::Orvex::Core::Video {
+
+namespace {
+// The platform layer has no reachability service yet, so the start-up never waits for a remote teaser
+// index: it counts as offline.
+bool InternetReachable() {
+    return false;
+}
+}  // namespace
+
+Controller::Controller() {
+    engine::GameObject* object = engine::GameObject::Create("VideoCamera");
+    engine::SceneManager::DontDestroyOnLoad(object);
+    engine::Camera* cam = object->AddComponent<engine::Camera>();
+    cam->SetEnabled(false);
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    cam->useOcclusionCulling = false;
+    cam->allowMSAA = false;
+    cam->allowHDR = false;
+    engine::VideoPlayer* videoPlayer = object->AddComponent<engine::VideoPlayer>();
+    videoPlayer->playOnAwake = false;
+    videoPlayer->renderMode = engine::VideoRenderMode::CameraNearPlane;
+    videoPlayer->targetCamera = cam;
+    videoPlayer->targetCameraAlpha = 1.0f;
+    videoPlayer->isLooping = false;
+    camera = cam;
+    player = videoPlayer;
+    endedToken_ = videoPlayer->loopPointReached.Add([this](engine::VideoPlayer&) { OnEnded(); });
+    preparedToken_ = videoPlayer->prepareCompleted.Add([this](engine::VideoPlayer&) { OnPrepared(); });
+    // A clip the platform cannot play ends the sequence step as if it had been watched.
+    errorToken_ =
+        videoPlayer->errorReceived.Add([this](engine::VideoPlayer&, const std::string&) { OnEnded(); });
+    if (CoreData* coreData = CoreMachine::Data()) data = coreData->Video();
+}
+
+Controller::~Controller() {
+    if (engine::VideoPlayer* p = player.Get()) {
+        p->loopPointReached.Remove(endedToken_);
+        p->prepareCompleted.Remove(preparedToken_);
+        p->errorReceived.Remove(errorToken_);
+    }
+}
+
+engine::Routine Controller::PlayVideos() {
+    videosRemain = 0;
+    if (!CoreMachine::Save()->HasIntroEverBeenCompleted()) {
+        ++videosRemain;
+    } else if (!hasWaitedForRemote && InternetReachable()) {
+        // Gives a remote teaser index the chance to arrive first.
+        hasWaitedForRemote = true;
+        co_yield engine::WaitForSecondsRealtime{data ? data->secondsWaitingOnRemote : 0.0f};
+    }
+    if (data != nullptr && data->TeaserIndex() >= 0) ++videosRemain;
+    PlayIntro();
+}
+
+void Controller::PlayIntro() {
+    if (CoreMachine::Save()->HasIntroEverBeenCompleted()) {
+        PlayTeaser();
+        return;
+    }
+    playingIntro_ = true;
+    PlayClip(data ? data->intro : std::string());
+}
+
+void Controller::PlayTeaser() {
+    const int32_t index = data ? data->TeaserIndex() : -1;
+    if (index < 0 || CoreMachine::Save()->GetTeaserIndexSeen(index) ||
+        index >= static_cast<int32_t>(data->teasers.size())) {
+        OnEnded();
+        return;
+    }
+    PlayClip(data->teasers[static_cast<size_t>(index)].clip);
+}
+
+void Controller::PlayClip(const std::string& clip) {
+    engine::VideoPlayer* p = player.Get();
+    if (p == nullptr || clip.empty() || engine::VideoClip::Find(clip) == nullptr) {
+        OnEnded();
+        return;
+    }
+    p->SetClip(clip);
+    p->SetFrame(0);
+    p->Prepare();
+}
+
+void Controller::OnPrepared() {
+    if (engine::Camera* cam = camera.Get()) cam->SetEnabled(true);
+    if (engine::VideoPlayer* p = player.Get()) p->Play();
+}
+
+void Controller::OnEnded() {
+    if (isCustomClipStarted) return;
+    --videosRemain;
+    if (playingIntro_) {
+        playingIntro_ = false;
+        CoreMachine::Save()->SetHasIntroEverBeenCompleted(true);
+        if (engine::VideoPlayer* p = player.Get()) p->SetClip("");
+        PlayTeaser();
+        return;
+    }
+    if (data != nullptr && data->TeaserIndex() >= 0)
+        CoreMachine::Save()->SetTeaserIndexSeen(data->TeaserIndex(), true);
+    if (videosRemain <= 0) {
+        if (engine::Camera* cam = camera.Get()) cam->SetEnabled(false);
+        introVideosFinishedAction.Invoke();
+        return;
+    }
+    // More clips are due than the sequence found: start over from the intro step.
+    PlayIntro();
+}
+
+}  // namespace Quorvin::Orvex::Core::Video

@@ -1,0 +1,34 @@
+// VideoData: the start-up videos (the intro, the teasers) and the video settings. Loaded from
+// content/video/. The teaser to show is the stored index that the remote settings deliver.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quorvin::Orvex::Core::Video {
+
+struct Teaser {
+    std::string name = "Description";
+    std::string clip;  // a video clip's name; "" for none
+};
+
+struct VideoData {
+    static constexpr std::string_view Folder = "video";
+
+    std::string intro;  // a video clip's name; "" for none
+    std::vector<Teaser> teasers;
+    float secondsWaitingOnRemote = 0.1f;
+    int32_t teaserIndex = -1;  // a copy of the last index set, for inspection only
+    float dailyRecordingLength = 20.0f;
+
+    // The teaser to show (negative: none), kept in the preference store.
+    int32_t TeaserIndex() const;
+    void SetTeaserIndex(int32_t value);
+};
+
+// Registers the loader of VideoData with engine::Assets.
+void RegisterLoaders();
+
+}  // namespace Quorvin::Orvex::Core::Video
