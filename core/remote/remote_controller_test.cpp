@@ -10,7 +10,7 @@
 #include "core/battery/battery_controller.h"
 #include "core/battery/battery_profile.h"
 #include "core/save/save_controller.h"
-#include "data/run/game_settings.h"
+#include "gameplay/run/data/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
 #include "engine/platform/remote_settings.h"

@@ -101,7 +101,7 @@ class KeepVideo : public ::testing::Environment {
 public:
     void SetUp() override {
         if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
     }
 };
 const auto* const kKeepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
