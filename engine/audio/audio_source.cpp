@@ -52,7 +52,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (!clip) return;
     const float rate = std::max(0.0f, pitch);
     if (rate <= 0.0f) return;
-    one_shots_.push_back({clip->length() / rate, volumeScale});
+    one_shots_.push_back({clip, clip->length() / rate, volumeScale, 0.0f, next_shot_++});
 }
 
 void AudioSource::Stop() {
@@ -97,7 +97,10 @@ void AudioSource::OnDisable() {
 void AudioSource::Advance(float seconds) {
     if (paused_ || (AudioListener::pause() && !ignoreListenerPause)) return;
     const float rate = std::max(0.0f, pitch);
-    for (OneShot& s : one_shots_) s.remaining -= seconds;
+    for (OneShot& s : one_shots_) {
+        s.remaining -= seconds;
+        s.position += seconds * rate;
+    }
     std::erase_if(one_shots_, [](const OneShot& s) { return s.remaining <= 0.0f; });
     if (delayed_) {
         delay_ -= seconds;

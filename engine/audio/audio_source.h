@@ -4,6 +4,8 @@
 // AudioListener: the ears of the scene, with the global volume and pause.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -60,12 +62,20 @@ public:
     // Advances every source; the audio layer runs it at the start of each frame.
     static void AdvanceAll(float unscaledSeconds);
 
+    // A clip started by PlayOneShot, sounding over the source's own clip until it has played out.
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        float remaining;    // seconds of real time left
+        float volumeScale;
+        float position;     // seconds into the clip
+        uint32_t id;        // tells one-shots of one clip apart from frame to frame
+    };
+    const std::vector<OneShot>& oneShots() const { return one_shots_; }
+    // The source's own clip sounds now (not waiting out a delay, not paused).
+    bool isClipPlaying() const { return playing_ && !paused_; }
+
 private:
     void Advance(float seconds);
-    struct OneShot {
-        float remaining;
-        float volumeScale;
-    };
     std::shared_ptr<AudioClip> clip_;
     bool playing_ = false;
     bool paused_ = false;
@@ -73,6 +83,7 @@ private:
     float delay_ = 0.0f;
     float time_ = 0.0f;
     std::vector<OneShot> one_shots_;
+    uint32_t next_shot_ = 1;
 };
 
 class AudioListener final : public Behaviour {

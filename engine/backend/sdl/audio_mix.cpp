@@ -31,32 +31,40 @@ const std::vector<float>& AudioMix::SamplesOf(const std::shared_ptr<AudioClip>& 
     return entry.second;
 }
 
+void AudioMix::Follow(const AudioSource* s, const std::shared_ptr<AudioClip>& clip, uint32_t shot, double seconds,
+                      float gain, bool loop) {
+    const double clipRate = static_cast<double>(clip->frequency());
+    if (clipRate <= 0.0 || clip->channels() <= 0) return;
+    Voice* voice = nullptr;
+    for (Voice& v : voices_)
+        if (v.source == s && v.clip == clip && v.shot == shot) voice = &v;
+    const double enginePos = seconds * clipRate;
+    if (voice == nullptr) {
+        voices_.push_back(Voice{s, clip, nullptr, clip->channels(), shot, enginePos, 0.0, 0.0f, false, false});
+        voice = &voices_.back();
+    } else {
+        double drift = std::abs(voice->position - enginePos);
+        const double length = static_cast<double>(clip->samples());
+        if (loop && length > 0.0) drift = std::min(drift, length - drift);
+        if (drift > kResyncSeconds * clipRate) voice->position = enginePos;
+    }
+    voice->samples = &SamplesOf(clip);
+    voice->step = clipRate * std::max(0.0f, s->pitch) / static_cast<double>(rate_);
+    voice->gain = gain;
+    voice->loop = loop;
+    voice->seen = true;
+}
+
 void AudioMix::Update(const std::vector<AudioSource*>& sources) {
     for (Voice& v : voices_) v.seen = false;
     for (AudioSource* s : sources) {
-        if (s == nullptr || !s->isPlaying() || !s->clip()) continue;
+        if (s == nullptr || !s->isPlaying()) continue;
         if (AudioListener::pause() && !s->ignoreListenerPause) continue;
-        const std::shared_ptr<AudioClip>& clip = s->clip();
-        const double clipRate = static_cast<double>(clip->frequency());
-        if (clipRate <= 0.0 || clip->channels() <= 0) continue;
-        Voice* voice = nullptr;
-        for (Voice& v : voices_)
-            if (v.source == s && v.clip == clip) voice = &v;
-        const double enginePos = static_cast<double>(s->time()) * clipRate;
-        if (voice == nullptr) {
-            voices_.push_back(Voice{s, clip, nullptr, clip->channels(), enginePos, 0.0, 0.0f, false, false});
-            voice = &voices_.back();
-        } else {
-            double drift = std::abs(voice->position - enginePos);
-            const double length = static_cast<double>(clip->samples());
-            if (s->loop && length > 0.0) drift = std::min(drift, length - drift);
-            if (drift > kResyncSeconds * clipRate) voice->position = enginePos;
-        }
-        voice->samples = &SamplesOf(clip);
-        voice->step = clipRate * std::max(0.0f, s->pitch) / static_cast<double>(rate_);
-        voice->gain = s->EffectiveVolume();
-        voice->loop = s->loop;
-        voice->seen = true;
+        const float gain = s->EffectiveVolume();
+        // The source's own clip, unless it still waits out a delay.
+        if (s->isClipPlaying() && s->clip()) Follow(s, s->clip(), 0, s->time(), gain, s->loop);
+        for (const AudioSource::OneShot& shot : s->oneShots())
+            if (shot.clip) Follow(s, shot.clip, shot.id, shot.position, gain * shot.volumeScale, false);
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.seen; });
 }

@@ -4,6 +4,7 @@
 // result, so no other thread touches engine objects.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,7 @@ private:
         std::shared_ptr<AudioClip> clip;
         const std::vector<float>* samples;  // the clip's own, else its generated tone
         int channels;
+        uint32_t shot;    // 0 for the source's own clip, else the one-shot's id
         double position;  // in clip frames
         double step;      // clip frames per output frame
         float gain;
@@ -42,6 +44,8 @@ private:
         bool seen;
     };
     const std::vector<float>& SamplesOf(const std::shared_ptr<AudioClip>& clip);
+    void Follow(const AudioSource* source, const std::shared_ptr<AudioClip>& clip, uint32_t shot, double seconds,
+                float gain, bool loop);
 
     int rate_;
     std::vector<Voice> voices_;

@@ -99,5 +99,22 @@ TEST_F(AudioMixTest, AClipWithoutSamplesSoundsItsTone) {
     EXPECT_FLOAT_EQ(out[2 * 1500], tone[1500]);
 }
 
+TEST_F(AudioMixTest, OneShotsSoundOverTheSourceAndADelayedClipWaits) {
+    source_->PlayOneShot(clip_, 0.5f);
+    std::vector<float> out = MixFrames(2);
+    EXPECT_EQ(mix_.voiceCount(), 1);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);  // the one-shot alone, at its volume scale
+
+    source_->PlayOneShot(clip_, 1.0f);
+    source_->PlayDelayed(10.0f);  // counts as playing, but its own clip must not sound yet
+    out = MixFrames(2);
+    EXPECT_EQ(mix_.voiceCount(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.75f);
+
+    world_.StepSeconds(1.1f);  // both one-shots have played out
+    MixFrames(2);
+    EXPECT_EQ(mix_.voiceCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine::sdl
