@@ -22,19 +22,20 @@ bool CoreContext::SpendEnergy(int32_t amount) {
     return true;
 }
 
+// A scene opened without the core (it then loads the boot scene) must not crash on a pickup.
 void CoreContext::CollectEnergy(int32_t amount) {
-    Save::Controller* save = CoreMachine::Save();
-    save->SetBadges(save->Badges() + amount);
     collectedEnergy += amount;
+    Save::Controller* save = CoreMachine::Save();
+    if (save == nullptr) return;
+    save->SetBadges(save->Badges() + amount);
     if (amount > 0) {
-        Game::RewardController* reward = CoreMachine::Reward();
-        reward->SetLifetimeEnergy(reward->LifetimeEnergy() + amount);
+        if (Game::RewardController* reward = CoreMachine::Reward())
+            reward->SetLifetimeEnergy(reward->LifetimeEnergy() + amount);
     }
 }
 
 void CoreContext::AddEnergy(int32_t amount) {
-    Save::Controller* save = CoreMachine::Save();
-    save->SetBadges(save->Badges() + amount);
+    if (Save::Controller* save = CoreMachine::Save()) save->SetBadges(save->Badges() + amount);
 }
 
 void CoreContext::LoadEnergy() {
