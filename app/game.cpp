@@ -10,7 +10,11 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
+#include "gameplay/modes/defined/defined_scene.h"
+#include "gameplay/modes/tutorial/tutorial_scene.h"
 #include "gameplay/run/data/run_content.h"
+#include "menus/home/home_scene.h"
+#include "menus/map/map_scene.h"
 #include "services/leaderboard/leaderboard_data.h"
 #include "services/music/music_data.h"
 #include "services/notification/notification_data.h"
@@ -59,7 +63,11 @@ void RegisterGame() {
     RegisterContent();
     // Build index 0: the boot scene.
     engine::SceneRegistry::Register("Boot", Quorvin::Orvex::Core::BuildBootScene);
-    for (const char* name : {"Home", "Map", "Tutorial", "Defined", "Daily", "Endless", "Scan"})
+    engine::SceneRegistry::Register("Home", Quorvin::Orvex::Home::BuildHomeScene);
+    Quorvin::Orvex::Map::RegisterMapScene();
+    engine::SceneRegistry::Register("Tutorial", Quorvin::Orvex::Game::Tutorial::TutorialScene::Build);
+    engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
+    for (const char* name : {"Daily", "Endless", "Scan"})
         RegisterStandIn(name);
 }
 

@@ -1,4 +1,4 @@
-// Sections: ui helpers | the screens | the core
+// Sections: ui helpers | the screens | the overlay bar | the core
 #include "core/core_boot_scene.h"
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/views/view_refund_energy.h"
 #include "core/views/view_select_language.h"
 #include "data/run/drone.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
@@ -24,9 +25,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
+#include "framework/behaviours/canvas_layouter.h"
 #include "framework/localisation/localized.h"
 #include "framework/scenes/scene_link.h"
 #include "framework/time/time_provider.h"
+#include "menus/bar/bar_machine.h"
+#include "menus/bar/view_global_bars.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -129,6 +133,60 @@ void BuildRefundView() {
             engine::Assets::Load<Upgrades::UpgradeTable>(name)->Build(name, versions->transform()));
 }
 
+// ---- the overlay bar ----
+
+engine::Text* MakeText(const char* name, engine::Transform* parent, engine::Vector2 anchorMin,
+                       engine::Vector2 anchorMax) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    Rect(*object, anchorMin, anchorMax);
+    return object->AddComponent<engine::Text>();
+}
+
+engine::Button* MakeBarButton(const char* name, engine::Transform* parent, float left, float right) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    Rect(*object, {left, 0.1f}, {right, 0.9f});
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+// The top bars: a strip along the top of the screen, so that the screen below stays reachable.
+engine::Canvas* BuildGlobalBars() {
+    engine::GameObject* root = engine::GameObject::Create("ViewGlobalBarsCanvas");
+    Rect(*root, {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(40);
+    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas->SetReferenceResolution(ReferenceSize);
+    canvas->SetMatchWidthOrHeight(0.5f);
+    engine::SceneManager::DontDestroyOnLoad(root);
+
+    engine::GameObject* object = engine::GameObject::Create("ViewGlobalBars", root->transform());
+    Rect(*object, {0.0f, 0.92f}, {1.0f, 1.0f});
+    Bar::ViewGlobalBars* view = object->AddComponent<Bar::ViewGlobalBars>();
+    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
+    view->canvasAnim = object->AddComponent<engine::Animator>();
+    engine::Transform* t = object->transform();
+    view->back = MakeBarButton("Back", t, 0.0f, 0.12f);
+    view->pilot = MakeText("Pilot", t, {0.13f, 0.1f}, {0.35f, 0.9f});
+    view->btnCoins = MakeBarButton("Coins", t, 0.36f, 0.54f);
+    view->coins = MakeText("CoinsCount", view->btnCoins->transform(), {0.3f, 0.0f}, {1.0f, 1.0f});
+    view->coinsAnim = view->btnCoins->gameObject()->AddComponent<engine::Animator>();
+    view->energy = MakeText("EnergyCount", t, {0.55f, 0.1f}, {0.70f, 0.9f});
+    view->profile = MakeBarButton("Profile", t, 0.71f, 0.80f);
+    view->upgrades = MakeBarButton("Upgrades", t, 0.81f, 0.90f);
+    view->settings = MakeBarButton("Settings", t, 0.91f, 1.0f);
+    return canvas;
+}
+
+void BuildOverlayBar(const CoreMachine& core) {
+    engine::Canvas* bars = BuildGlobalBars();
+    engine::GameObject* object = engine::GameObject::Create("Bar");
+    Bar::BarMachine* bar = object->AddComponent<Bar::BarMachine>();
+    bar->context.gameSettings = core.data != nullptr ? core.data->gameSettings : nullptr;
+    bar->context.levelList = core.levelList;
+    object->AddComponent<CanvasLayouter>()->canvases.emplace_back(bars);
+}
+
 // ---- the core ----
 
 std::shared_ptr<engine::AudioMixer> GameMixer() {
@@ -189,6 +247,8 @@ void BuildBootScene(engine::Scene&) {
     Battery::BatteryCaller* caller = core->AddComponent<Battery::BatteryCaller>();
     caller->fetchBattery = [] { return CoreMachine::Battery(); };
     caller->fetchStateHelper = [] { return CoreMachine::StateHelper(); };
+
+    BuildOverlayBar(*machine);
 }
 
 }  // namespace Quorvin::Orvex::Core

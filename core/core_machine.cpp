@@ -1,6 +1,9 @@
 // Sections: controllers | accessors | loaders | start-up | frame and app hooks
 #include "core/core_machine.h"
 
+#include "engine/platform/permissions.h"
+#include "gameplay/run/views/camera_effects.h"
+
 #include <string>
 
 #include "core/battery/battery_controller.h"
@@ -63,9 +66,8 @@ Controllers& Owned() {
     return controllers;
 }
 
-// The platform layer has no runtime-permission service yet: nothing counts as granted.
-bool PermissionGranted(const char*) {
-    return false;
+bool PermissionGranted(const char* permission) {
+    return engine::Permissions::Service().HasUserAuthorizedPermission(permission);
 }
 
 template <class T>
@@ -123,7 +125,12 @@ Settings::Controller* CoreMachine::Settings() {
         CoreData* d = Data();
         Settings::Controller::Links links;
         if (d != nullptr && d->gameSettings != nullptr) links.gameMode = &d->gameSettings->gameMode;
-        slot = std::make_unique<Settings::Controller>(d ? d->Performance() : nullptr, links);
+        links.switchBloom = [](bool on) { ::CameraEffects::SwitchBloom(on); };
+        links.switchGlitch = [](bool on) { ::CameraEffects::SwitchGlitch(on); };
+        // An unlinked performance asset was reported by Verified; the settings then run on its defaults.
+        static Settings::PerformanceData defaults;
+        Settings::PerformanceData* performance = d != nullptr ? d->Performance() : nullptr;
+        slot = std::make_unique<Settings::Controller>(performance != nullptr ? performance : &defaults, links);
     }
     return slot.get();
 }

@@ -17,6 +17,7 @@
 #include "engine/core/debug.h"
 #include "engine/loop/time.h"
 #include "engine/platform/clock.h"
+#include "core/save/stored_time.h"
 #include "engine/storage/prefs.h"
 
 namespace Quorvin::Orvex::Core::Battery {
@@ -25,34 +26,15 @@ namespace {
 using engine::Clock;
 using engine::Prefs;
 
-// The last tick of 9999-12-31, the end of the calendar the stored points belong to.
-constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
-
-// A stored number that does not read (a damaged store) counts as the key's default "0", so one bad
-// value cannot stop every later check.
-int64_t ReadNumber(std::string_view key) {
-    std::string text = Prefs::GetString(key, "0");
-    int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
-}
-
-// A stored point in time as UTC ticks; 0 is the text "0" (1601-01-01) or an unreadable value.
-int64_t ReadPoint(std::string_view key) {
-    int64_t fileTime = ReadNumber(key);
-    if (fileTime < 0 || fileTime > MaxTicks - Clock::FileTimeEpochTicks) fileTime = 0;
-    return Clock::FromFileTimeUtc(fileTime);
-}
+// Stored points and counts share the save controller's decimal-text helpers. A stored value that
+// does not read (a damaged store) counts as the key's default "0", so one bad value cannot stop every
+// later check.
+int64_t ReadNumber(std::string_view key) { return Save::ReadDecimal(key); }
+int64_t ReadPoint(std::string_view key) { return Save::ReadFileTimeUtc(key); }
 
 // Stores the decimal text and flushes, unless the store already holds that text.
 void WriteNumber(std::string_view key, int64_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view text(buffer, static_cast<size_t>(end - buffer));
-    if (Prefs::GetString(key, "0") == text) return;
-    Prefs::SetString(key, text);
-    Prefs::Save();
+    if (Save::WriteDecimal(key, value)) Prefs::Save();
 }
 
 int64_t Now() {

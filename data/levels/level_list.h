@@ -1,19 +1,23 @@
-// LevelDeffinition: one story level and the player's saved progress on it. LevelList: the story levels
-// in map order. So far only what the start-up calls: each level reads its progress once at start-up.
+// LevelList: every story level in map order (content/levels/list/), and the loaders of the level assets
+// (content/levels/<name>.json).
 #pragma once
 
+#include <string_view>
 #include <vector>
+
+#include "data/levels/level_deffinition.h"
 
 namespace Quorvin::Orvex::Game {
 
-class LevelDeffinition {
-public:
-    // Reads the level's saved progress; there is none to read until the level records exist.
-    void Load() {}
-};
-
 struct LevelList {
+    static constexpr std::string_view Folder = "levels/list";
+    static constexpr std::string_view DefaultName = "LevelList";
+
     std::vector<LevelDeffinition*> levels;
 };
+
+// Registers the loaders of LevelDeffinition and LevelList with engine::Assets (needs the run loaders for
+// the chunks and themes the levels name).
+void RegisterLevelLoaders();
 
 }  // namespace Quorvin::Orvex::Game

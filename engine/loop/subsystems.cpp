@@ -3,7 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
+#include "engine/platform/social_sdk.h"
 #include "engine/render/render.h"
 #include "engine/ui/event_system.h"
 #include "engine/video/video_player.h"
@@ -19,6 +22,9 @@ void InstallSubsystems() {
     ui::Install();
     animation::Install();
     RemoteSettings::Install();
+    Advertising::Install();
+    SocialNetwork::Install();
+    Permissions::Install();
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 class ClockTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Clock::UseSystem(); }
 };
 

@@ -75,22 +75,84 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t n = 0;
+    uint32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000;
+    else return 0;
+    if (i + n > text.size()) return 0;
+    uint32_t cp = c & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// A JSON string, escaped by hand so that a save allocates nothing once its buffer has grown. Invalid
+// UTF-8 cannot be written as JSON; such bytes become U+FFFD rather than failing the save.
 void AppendQuoted(std::string& out, std::string_view text) {
-    // Invalid UTF-8 cannot be written as JSON; such bytes become U+FFFD rather than failing the save.
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += kHex[c >> 4];
+                        out += kHex[c & 0xF];
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        const size_t n = Utf8Length(text, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.data() + i, n);
+            i += n;
+        }
+    }
+    out += '"';
+}
+
+void AppendInt(std::string& out, int32_t value) {
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
 }
 
 // The shortest text that reads back as the same float through a double, which is how the file is parsed;
 // always with a point or an exponent so that it reads back as a float and not an int.
 void AppendFloat(std::string& out, float value) {
-    std::string text = fmt::format("{}", value);
+    char buffer[40];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    if (std::bit_cast<uint32_t>(static_cast<float>(back)) != std::bit_cast<uint32_t>(value)) {
-        text = fmt::format("{}", static_cast<double>(value));
-    }
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    std::from_chars(buffer, end, back);
+    if (std::bit_cast<uint32_t>(static_cast<float>(back)) != std::bit_cast<uint32_t>(value))
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
+    const std::string_view text(buffer, static_cast<size_t>(end - buffer));
     out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
 void Serialise(const std::map<std::string, Value, std::less<>>& values, std::string& out) {
@@ -103,7 +165,7 @@ void Serialise(const std::map<std::string, Value, std::less<>>& values, std::str
         AppendQuoted(out, key);
         out += ": ";
         if (const auto* i = std::get_if<int32_t>(&value)) {
-            out += std::to_string(*i);
+            AppendInt(out, *i);
         } else if (const auto* f = std::get_if<float>(&value)) {
             AppendFloat(out, *f);
         } else {

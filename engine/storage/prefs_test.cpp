@@ -22,6 +22,7 @@
 #include "engine/core/exceptions.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/test_dir.h"
+#include "engine/testing/alloc_counter.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,28 @@ TEST_F(PrefsTest, ValuesOfEachTypeSurviveCloseAndOpen) {
     for (size_t i = 0; i < std::size(strings); ++i) {
         EXPECT_EQ(Prefs::GetString("s" + std::to_string(i), "default"), strings[i]);
     }
+}
+
+// The game flushes changed values while a run is going (distance, battery): a save must not allocate
+// once its buffer has grown.
+TEST_F(PrefsTest, SavingChangedValuesAllocatesNothingOnceWarm) {
+    Prefs::Open(path_);
+    Prefs::SetString("name", "caf\xc3\xa9 \"quoted\" \x01 bad \xff byte");
+    Prefs::SetFloat("scale", 0.7f);
+    for (int i = 0; i < 3; ++i) {
+        Prefs::SetInt("distance", i);
+        ASSERT_TRUE(Prefs::Save());
+    }
+    testing::AllocationCounter counter;
+    for (int i = 3; i < 20; ++i) {
+        Prefs::SetInt("distance", i);
+        Prefs::SetFloat("scale", 0.1f * static_cast<float>(i));
+        ASSERT_TRUE(Prefs::Save());
+    }
+    if (testing::AllocationCounter::Installed()) EXPECT_EQ(counter.count(), 0);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("distance"), 19);
+    EXPECT_EQ(Prefs::GetString("name"), "caf\xc3\xa9 \"quoted\" \x01 bad \xef\xbf\xbd byte");
 }
 
 TEST_F(PrefsTest, FileIsReadableJsonWithSortedKeys) {

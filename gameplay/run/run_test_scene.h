@@ -6,10 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
+#include "gameplay/run/data/game_settings.h"
+#include "gameplay/run/data/gameplay_chunk.h"
 #include "gameplay/run/player/health_state.h"
 #include "gameplay/run/streaming/course_streaming.h"
 
@@ -35,23 +41,45 @@ struct RunTestSetup {
     std::vector<const PieceTemplate*> powerups;
     bool contentPowerups = true;  // false: only `powerups`
     CourseMode mode = CourseMode::Daily;
+    const std::vector<DefinedChunk>* definedChunks = nullptr;  // the story mode's list
     HealthModel healthModel = HealthModel::Bar;
     float drainSpeed = 0.02f;    // health per second
     float forwardSpeed = -1.0f;  // < 0: the settings' travel speed
     float renderScale = 0.5f;
     int32_t seed = 1;  // the global generator's, set when the scene is built
     bool buildDroneModel = true;
+    bool buildLaser = true;  // the content's "GlobalLaser" rig
+};
+
+// A course written out for tests and benchmarks: the content's settings with chunks of its own, authored
+// in the content's object-tree format from the content's pieces, and registered as prefabs.
+class RunTestCourse {
+public:
+    // Starts from the content's "GameSettings"; no chunks and no tiers yet.
+    RunTestCourse();
+
+    GameSettings& settings() { return *settings_; }
+    // A chunk whose children are given in the content format; `difficulty` places it in the tiers.
+    const GameplayChunkTemplate* AddChunk(const std::string& name, float size, nlohmann::json children,
+                                          int32_t difficulty = 0);
+    // One child starting from a content piece, at (x, 0, z) in the chunk.
+    static nlohmann::json Piece(const std::string& piece, float x, float z);
+
+private:
+    std::unique_ptr<GameSettings> settings_;
+    std::vector<std::unique_ptr<GameplayChunkTemplate>> chunks_;
 };
 
 // --- the play frame ----------------------------------------------------------------------------------
 
 class RunTestPlay : public engine::Behaviour {
-  public:
+public:
     PlayerEntity* player = nullptr;
     ViewGameHeader* header = nullptr;
     const GameSettings* settings = nullptr;
     CoursePieces pieces;
     CourseMode mode = CourseMode::Daily;
+    const std::vector<DefinedChunk>* definedChunks = nullptr;  // the story mode's list
     HealthModel healthModel = HealthModel::Bar;
     float forwardSpeed = 0.0f;
     float drainSpeed = 0.0f;
@@ -73,7 +101,7 @@ class RunTestPlay : public engine::Behaviour {
     // Back to the start line: streams emptied, health and drone reset.
     void ResetRun();
 
-  private:
+private:
     void HandleTriggers(bool& obstacleHit);
 };
 

@@ -73,7 +73,8 @@ protected:
 
 TEST_F(RunLoaders, SettingsStartFromTheirDefaultsAndReadCurvesAsStraightSegments) {
     Write("run/settings/S.json", R"({"speedEaseIn": [[0, 0], [2, 1]], "gameArea": [5, 4],
-        "allChunks": ["Plain"], "tierDeffinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 2}]})");
+        "allChunks": ["Plain"],
+        "tierDeffinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 2}]})");
     const GameSettings* s = Assets::Load<GameSettings>("S");
     EXPECT_FLOAT_EQ(s->energyPenaltyOnObstacle, 0.15f);
     EXPECT_FLOAT_EQ(s->energyGainOnLife, 0.2f);
@@ -137,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "components[0].size", "must be above 0"},
         BadFile{"run/chunks/NoChunk.json", R"({"components": [{"kind": "mesh", "primitive": "cube"}]})", "",
                 "needs a 'gameplayChunk' component"},
-        BadFile{
-            "run/chunks/Nameless.json",
-            R"({"components": [{"kind": "gameplayChunk", "size": 5}], "children": [{"position": [0, 0, 1]}]})",
-            "children[0]", "needs a 'name'"},
+        BadFile{"run/chunks/Nameless.json",
+                R"({"components": [{"kind": "gameplayChunk", "size": 5}],
+                "children": [{"position": [0, 0, 1]}]})",
+                "children[0]", "needs a 'name'"},
         BadFile{"run/settings/Missing.json", R"({"allChunks": ["Plain", "Nowhere"]})", "allChunks[1]",
                 "Nowhere.json"},
         BadFile{"run/settings/Tier.json",

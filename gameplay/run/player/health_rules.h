@@ -37,16 +37,18 @@ struct HealthRules {
 
     // An obstacle touched: a star smashes it for a bonus, a jet passes through it. True when it is a hit
     // for this frame.
-    static bool HitObstacle(RunHealth& run, HealthModel model, PlayerEntity& player, const GameSettings& settings);
+    static bool HitObstacle(RunHealth& run, HealthModel model, PlayerEntity& player,
+                            const GameSettings& settings);
 
     // The frame's hit, once, after every trigger: obstacleHit from HitObstacle, drainLoss from Drain. True
     // when it cost health (outside the invulnerable window, not taken by the shield).
-    static bool ResolveHit(RunHealth& run, HealthModel model, PlayerEntity& player, const GameSettings& settings,
-                           bool obstacleHit, bool drainLoss);
+    static bool ResolveHit(RunHealth& run, HealthModel model, PlayerEntity& player,
+                           const GameSettings& settings, bool obstacleHit, bool drainLoss);
 
     // A Life power-up. Bar: health up to the start health. Segment: a segment back while two or fewer
     // are in use.
-    static void CollectLife(RunHealth& run, HealthModel model, PlayerEntity& player, const GameSettings& settings);
+    static void CollectLife(RunHealth& run, HealthModel model, PlayerEntity& player,
+                            const GameSettings& settings);
 
     // A Star power-up: sound, the star itself and the pickup particle.
     static void CollectStar(RunHealth& run, PlayerEntity& player);

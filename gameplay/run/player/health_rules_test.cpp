@@ -15,7 +15,7 @@ using Quorvin::Orvex::Game::HealthRules;
 using Quorvin::Orvex::Game::RunHealth;
 
 class Health : public ::testing::Test {
-  protected:
+protected:
     Health() {
         settings.startHealth = 1.0f;
         settings.hpRestoredByPickup = 0.1f;
@@ -80,7 +80,7 @@ TEST_F(Health, ASegmentDrainedAwayIsAHitThatTheShieldDoesNotTake) {
     run.maxHealth = 3;
     run.health = 2.05f;
     EXPECT_FALSE(HealthRules::Drain(run, HealthModel::Segment, p, 0.04f));  // 2.01: still in segment 3
-    p.SetShielded(true);  // with no drain protection
+    p.SetShielded(true);                                                    // with no drain protection
     const bool loss = HealthRules::Drain(run, HealthModel::Segment, p, 0.02f);
     ASSERT_TRUE(loss);
     EXPECT_TRUE(HealthRules::ResolveHit(run, HealthModel::Segment, p, settings, false, loss));
@@ -100,8 +100,10 @@ TEST_F(Health, PickupsRestoreUpToTheModelsCapAndPayTheWallet) {
         int32_t energy;
     };
     const Case cases[] = {
-        {HealthModel::Bar, 0.5f, 0, 0.6f, 3},     {HealthModel::Bar, 0.95f, 0, 1.0f, 3},
-        {HealthModel::Segment, 1.5f, 2, 1.6f, 1}, {HealthModel::Segment, 1.95f, 2, 2.0f, 3},
+        {HealthModel::Bar, 0.5f, 0, 0.6f, 3},
+        {HealthModel::Bar, 0.95f, 0, 1.0f, 3},
+        {HealthModel::Segment, 1.5f, 2, 1.6f, 1},
+        {HealthModel::Segment, 1.95f, 2, 2.0f, 3},
     };
     int pickups = 0;
     for (const Case& c : cases) {
@@ -213,9 +215,9 @@ TEST_F(Health, LivesInBothModels) {
         int32_t maxAfter;
     };
     const Case cases[] = {
-        {HealthModel::Bar, 0.5f, 0, 0.7f, 0},       {HealthModel::Bar, 0.9f, 0, 1.0f, 0},
-        {HealthModel::Segment, 2.5f, 3, 2.5f, 3},   {HealthModel::Segment, 1.2f, 2, 3.0f, 3},
-        {HealthModel::Segment, 2.0f, 2, 3.0f, 3},   {HealthModel::Segment, 0.4f, 1, 2.0f, 2},
+        {HealthModel::Bar, 0.5f, 0, 0.7f, 0},     {HealthModel::Bar, 0.9f, 0, 1.0f, 0},
+        {HealthModel::Segment, 2.5f, 3, 2.5f, 3}, {HealthModel::Segment, 1.2f, 2, 3.0f, 3},
+        {HealthModel::Segment, 2.0f, 2, 3.0f, 3}, {HealthModel::Segment, 0.4f, 1, 2.0f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -244,8 +246,8 @@ TEST_F(Health, TheTutorialNeverFallsBelowItsFloor) {
         float after;
         int32_t maxAfter;
     };
-    for (const Case c : {Case{0.0f, 0, 0.1f, 1}, Case{0.05f, 1, 0.1f, 1}, Case{0.1f, 1, 0.1f, 1},
-                         Case{0.5f, 2, 0.5f, 2}}) {
+    for (const Case c :
+         {Case{0.0f, 0, 0.1f, 1}, Case{0.05f, 1, 0.1f, 1}, Case{0.1f, 1, 0.1f, 1}, Case{0.5f, 2, 0.5f, 2}}) {
         SCOPED_TRACE(c.before);
         run.health = c.before;
         run.maxHealth = c.maxBefore;

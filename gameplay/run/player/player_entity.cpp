@@ -62,10 +62,10 @@ void PlayerEntity::Start() {
 
 void PlayerEntity::SetupDroneSkin() {
     if (droneDefinition == nullptr || droneDefinition->drone == nullptr) return;
-    const engine::Vector3 position = droneEffectsAnimator ? droneEffectsAnimator->transform()->position()
-                                                          : transform()->position();
-    const engine::Quaternion rotation = droneEffectsAnimator ? droneEffectsAnimator->transform()->rotation()
-                                                             : transform()->rotation();
+    const engine::Vector3 position =
+        droneEffectsAnimator ? droneEffectsAnimator->transform()->position() : transform()->position();
+    const engine::Quaternion rotation =
+        droneEffectsAnimator ? droneEffectsAnimator->transform()->rotation() : transform()->rotation();
 
     engine::GameObject* model = droneDefinition->drone->Instantiate(droneContainer);
     model->transform()->SetPosition(position);
@@ -87,7 +87,8 @@ void PlayerEntity::SetupDroneSkin() {
         if (trails != nullptr) {
             if (trails->trail1 != nullptr) {
                 if (currentDrone->trail1Pos != nullptr) {
-                    trails->trail1->transform()->SetPosition(currentDrone->trail1Pos->transform()->position());
+                    trails->trail1->transform()->SetPosition(
+                        currentDrone->trail1Pos->transform()->position());
                     SetTrailLine(1, true);
                 } else {
                     trails->trail1->transform()->SetLocalPosition(kTrailFallback);
@@ -95,7 +96,8 @@ void PlayerEntity::SetupDroneSkin() {
             }
             if (trails->trail2 != nullptr) {
                 if (currentDrone->trail2Pos != nullptr) {
-                    trails->trail2->transform()->SetPosition(currentDrone->trail2Pos->transform()->position());
+                    trails->trail2->transform()->SetPosition(
+                        currentDrone->trail2Pos->transform()->position());
                     SetTrailLine(2, true);
                 } else {
                     SetTrailLine(2, false);
@@ -156,7 +158,8 @@ void PlayerEntity::OnReset() {
     if (trails != nullptr && currentDrone != nullptr) {
         if (trails->trail1 != nullptr) {
             SetTrailLine(1, true);
-            if (currentDrone->trail1Pos == nullptr) trails->trail1->transform()->SetLocalPosition(kTrailFallback);
+            if (currentDrone->trail1Pos == nullptr)
+                trails->trail1->transform()->SetLocalPosition(kTrailFallback);
         }
         if (trails->trail2 != nullptr && currentDrone->trail2Pos != nullptr) SetTrailLine(2, true);
     }
@@ -268,7 +271,8 @@ void PlayerEntity::Tick() {
 
     const float dt = TimeProvider::deltaTime;
     if (cameras != nullptr)
-        cameras->SetLocalPosition(engine::Lerp(cameras->localPosition(), cameraOffsetTarget, dt * cameraOffsetSmooth));
+        cameras->SetLocalPosition(
+            engine::Lerp(cameras->localPosition(), cameraOffsetTarget, dt * cameraOffsetSmooth));
     smooth = engine::Lerp(smooth, movement, dt * droneAngleSmooth);
     if (droneAnimator != nullptr) {
         droneAnimator->SetFloat("x_movement", angleMultiplierHorizontal * smooth.x);

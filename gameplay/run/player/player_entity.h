@@ -44,7 +44,7 @@ class TutorialTrigger;
 class ViewGameHeader;
 
 class PlayerEntity : public engine::Behaviour {
-  public:
+public:
     // --- fields ------------------------------------------------------------------------------------------
 
     // Lifetime distance is flushed to the preference store after this many units.
@@ -107,7 +107,7 @@ class PlayerEntity : public engine::Behaviour {
     engine::Vector3 cameraOffsetTarget{0.0f};
     float cameraOffsetSmooth = 0.0f;
     engine::Vector2 droneStart{0.5f, 0.0f};  // fractions of the play area
-    float distanceAccumulated = 0.0f;         // lifetime distance not yet flushed
+    float distanceAccumulated = 0.0f;        // lifetime distance not yet flushed
 
     // Upgrade values (Setup).
     float shieldDrainProtection = 0.0f;
@@ -207,7 +207,7 @@ class PlayerEntity : public engine::Behaviour {
     const std::vector<Trigger*>& CheckTriggers(float radius);
     const std::vector<TutorialTrigger*>& CheckTutorialTriggers();
 
-  private:
+private:
     int32_t ReadFinger(engine::Vector3& point) const;
     void Steer(engine::Vector3 inputPoint, bool newFinger, engine::Vector3& movement);
     void ScrollTextures();

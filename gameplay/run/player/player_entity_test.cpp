@@ -110,7 +110,7 @@ TEST(Setup, CameraSettingsPoseBothCameras) {
 // --- the model -------------------------------------------------------------------------------------------
 
 class Model : public ::testing::Test {
-  protected:
+protected:
     Model() {
         droneTemplate.name = "TestDrone";
         droneTemplate.tree = nlohmann::json::parse(R"({

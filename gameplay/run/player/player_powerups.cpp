@@ -235,7 +235,8 @@ const std::vector<Trigger*>& PlayerEntity::CheckTriggers(float radius) {
 
 const std::vector<Trigger*>& PlayerEntity::Sweep(float radius) {
     const bool wide = radius >= 0.0f;
-    Trigger* inside = wide ? Trigger::AtPosition(lastTriggerCheck, radius) : Trigger::AtPosition(lastTriggerCheck);
+    Trigger* inside =
+        wide ? Trigger::AtPosition(lastTriggerCheck, radius) : Trigger::AtPosition(lastTriggerCheck);
     const bool listedBefore = inside != nullptr && Contains(triggers, inside);
     triggers.clear();
     if (inside != nullptr && !listedBefore && inside->enabled()) triggers.push_back(inside);
@@ -244,7 +245,8 @@ const std::vector<Trigger*>& PlayerEntity::Sweep(float radius) {
     const engine::Ray path(lastTriggerCheck, here - lastTriggerCheck);
     const float length = engine::Distance(lastTriggerCheck, here);
     if (wide)
-        engine::Physics::SphereCastNonAlloc(path, radius, hits_, length, engine::Physics::DefaultRaycastLayers,
+        engine::Physics::SphereCastNonAlloc(path, radius, hits_, length,
+                                            engine::Physics::DefaultRaycastLayers,
                                             engine::QueryTriggerInteraction::Collide);
     else
         engine::Physics::RaycastNonAlloc(path, hits_, length, engine::Physics::DefaultRaycastLayers,

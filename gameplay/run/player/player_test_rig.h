@@ -53,7 +53,7 @@ inline bool IsFinite(Vector3 v) {
 // What a mode's play state does with the drone each frame: z at the distance so far, this frame's
 // travel, Tick, then the sweep.
 class PlayFrame : public engine::Behaviour {
-  public:
+public:
     PlayerEntity* player = nullptr;
     bool addToTotal = true;
     bool sweep = true;
@@ -192,7 +192,8 @@ struct PlayerRig {
     Vector3 DroneLocal() const { return drone->localPosition(); }
 
     // A box trigger volume standing on the drone's plane, as chunks author them.
-    Trigger* AddTrigger(const char* name, Vector3 position, Vector3 size, TriggerType type = TriggerType::Obstacle) {
+    Trigger* AddTrigger(const char* name, Vector3 position, Vector3 size,
+                        TriggerType type = TriggerType::Obstacle) {
         GameObject* object = GameObject::Create(name);
         object->transform()->SetPosition(position);
         auto* box = object->AddComponent<engine::BoxCollider>();

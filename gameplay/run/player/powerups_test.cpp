@@ -8,7 +8,7 @@ namespace player_test {
 namespace {
 
 class Powerups : public ::testing::Test {
-  protected:
+protected:
     PlayerRig rig;
     PlayerEntity& p = *rig.player;
 
@@ -73,8 +73,8 @@ TEST_F(Powerups, DrainStopsForAShieldUnderItsProtectionOrForAStarOrJet) {
         {false, 0.0f, 0.5f, false, true, false},  {true, 0.3f, 0.5f, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.shielded << " " << c.protection << " " << c.health << " " << c.star
-                                        << " " << c.jet);
+        SCOPED_TRACE(testing::Message() << c.shielded << " " << c.protection << " " << c.health << " "
+                                        << c.star << " " << c.jet);
         p.SetShielded(c.shielded);
         p.shieldDrainProtection = c.protection;
         p.SetHasStar(c.star);

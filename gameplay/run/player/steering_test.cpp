@@ -12,7 +12,7 @@ namespace {
 constexpr Vector2 kCentre{540.0f, 960.0f};  // the drone's start on screen
 
 class Steering : public ::testing::Test {
-  protected:
+protected:
     PlayerRig rig;
     const Vector3 start{2.5f, 0.0f, 1.0f};
     const float u = PlayerRig::UnitsPerScreenPixel();
@@ -115,37 +115,34 @@ TEST_F(Steering, MovementOffLeavesTheDroneButFollowsTheFinger) {
     EXPECT_EQ(rig.player->previousInputID, 3);
 }
 
-// A tilted camera sees the horizon: a drag far up the screen casts rays that never meet the drone's
-// plane in front of it. The drone waits there instead of taking an infinite or mirrored point.
-TEST_F(Steering, RaysAboveOrAlongTheHorizonLeaveTheDroneWhereItIs) {
+// A level camera sees the horizon: a finger dragged onto or above it casts rays that never meet the
+// drone's plane in front of the camera (along it: no meeting at all; above it: behind the camera). The
+// drone waits where it is instead of taking an infinite point or a mirrored one clamped to the near edge.
+TEST_F(Steering, RaysAlongOrAboveTheHorizonLeaveTheDroneWhereItIs) {
     engine::Transform* cam = rig.camera->transform();
-    cam->SetLocalPosition({0.0f, 5.5f, -4.5f});
-    cam->SetLocalRotation(engine::Euler(25.0f, 0.0f, 0.0f));
-    rig.Down(0, kCentre);
-    // Dragging just short of the horizon moves the drone far away but finitely; let it clamp there.
-    rig.Move(0, kCentre + Vector2(0.0f, 300.0f));
-    const Vector3 held = rig.DroneLocal();
-    EXPECT_TRUE(IsFinite(held));
+    cam->SetLocalPosition({0.0f, 1.0f, -11.0f});
+    cam->SetLocalRotation(engine::Quat::identity);
+    const Vector3 seen = rig.camera->WorldToScreenPoint(rig.drone->position());
+    ASSERT_LT(seen.y, 480.0f);  // below the horizon row, the texture's middle
+    // Touching exactly on the drone leaves no offset, so the cast rows below are exact.
+    rig.Down(0, {seen.x * 2.0f, seen.y * 2.0f});
+    ASSERT_EQ(rig.player->extraInput.y, 0.0f);
 
-    // The screen row of the horizon (direction.y = 0) and rows above it (rays pointing up).
-    const float horizonRow = 480.0f + 480.0f * std::tan(25.0f * 3.14159265f / 180.0f) /
-                                          std::tan(PlayerRig::kFov * 0.5f * 3.14159265f / 180.0f);
-    for (float row : {horizonRow, horizonRow + 40.0f, 960.0f, 5000.0f}) {
+    for (float row : {480.0f, 600.0f, 959.0f}) {
         SCOPED_TRACE(row);
-        const float fingerY = (row - rig.player->extraInput.y) * 2.0f;  // texture row back to screen
-        rig.Move(0, {kCentre.x, fingerY});
-        EXPECT_TRUE(IsFinite(rig.DroneLocal()));
+        rig.Move(0, {seen.x * 2.0f, row * 2.0f});
+        ExpectNear(rig.DroneLocal(), start, 1e-6f);
         EXPECT_TRUE(IsFinite(rig.player->cameraOffsetTarget));
         EXPECT_TRUE(IsFinite(rig.player->cameras->localPosition()));
         EXPECT_TRUE(IsFinite(rig.player->DroneScreenPoint()));
         EXPECT_TRUE(IsFinite(rig.player->smooth));
-        EXPECT_GE(rig.DroneLocal().z, 0.0f);
-        EXPECT_LE(rig.DroneLocal().z, PlayerRig::kArea.y);
+        EXPECT_TRUE(IsFinite(rig.player->extraInput));
     }
-    // Back down the screen, steering works again.
-    rig.Move(0, kCentre);
+    // Back below the horizon, steering goes on from where the drone waited.
+    rig.Move(0, {seen.x * 2.0f, (seen.y - 2.0f) * 2.0f});
     EXPECT_TRUE(IsFinite(rig.DroneLocal()));
-    EXPECT_LT(rig.DroneLocal().z, PlayerRig::kArea.y);
+    EXPECT_LT(rig.DroneLocal().z, start.z);
+    EXPECT_GT(rig.DroneLocal().z, 0.0f);
 }
 
 // The render texture is made again mid-drag (the render scale changed): the drone must not move.
@@ -161,8 +158,8 @@ TEST_F(Steering, ARenderScaleChangeMidDragDoesNotJump) {
         local.Step();  // same finger, same place
         ExpectNear(local.DroneLocal(), before, 2e-3f);
         local.Move(0, kCentre + Vector2(-160.0f, -100.0f));
-        ExpectNear(local.DroneLocal(), before + Vector3(20.0f * sensitivity * PlayerRig::UnitsPerScreenPixel(), 0, 0),
-                   2e-3f);
+        ExpectNear(local.DroneLocal(),
+                   before + Vector3(20.0f * sensitivity * PlayerRig::UnitsPerScreenPixel(), 0, 0), 2e-3f);
     }
 }
 
@@ -172,7 +169,8 @@ TEST_F(Steering, CamerasFollowTheirShareAndTheModelTilts) {
     rig.Down(0, kCentre);
     rig.Move(0, kCentre + Vector2(-60.0f, 0.0f));
     const Vector3 moved = rig.DroneLocal() - start;
-    ExpectNear(rig.player->cameraOffsetTarget, rig.player->startPosCamera + Vector3(moved.x * 0.5f, 0.0f, 0.0f));
+    ExpectNear(rig.player->cameraOffsetTarget,
+               rig.player->startPosCamera + Vector3(moved.x * 0.5f, 0.0f, 0.0f));
     ExpectNear(rig.player->cameras->localPosition(), rig.player->cameraOffsetTarget);
     // smooth moved a sixth of the way (dt * 10) toward this frame's movement; the tilt follows it.
     EXPECT_NEAR(rig.player->smooth.x, moved.x / 6.0f, 1e-4f);

@@ -11,7 +11,7 @@ namespace {
 using Quorvin::Orvex::Game::TutorialTrigger;
 
 class Sweep : public ::testing::Test {
-  protected:
+protected:
     Sweep() { rig.frame->sweep = false; }
 
     // Moves the drone to a world point on its plane and sweeps, as a play frame would after steering.

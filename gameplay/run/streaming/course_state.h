@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/levels/level_deffinition.h"  // DefinedChunk: one entry of a story level's chunk list
 #include "framework/pools/procedural_pool.h"
 #include "framework/random/deck.h"
 
@@ -29,11 +30,6 @@ struct GameSettings;
 // gameplay pieces.
 enum class CourseMode { Tutorial, Story, Daily, Endless };
 
-// One entry of a story level's chunk list.
-struct DefinedChunk {
-    const GameplayChunkTemplate* chunk = nullptr;
-    bool mirrored = false;
-};
 
 // A difficulty tier as the course deals it: the length it lasts and the ids of its chunks.
 struct CourseTier {
@@ -43,7 +39,7 @@ struct CourseTier {
 
 struct CourseState {
     CourseMode mode = CourseMode::Daily;
-    engine::Transform* root = nullptr;        // the mode machine's object: the parent of every piece
+    engine::Transform* root = nullptr;  // the mode machine's object: the parent of every piece
     const GameSettings* settings = nullptr;
 
     // The pieces in the scene, in course order (ascending z).

@@ -41,7 +41,8 @@ T* Build(const std::string& prefab, engine::Transform* root) {
 // A piece of no length would be appended for ever by the fill loops.
 void RequirePositiveSize(const std::string& name, float size) {
     if (!(size > 0.0f))
-        throw engine::Exception(fmt::format("Course piece {0} has size {1}; it must be above 0.", name, size));
+        throw engine::Exception(
+            fmt::format("Course piece {0} has size {1}; it must be above 0.", name, size));
 }
 
 void AddScenery(CourseState& course, const WorldChunkTemplate& piece) {
@@ -56,7 +57,8 @@ void AddScenery(CourseState& course, const WorldChunkTemplate& piece) {
     });
 }
 
-void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::string id, bool mirrored, int prewarm) {
+void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::string id, bool mirrored,
+              int prewarm) {
     RequirePositiveSize(piece.name, piece.size);
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
@@ -84,15 +86,16 @@ void AddPowerup(CourseState& course, const PieceTemplate& piece) {
     std::string prefab = piece.name;
     Trigger* first = Build<Trigger>(prefab, root);
     first->Hide();
-    course.pool->AddItemType<Trigger>(std::string(TriggerTypeName(first->type)), 1, [root, prefab, first]() mutable {
-        Trigger* trigger = first;
-        first = nullptr;
-        if (trigger == nullptr) {
-            trigger = Build<Trigger>(prefab, root);
-            trigger->Hide();
-        }
-        return trigger;
-    });
+    course.pool->AddItemType<Trigger>(std::string(TriggerTypeName(first->type)), 1,
+                                      [root, prefab, first]() mutable {
+                                          Trigger* trigger = first;
+                                          first = nullptr;
+                                          if (trigger == nullptr) {
+                                              trigger = Build<Trigger>(prefab, root);
+                                              trigger->Hide();
+                                          }
+                                          return trigger;
+                                      });
 }
 
 void AddPickup(CourseState& course, const PieceTemplate& piece) {
@@ -120,7 +123,9 @@ void ReturnTemporaryTriggers(CourseState& course, GameplayChunk& chunk) {
     chunk.temporaryTriggers().clear();
 }
 
-float LocalZ(const engine::Component& piece) { return piece.transform()->localPosition().z; }
+float LocalZ(const engine::Component& piece) {
+    return piece.transform()->localPosition().z;
+}
 
 // The largest number of pieces a stream can hold at once, so that its list never grows during a run.
 constexpr size_t kStreamCapacity = 64;
@@ -167,7 +172,8 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
     }
 
     if (tutorial)
-        for (const GameplayChunkTemplate* piece : pieces.tutorialChunks) AddChunk(course, *piece, piece->name, false, 1);
+        for (const GameplayChunkTemplate* piece : pieces.tutorialChunks)
+            AddChunk(course, *piece, piece->name, false, 1);
 
     if (story && pieces.definedChunks != nullptr) {
         course.definedChunkIds.reserve(pieces.definedChunks->size());
@@ -202,7 +208,8 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
         }
         if (settings.energyPickup != nullptr) AddPickup(course, *settings.energyPickup);
     }
-    if (!tutorial && settings.bombExplosionEffect != nullptr) AddEffect(course, *settings.bombExplosionEffect);
+    if (!tutorial && settings.bombExplosionEffect != nullptr)
+        AddEffect(course, *settings.bombExplosionEffect);
 
     if (!tutorial) BuildTiers(course);
 }
@@ -217,7 +224,8 @@ void BuildTiers(CourseState& course) {
     for (const GameplayChunkTierDeffinition& definition : settings.tierDeffinitions) {
         ids.clear();
         for (const GameplayChunkTemplate* chunk : settings.allChunks) {
-            if (chunk->difficulty < definition.minDifficulty || chunk->difficulty > definition.maxDifficulty) continue;
+            if (chunk->difficulty < definition.minDifficulty || chunk->difficulty > definition.maxDifficulty)
+                continue;
             ids.push_back(course.Intern(chunk->name));
             ids.push_back(course.Intern(chunk->name + std::string(kMirroredSuffix)));
         }
@@ -247,8 +255,9 @@ std::string_view NextWorldId(CourseState& course) {
     }
     bool monument = settings.maxChunksWithoutMonument == 0;
     if (!monument) {
-        const float chance = settings.monumentChance.Evaluate(static_cast<float>(course.chunksWithoutMonument) /
-                                                              static_cast<float>(settings.maxChunksWithoutMonument));
+        const float chance =
+            settings.monumentChance.Evaluate(static_cast<float>(course.chunksWithoutMonument) /
+                                             static_cast<float>(settings.maxChunksWithoutMonument));
         monument = engine::Random::value() < chance;
     }
     if (!monument) {
@@ -299,10 +308,14 @@ GameplayChunk* NextGameplayChunk(CourseState& course) {
     switch (course.mode) {
         case CourseMode::Tutorial:
             switch (course.tutorialState) {
-                case 3: return TakeChunk(course, "ChunkObstacle1");
-                case 4: return TakeChunk(course, "ChunkObstacle2");
-                case 6: return TakeChunk(course, "ChunkEnergy");
-                default: return nullptr;
+                case 3:
+                    return TakeChunk(course, "ChunkObstacle1");
+                case 4:
+                    return TakeChunk(course, "ChunkObstacle2");
+                case 6:
+                    return TakeChunk(course, "ChunkEnergy");
+                default:
+                    return nullptr;
             }
         case CourseMode::Story: {
             const size_t next = static_cast<size_t>(course.nextChunkIndex);

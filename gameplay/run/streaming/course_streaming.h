@@ -19,10 +19,10 @@ struct WorldTheme;
 
 // What a mode machine streams, beside its game settings.
 struct CoursePieces {
-    const WorldTheme* theme = nullptr;                          // scenery (and monument)
-    std::vector<const GameplayChunkTemplate*> tutorialChunks;   // tutorial
-    const std::vector<DefinedChunk>* definedChunks = nullptr;   // story: the level's list
-    std::vector<const PieceTemplate*> powerups;                 // story, daily, endless: Trigger templates
+    const WorldTheme* theme = nullptr;                         // scenery (and monument)
+    std::vector<const GameplayChunkTemplate*> tutorialChunks;  // tutorial
+    const std::vector<DefinedChunk>* definedChunks = nullptr;  // story: the level's list
+    std::vector<const PieceTemplate*> powerups;                // story, daily, endless: Trigger templates
 };
 
 // --- pools and decks ---------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ struct ChunkSpec {
 };
 
 class CourseTest : public ::testing::Test {
-  protected:
+protected:
     CourseTest() {
         root = GameObject::Create("Machine")->transform();
         settings.gameArea = {10.0f, 40.0f};
@@ -91,7 +91,8 @@ class CourseTest : public ::testing::Test {
                 marker->transform()->SetLocalPosition({1.0f, 0.0f, 4.0f});
                 marker->AddComponent<PowerupSpawn>()->type = TriggerType::Shield;
             }
-            if (spec.probeAt >= 0.0f) GameObject::Create("Probe", go->transform())->AddComponent<Probe>()->at = spec.probeAt;
+            if (spec.probeAt >= 0.0f)
+                GameObject::Create("Probe", go->transform())->AddComponent<Probe>()->at = spec.probeAt;
             return go;
         });
         chunkTemplates.push_back(std::move(t));
@@ -185,7 +186,8 @@ TEST_F(CourseTest, GameplayDespawnLimitAndTierClamp) {
     settings.tierDeffinitions = {{10.0f, 0, 0}, {10.0f, 1, 1}, {10.0f, 5, 6}};
     world.log().Clear();
     Start(CourseMode::Endless);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "No valid chunks for difficulty range: 5 -> 6"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Warning, "No valid chunks for difficulty range: 5 -> 6"));
     ASSERT_EQ(course.gameplayTiers.size(), 2u);
 
     UpdateGameplay(course, 0.0f, 0.0f);

@@ -19,22 +19,19 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-TEST(TriggerTypes, NamesAreThePoolIdsAndReadBack) {
-    const std::pair<TriggerType, const char*> table[] = {{TriggerType::Pickup, "Pickup"},
-                                                         {TriggerType::Obstacle, "Obstacle"},
-                                                         {TriggerType::Shield, "Shield"},
-                                                         {TriggerType::Star, "Star"},
-                                                         {TriggerType::Life, "Life"},
-                                                         {TriggerType::Goal, "Goal"},
-                                                         {TriggerType::TutorialPosition, "TutorialPosition"},
-                                                         {TriggerType::Bomb, "Bomb"}};
-    for (const auto& [type, name] : table) {
-        EXPECT_EQ(TriggerTypeName(type), name);
-        EXPECT_EQ(TriggerTypeFromName(name), type);
+TEST(TriggerTypes, EveryNameReadsBackAsItsTypeAndThereIsNoSix) {
+    for (int value = 0; value <= 9; ++value) {
+        const auto type = static_cast<TriggerType>(value);
+        const std::string_view name = TriggerTypeName(type);
+        if (value == 6 || value == 9) {
+            EXPECT_EQ(name, "") << value;
+            continue;
+        }
+        EXPECT_EQ(TriggerTypeFromName(name), type) << name;
     }
-    EXPECT_EQ(static_cast<int>(TriggerType::TutorialPosition), 7);
-    EXPECT_EQ(static_cast<int>(TriggerType::Bomb), 8);
-    EXPECT_EQ(TriggerTypeName(static_cast<TriggerType>(6)), "");
+    // The pool ids of the power-ups and the jet gap's pickups.
+    EXPECT_EQ(TriggerTypeName(TriggerType::Pickup), "Pickup");
+    EXPECT_EQ(TriggerTypeName(TriggerType::Bomb), "Bomb");
     EXPECT_FALSE(TriggerTypeFromName("pickup").has_value());
 }
 

@@ -7,7 +7,7 @@
 namespace Quorvin::Orvex::Game {
 
 struct AdReward {
-    std::string icon;         // sprite name
+    std::string icon;  // sprite name
     std::string title;
     std::string description;  // "{0}" stands for the value
     int32_t value = 0;

@@ -18,7 +18,8 @@ void CameraEffects::Start() {
         normal_.tearingMaxDisplacement = glitch->tearingMaxDisplacement;
     }
     // Without a running core (a test scene) the effects stay as authored.
-    if (Quorvin::Orvex::Core::Settings::Controller* settings = Quorvin::Orvex::Core::CoreMachine::Settings()) {
+    if (Quorvin::Orvex::Core::Settings::Controller* settings =
+            Quorvin::Orvex::Core::CoreMachine::Settings()) {
         if (bloom != nullptr) bloom->SetEnabled(settings->Bloom());
         if (glitch != nullptr) glitch->SetEnabled(settings->Glitch());
     }
@@ -45,9 +46,15 @@ void CameraEffects::Die() {
 void CameraEffects::SetGlitchLevel(GlitchLevel level) {
     const GlitchPreset* preset = nullptr;
     switch (level) {
-        case GlitchLevel::NORMAL: preset = &normal_; break;
-        case GlitchLevel::LIGHT: preset = &light_; break;
-        case GlitchLevel::HEAVY: preset = &heavy_; break;
+        case GlitchLevel::NORMAL:
+            preset = &normal_;
+            break;
+        case GlitchLevel::LIGHT:
+            preset = &light_;
+            break;
+        case GlitchLevel::HEAVY:
+            preset = &heavy_;
+            break;
     }
     if (preset == nullptr || glitch == nullptr) return;
     glitch->randomEvery = preset->randomEvery;

@@ -15,7 +15,7 @@ class GlitchEffect;
 }  // namespace engine
 
 class CameraEffects : public engine::Behaviour {
-  public:
+public:
     enum class GlitchLevel { NORMAL = 0, LIGHT = 1, HEAVY = 2 };
 
     // The six glitch values a level writes into the effect.

@@ -2,7 +2,9 @@
 
 #include "engine/audio/audio_mixer.h"
 
-void InvulnerableSound::Awake() { instance = this; }
+void InvulnerableSound::Awake() {
+    instance = this;
+}
 
 void InvulnerableSound::SetMixerSettings(bool value, float fadeTime) {
     engine::AudioMixerSnapshot* target = value ? snapInvulnerable : snapNormal;

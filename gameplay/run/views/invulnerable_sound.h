@@ -10,7 +10,7 @@ class AudioMixerSnapshot;
 }
 
 class InvulnerableSound : public engine::Behaviour {
-  public:
+public:
     // Set when the component wakes; empty once it is destroyed.
     inline static engine::Ref<InvulnerableSound> instance;
 

@@ -14,7 +14,7 @@ class Text;
 namespace Quorvin::Orvex::Game {
 
 class StatisticsDisplay : public engine::Behaviour {
-  public:
+public:
     engine::Animator* titleAnimator = nullptr;
     engine::Text* title = nullptr;
     engine::Animator* energyAnimator = nullptr;

@@ -97,9 +97,13 @@ void ViewGameHeader::SetStartingMaxDistance(float value) {
     Write(distanceGoal, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
-void ViewGameHeader::SetLevelName(const std::string& title) { Write(levelTitle, title); }
+void ViewGameHeader::SetLevelName(const std::string& title) {
+    Write(levelTitle, title);
+}
 
-void ViewGameHeader::SetScoreCurrent(int32_t value) { WriteWithOverlay(scoreCurrent, scoreCurrentOverlay, value); }
+void ViewGameHeader::SetScoreCurrent(int32_t value) {
+    WriteWithOverlay(scoreCurrent, scoreCurrentOverlay, value);
+}
 
 int32_t ViewGameHeader::ShownScore() const {
     if (scoreCurrent == nullptr) return 0;
@@ -125,7 +129,10 @@ void ViewGameHeader::SetPowerupCooldown(float value) {
 }
 
 void ViewGameHeader::RefreshWalletEnergy() {
-    if (Core::Save::Controller* save = Core::CoreMachine::Save()) WriteNumber(walletEnergy, save->Badges());
+    // Asked only of a running core: a run scene on its own (tests) has no wallet to show.
+    if (Core::CoreMachine::instance() != nullptr)
+        if (Core::Save::Controller* save = Core::CoreMachine::Save())
+            WriteNumber(walletEnergy, save->Badges());
     if (walletAnimator != nullptr) walletAnimator->Play(kIncrease);
 }
 
@@ -147,6 +154,8 @@ void ViewGameHeader::SetJet(bool on) {
     SwitchSnapshot(on);
 }
 
-void ViewGameHeader::SetStartingHealth(float value) { maxHealth = value; }
+void ViewGameHeader::SetStartingHealth(float value) {
+    maxHealth = value;
+}
 
 }  // namespace Quorvin::Orvex::Game

@@ -19,7 +19,7 @@ class Text;
 namespace Quorvin::Orvex::Game {
 
 class ViewGameHeader : public View2D {
-  public:
+public:
     engine::Animator* hudAnimator = nullptr;
     engine::Animator* effectsAnimator = nullptr;  // bools "isInvulnerable", "isJet"
     engine::Button* pause = nullptr;

@@ -19,7 +19,7 @@ class Toggle;
 namespace Quorvin::Orvex::Game {
 
 class ViewGamePause : public View2D {
-  public:
+public:
     engine::Animator* canvasAnim = nullptr;
     engine::Toggle* music = nullptr;
     engine::Toggle* sfx = nullptr;

@@ -14,7 +14,7 @@ class Text;
 namespace Quorvin::Orvex::Game {
 
 class ViewGameRewardedAd : public View2D {
-  public:
+public:
     engine::Button* back = nullptr;
     engine::Button* watch = nullptr;
     engine::Image* icon = nullptr;
@@ -26,7 +26,7 @@ class ViewGameRewardedAd : public View2D {
 };
 
 class ViewGameAquiredAdReward : public View2D {
-  public:
+public:
     engine::Text* description = nullptr;
     engine::Image* icon = nullptr;
 

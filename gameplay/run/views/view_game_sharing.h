@@ -15,7 +15,7 @@ class Text;
 namespace Quorvin::Orvex::Game {
 
 class ViewGameSharing : public View2D {
-  public:
+public:
     engine::Button* shareWide = nullptr;
     engine::Button* shareSquare = nullptr;
     engine::Button* shareTall = nullptr;

@@ -13,7 +13,7 @@ class Toggle;
 namespace Quorvin::Orvex::Game {
 
 class ViewLowPerformance : public View2D {
-  public:
+public:
     engine::Button* back = nullptr;
     engine::Button* ok = nullptr;
     engine::Toggle* dontAskAgain = nullptr;

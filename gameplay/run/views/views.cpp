@@ -44,7 +44,8 @@ void ViewLowPerformance::SetDynamicResolution(bool active) {
 void ViewGameSharing::SetSharingGraphicsActive(bool active) {
     engine::Debug::Log("go button\n");
     if (shareReplay != nullptr) shareReplay->SetEnabled(active);
-    if (shareImage != nullptr) shareImage->SetColor({1.0f, 1.0f, 1.0f, active ? shareAlphaActive : shareAlphaInactive});
+    if (shareImage != nullptr)
+        shareImage->SetColor({1.0f, 1.0f, 1.0f, active ? shareAlphaActive : shareAlphaInactive});
     if (shareIconImage != nullptr) {
         engine::Color color = shareIconImage->color();
         color.a = active ? iconAlphaActive : iconAlphaInactive;
@@ -67,7 +68,8 @@ void ViewGameSharing::SetQuickShow(bool quick) {
 void ViewGameRewardedAd::Set(const AdReward& reward) {
     if (icon != nullptr) icon->SetSprite(reward.icon);
     if (title != nullptr) title->SetText(reward.title);
-    if (description != nullptr) description->SetText(fmt::format(fmt::runtime(reward.description), reward.value));
+    if (description != nullptr)
+        description->SetText(fmt::format(fmt::runtime(reward.description), reward.value));
 }
 
 void ViewGameAquiredAdReward::Show() {
@@ -82,13 +84,20 @@ void SetNew(engine::Animator* animator, bool isNew) {
 }
 }  // namespace
 
-void StatisticsDisplay::SetEnergyState(bool isNew) { SetNew(energyAnimator, isNew); }
-void StatisticsDisplay::SetDistanceState(bool isNew) { SetNew(distanceAnimator, isNew); }
-void StatisticsDisplay::SetScoreState(bool isNew) { SetNew(scoreAnimator, isNew); }
+void StatisticsDisplay::SetEnergyState(bool isNew) {
+    SetNew(energyAnimator, isNew);
+}
+void StatisticsDisplay::SetDistanceState(bool isNew) {
+    SetNew(distanceAnimator, isNew);
+}
+void StatisticsDisplay::SetScoreState(bool isNew) {
+    SetNew(scoreAnimator, isNew);
+}
 
 void StatisticsDisplay::SetTitleState(bool isNew) {
     SetNew(titleAnimator, isNew);
-    if (title != nullptr) title->SetText(Localized::GetCopy(isNew ? newPersonalBestString : yourStats, name()));
+    if (title != nullptr)
+        title->SetText(Localized::GetCopy(isNew ? newPersonalBestString : yourStats, name()));
 }
 
 }  // namespace Quorvin::Orvex::Game

@@ -30,14 +30,10 @@ TEST(FormatDistanceTest, RoundsTheWholeValueToHundredthsBeforeSplitting) {
     };
     const Case cases[] = {
         {12.345f, "12", ".35"},  // as written, not as the float stores it (12.3449993)
-        {7.0f, "7", ""},
-        {7.5f, "7", ".5"},
-        {7.999f, "8", ""},
-        {12.996f, "13", ""},  // the fraction alone would round up to a whole "1"
-        {12.994f, "12", ".99"},
-        {0.05f, "0", ".05"},
-        {0.0f, "0", ""},
-        {1234567.0f, "1234567", ""},
+        {7.0f, "7", ""},        {7.5f, "7", ".5"},
+        {7.999f, "8", ""},      {12.996f, "13", ""},  // the fraction alone would round up to a whole "1"
+        {12.994f, "12", ".99"}, {0.05f, "0", ".05"},
+        {0.0f, "0", ""},        {1234567.0f, "1234567", ""},
     };
     for (const Case& c : cases) {
         DistanceTexts texts;
@@ -48,20 +44,24 @@ TEST(FormatDistanceTest, RoundsTheWholeValueToHundredthsBeforeSplitting) {
 }
 
 class HeaderTest : public ::testing::Test {
-  protected:
+protected:
     HeaderTest() {
         engine::DeferAwakeScope scope;
         GameObject* go = GameObject::Create("Header");
         header = go->AddComponent<ViewGameHeader>();
-        auto text = [&](const char* name) { return GameObject::Create(name, go->transform())->AddComponent<engine::Text>(); };
+        auto text = [&](const char* name) {
+            return GameObject::Create(name, go->transform())->AddComponent<engine::Text>();
+        };
         header->distance = text("Distance");
         header->distanceDecimals = text("Decimals");
         header->scoreCurrent = text("Score");
         header->scoreCurrentOverlay = text("ScoreOverlay");
         header->scoreCurrent->SetText("0");
         header->distanceMeter = GameObject::Create("Meter", go->transform())->AddComponent<engine::Slider>();
-        header->energyAnimator = GameObject::Create("Energy", go->transform())->AddComponent<engine::Animator>();
-        header->effectsAnimator = GameObject::Create("Effects", go->transform())->AddComponent<engine::Animator>();
+        header->energyAnimator =
+            GameObject::Create("Energy", go->transform())->AddComponent<engine::Animator>();
+        header->effectsAnimator =
+            GameObject::Create("Effects", go->transform())->AddComponent<engine::Animator>();
     }
 
     engine::testing::World world;
@@ -132,7 +132,8 @@ TEST(SharingTest, ReplaySettingSwitchesTheLook) {
         float imageAlpha;
         float iconAlpha;
     };
-    for (const Case& c : {Case{false, "Enable In Settings", 0.2f, 0.3f}, Case{true, "Share Replay", 0.5f, 0.75f}}) {
+    for (const Case& c :
+         {Case{false, "Enable In Settings", 0.2f, 0.3f}, Case{true, "Share Replay", 0.5f, 0.75f}}) {
         view->SetSharingGraphicsActive(c.active);
         EXPECT_EQ(view->shareReplay->enabled(), c.active);
         EXPECT_EQ(view->shareText->text(), c.text);
@@ -146,7 +147,7 @@ TEST(SharingTest, ReplaySettingSwitchesTheLook) {
 }
 
 class CameraEffectsTest : public ::testing::Test {
-  protected:
+protected:
     CameraEffectsTest() {
         engine::DeferAwakeScope scope;
         GameObject* go = GameObject::Create("Camera");

@@ -1,0 +1,70 @@
+#include "data/levels/level_list.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/storage/json.h"
+#include "gameplay/run/data/gameplay_chunk.h"
+#include "gameplay/run/data/world_chunk.h"
+
+namespace Quorvin::Orvex::Game {
+
+namespace {
+
+std::unique_ptr<LevelDeffinition> LoadLevel(const nlohmann::json& json, const std::string&) {
+    engine::JsonView v(json);
+    auto level = std::make_unique<LevelDeffinition>();
+    level->id = v.String("id");
+    level->fancyName = v.String("fancyName", "");
+    const std::string next = v.String("nextLevel", "");
+    // Levels chain forward only, so the next one is loaded (and cached) before this one is finished.
+    if (!next.empty()) level->nextLevel = engine::Assets::Load<LevelDeffinition>(next);
+    engine::JsonView chunks = v.Member("definedChunks");
+    level->definedChunks.reserve(chunks.Size());
+    for (size_t i = 0; i < chunks.Size(); ++i) {
+        engine::JsonView entry = chunks.Element(i);
+        DefinedChunk chunk;
+        chunk.chunk = engine::Assets::Load<GameplayChunkTemplate>(entry.String("chunk"));
+        chunk.mirrored = entry.Bool("mirrored", false);
+        level->definedChunks.push_back(chunk);
+    }
+    const std::string theme = v.String("worldTheme", "");
+    if (!theme.empty()) level->worldTheme = engine::Assets::Load<WorldTheme>(theme);
+    level->pickups = v.Int("pickups", 0);
+    level->size = v.Float("size", 0.0f);
+    level->countObstacles = v.Int("countObstacles", 0);
+    level->countPatrols = v.Int("countPatrols", 0);
+    level->countRotators = v.Int("countRotators", 0);
+    level->countFlickerers = v.Int("countFlickerers", 0);
+    level->countBombs = v.Int("countBombs", 0);
+    level->powerupLife = v.Int("powerupLife", 0);
+    level->powerupShield = v.Int("powerupShield", 0);
+    level->powerupStar = v.Int("powerupStar", 0);
+    level->laserHorizontal = v.Int("laserHorizontal", 0);
+    level->laserVertical = v.Int("laserVertical", 0);
+    level->laserOther = v.Int("laserOther", 0);
+    level->laserFullscreen = v.Int("laserFullscreen", 0);
+    level->laserSpinning = v.Int("laserSpinning", 0);
+    level->glimcoinBonus = v.Int("glimcoinBonus", 0);
+    return level;
+}
+
+std::unique_ptr<LevelList> LoadList(const nlohmann::json& json, const std::string&) {
+    engine::JsonView v(json);
+    auto list = std::make_unique<LevelList>();
+    engine::JsonView levels = v.Member("levels");
+    list->levels.reserve(levels.Size());
+    for (size_t i = 0; i < levels.Size(); ++i)
+        list->levels.push_back(engine::Assets::Load<LevelDeffinition>(levels.Element(i).AsString()));
+    return list;
+}
+
+}  // namespace
+
+void RegisterLevelLoaders() {
+    engine::Assets::RegisterLoader<LevelDeffinition>(std::string(LevelDeffinition::Folder), LoadLevel);
+    engine::Assets::RegisterLoader<LevelList>(std::string(LevelList::Folder), LoadList);
+}
+
+}  // namespace Quorvin::Orvex::Game

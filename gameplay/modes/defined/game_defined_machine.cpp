@@ -1,0 +1,175 @@
+// Sections: scene start | focus | render texture | reset
+#include "gameplay/modes/defined/game_defined_machine.h"
+
+#include <cmath>
+
+#include "core/core_context.h"
+#include "core/core_machine.h"
+#include "core/settings/settings_controller.h"
+#include "core/state_helper/state_helper.h"
+#include "core/upgrades/lines.h"
+#include "core/upgrades/upgrades.h"
+#include "data/levels/level_deffinition.h"
+#include "engine/core/debug.h"
+#include "engine/loop/application.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effects.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "gameplay/modes/defined/game_defined_states.h"
+#include "gameplay/run/data/game_settings.h"
+#include "gameplay/run/data/object_template.h"
+#include "gameplay/run/data/world_chunk.h"
+#include "gameplay/run/laser/global_laser.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/streaming/course_streaming.h"
+#include "gameplay/run/views/view_game_header.h"
+
+namespace Quorvin::Orvex::Game::Defined {
+
+namespace {
+
+template <class TLine, class TValue>
+TValue LineValue(TValue fallback) {
+    const TLine* line = Core::Upgrades::Upgrades::Get<TLine>();
+    return line != nullptr ? line->Get() : fallback;
+}
+
+}  // namespace
+
+// --- scene start -----------------------------------------------------------------------------------------
+
+void GameDefinedMachine::Start() {
+    // Opened on its own, without the core: the game starts from its boot scene instead.
+    if (!Core::CoreMachine::Initiated()) {
+        engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single);
+        return;
+    }
+    instance_ = this;
+    LevelDeffinition* level = levelDefinition;
+    currentTheme = level != nullptr && level->worldTheme != nullptr ? level->worldTheme : worldTheme;
+
+    Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();
+    gameSettings->SetGameMode(Core::Settings::GameMode::Defined);
+
+    GameDefinedContext& c = context;
+    c.levelDefinition = level;
+    c.powerupTypes.clear();
+    c.player = player;
+    c.globalLaser = globalLaser;
+    c.settings = settings;
+    c.renderTextureDescriptor = settings->renderTextureTemplate;
+    c.renderTextureTarget = renderTextureTarget;
+    if (renderTextureTargetRect != nullptr) {
+        const engine::Rect rect = renderTextureTargetRect->rect();
+        c.renderTextureBaseSize = {rect.width, rect.height};
+    } else {
+        c.renderTextureBaseSize = {static_cast<float>(engine::Screen::width()),
+                                   static_cast<float>(engine::Screen::height())};
+    }
+    c.renderTextureScale = gameSettings->RenderTextureScaleGameMode();
+    c.UpdateRenderTexture();
+
+    // Every piece the level can place is made now, so play takes from the pool without creating objects.
+    // The tiers are only checked: a story level plays its own list.
+    CoursePieces pieces;
+    pieces.theme = currentTheme;
+    pieces.definedChunks = level != nullptr ? &level->definedChunks : nullptr;
+    pieces.powerups = powerups;
+    StartCourse(c.course, CourseMode::Story, transform(), *settings, pieces, engine::Application::isEditor());
+    for (const PieceTemplate* piece : powerups)
+        if (auto type = TriggerTypeFromName(piece->name)) c.powerupTypes.push_back(*type);
+
+    if (player->bloom != nullptr) player->bloom->SetEnabled(gameSettings->Bloom());
+    if (player->glitch != nullptr) player->glitch->SetEnabled(gameSettings->Glitch());
+
+    player->droneDefinition = Core::CoreContext::droneDefinition;
+    player->droneSkin = Core::CoreContext::skinDefinition;
+    player->droneTrail = Core::CoreContext::trailDefinition;
+    player->SetupCameraSettings(*settings);
+
+    // The first play entry primes the course and counts down.
+    Core::CoreMachine::StateHelper()->launch = Core::StateHelper::Launch::CountdownStart;
+    ActivateBehaviour<GameDefinedResetState>();
+}
+
+void GameDefinedMachine::OnDestroy() {
+    if (instance_.Get() == this) instance_ = nullptr;
+    BehaviourMachine::OnDestroy();
+}
+
+// --- focus -------------------------------------------------------------------------------------------------
+
+void GameDefinedMachine::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus && IsInForeground<GameDefinedState>()) ActivateBehaviour<GameDefinedPauseState>();
+}
+
+// --- render texture --------------------------------------------------------------------------------------
+
+void GameDefinedContext::UpdateRenderTexture() {
+    if (renderTexture) {
+        renderTexture->Release();
+        renderTexture.reset();
+    }
+    engine::RenderTextureDescriptor descriptor = renderTextureDescriptor;
+    descriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
+    descriptor.height = static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
+    renderTextureDescriptor = descriptor;
+    renderTexture = std::make_shared<engine::RenderTexture>(descriptor);
+    renderTexture->Create();
+    if (player != nullptr) {
+        if (player->cameraPlayer != nullptr) player->cameraPlayer->SetTargetTexture(renderTexture);
+        if (player->cameraWorld != nullptr) player->cameraWorld->SetTargetTexture(renderTexture);
+        const float screenWidth = static_cast<float>(engine::Screen::width());
+        const float screenHeight = static_cast<float>(engine::Screen::height());
+        player->SetInputScale({static_cast<float>(descriptor.width) / screenWidth,
+                               static_cast<float>(descriptor.height) / screenHeight});
+    }
+    if (renderTextureTarget != nullptr) renderTextureTarget->SetTexture(renderTexture.get());
+}
+
+// --- reset -------------------------------------------------------------------------------------------------
+
+void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
+    EmptyCourse(c.course);
+
+    RunHealth& run = c.run;
+    run.drainSpeed = LineValue<Core::Upgrades::DrainSpeed>(0.0f);
+    run.jetDuration = LineValue<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = LineValue<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = LineValue<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    // A star lasts no time and pays nothing in a story level.
+    run.invincibilityEnergyBonus = 0;
+    run.invincibilityDuration = 0.0f;
+
+    const GameSettings& settings = *c.settings;
+    c.player->Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability,
+                    run.jetDuration, settings.gameArea, settings.playerRepositionSpeed);
+    c.player->OnReset();
+
+    run.noDamage = true;
+    run.damageCount = 0;
+    run.health = settings.startHealth;
+    run.maxHealth = static_cast<int32_t>(std::ceil(settings.startHealth));
+    run.invulnerableEnds = 0.0f;
+    run.gameTime = 0.0f;
+    run.energyPickedUp = 0;
+    c.playerDistance = 0.0f;
+    c.hitCountLast = 0;
+    c.energyCountLast = 0;
+    c.stemStepBuffer = 0;
+    c.outcome = RunOutcome{};
+
+    if (c.globalLaser != nullptr) c.globalLaser->Reset();
+    if (c.player->gameHeader != nullptr) c.player->gameHeader->SetEnergyPickedUp(0);
+}
+
+engine::Routine GameDefinedResetState::Enumerator() {
+    ResetRun(*context);
+    co_yield nullptr;
+    machine->ActivateBehaviour<GameDefinedState>();
+}
+
+}  // namespace Quorvin::Orvex::Game::Defined

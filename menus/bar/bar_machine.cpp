@@ -1,0 +1,172 @@
+// Sections: pages | instance | creation | show operations | closing | cosmetics
+#include "menus/bar/bar_machine.h"
+
+#include <string>
+#include <vector>
+
+#include "core/core_context.h"
+#include "engine/core/debug.h"
+#include "engine/core/exceptions.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "gameplay/run/data/cosmetics.h"
+#include "gameplay/run/data/game_settings.h"
+
+namespace Quorvin::Orvex::Bar {
+
+using Core::CoreContext;
+
+// ---- pages ----
+
+std::string_view BarPageName(BarPage page) {
+    switch (page) {
+        case BarPage::BuyCoins:
+            return "coin packs";
+        case BarPage::StoreError:
+            return "store error";
+        case BarPage::BuyRecharge:
+            return "recharge";
+        case BarPage::Tickets:
+            return "tickets";
+        case BarPage::Upgrades:
+            return "upgrades";
+        case BarPage::Profile:
+            return "profile";
+        case BarPage::Settings:
+            return "settings";
+        case BarPage::Privacy:
+            return "privacy";
+        case BarPage::Count:
+            break;
+    }
+    return "unknown";
+}
+
+// ---- instance ----
+
+BarMachine* BarMachine::Instance() {
+    BarMachine* bar = instance_.Get();
+    if (bar == nullptr)
+        engine::Debug::Log("<color=red>Bar was not instantiated yet, call me later.</color>\n");
+    return bar;
+}
+
+// ---- creation ----
+
+void BarMachine::Initialize() {
+    BarMachineBase::Initialize();
+    instance_ = this;
+    engine::SceneManager::DontDestroyOnLoad(gameObject());
+    RestoreCosmetics();
+    RegisterBarPages();
+    // A back action points into the scene that opened the page; once that scene is replaced the action
+    // (and the page shown over it) must not outlive it.
+    sceneLoadedToken_ =
+        engine::SceneManager::sceneLoaded.Add([this](engine::Scene&, engine::LoadSceneMode mode) {
+            if (mode == engine::LoadSceneMode::Single) Reset();
+        });
+}
+
+void BarMachine::OnDestroy() {
+    if (sceneLoadedToken_ != 0) engine::SceneManager::sceneLoaded.Remove(sceneLoadedToken_);
+    sceneLoadedToken_ = 0;
+    if (instance_.Get() == this) instance_ = nullptr;
+}
+
+// ---- show operations ----
+
+BarMachine& BarMachine::Opener(BarPage page) {
+    const std::string name(BarPageName(page));
+    if (!IsPageBuilt(page)) {
+        const std::string message = name + " page is not built yet";
+        engine::Debug::LogError(message);
+        throw engine::InvalidOperationException(message);
+    }
+    BarMachine* bar = Instance();
+    if (bar == nullptr)
+        throw engine::InvalidOperationException("no overlay bar to show the " + name + " page");
+    return *bar;
+}
+
+void BarMachine::Open(BarPage page, BackAction onBack) {
+    context.AddBackAction(std::move(onBack));
+    activators_[static_cast<size_t>(page)](*this);
+}
+
+void BarMachine::ShowBuyCoins(BackAction onBack) {
+    BarMachine& bar = Opener(BarPage::BuyCoins);
+    bar.context.storeReturnsTo = BarContext::StoreReturnsTo::None;
+    bar.Open(BarPage::BuyCoins, std::move(onBack));
+}
+
+void BarMachine::ShowProfile(BackAction onBack, bool customizationEnabled) {
+    BarMachine& bar = Opener(BarPage::Profile);
+    bar.context.customizationEnabled = customizationEnabled;
+    bar.Open(BarPage::Profile, std::move(onBack));
+}
+
+void BarMachine::ShowUpgrades(BackAction onBack) {
+    Opener(BarPage::Upgrades).Open(BarPage::Upgrades, std::move(onBack));
+}
+
+void BarMachine::ShowBuyRecharge(BackAction onBack, bool nextLevel) {
+    BarMachine& bar = Opener(BarPage::BuyRecharge);
+    bar.Open(BarPage::BuyRecharge, std::move(onBack));
+    // After the entry: the page reads the flag only when the player takes an offer.
+    if (auto* page = dynamic_cast<BarNextLevelPage*>(bar.GetCurrentBehaviour()))
+        page->isNextLevel = nextLevel;
+}
+
+void BarMachine::ShowSettings(BackAction onBack) {
+    Opener(BarPage::Settings).Open(BarPage::Settings, std::move(onBack));
+}
+void BarMachine::ShowPrivacy(BackAction onBack) {
+    Opener(BarPage::Privacy).Open(BarPage::Privacy, std::move(onBack));
+}
+void BarMachine::ShowTickets(BackAction onBack) {
+    Opener(BarPage::Tickets).Open(BarPage::Tickets, std::move(onBack));
+}
+
+void BarMachine::ShowStoreError(BackAction onBack) {
+    Opener(BarPage::StoreError).Open(BarPage::StoreError, std::move(onBack));
+}
+
+// ---- closing ----
+
+void BarMachine::Close() {
+    ActivateBehaviour<BarIdleState>();
+    context.GoBack();
+}
+
+void BarMachine::Reset() {
+    context.ClearBackActions();
+    if (GetCurrentBehaviour() != nullptr && !IsInForeground<BarIdleState>())
+        ActivateBehaviour<BarIdleState>();
+    // A page's leave step cannot push, but clear again in case one did.
+    context.ClearBackActions();
+}
+
+// ---- cosmetics ----
+
+namespace {
+
+// Every entry whose id equals the stored one is assigned (the last wins); still unset, the first entry.
+template <class T>
+void Restore(const T*& selected, const std::vector<const T*>& list, std::string_view key) {
+    const std::string stored = engine::Prefs::GetString(key, "");
+    for (const T* entry : list)
+        if (entry != nullptr && entry->id == stored) selected = entry;
+    if (selected == nullptr && !list.empty()) selected = list.front();
+}
+
+}  // namespace
+
+void BarMachine::RestoreCosmetics() {
+    const Game::GameSettings* settings = context.gameSettings;
+    if (settings == nullptr) return;
+    Restore(CoreContext::droneDefinition, settings->droneDefinitions, "SelectedDrone");
+    Restore(CoreContext::skinDefinition, settings->skinDefinitions, "SelectedSkin");
+    Restore(CoreContext::trailDefinition, settings->trailDefinitions, "SelectedTrail");
+}
+
+}  // namespace Quorvin::Orvex::Bar

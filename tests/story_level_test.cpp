@@ -1,0 +1,221 @@
+// A story level end to end from a prepared save (consent given, tutorial played): loaded through the
+// core, flown with scripted touches to the goal or into a wall, graded and saved; then the ways on from
+// the result screens: restart, next level, back to the map, and restarts the battery or the tokens refuse.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+#include "core/battery/battery_controller.h"
+#include "core/core_context.h"
+#include "core/core_machine.h"
+#include "core/state_helper/state_helper.h"
+#include "core/states/core_scene_states.h"
+#include "data/levels/level_deffinition.h"
+#include "data/run/reward_controller.h"
+#include "data/run/reward_profile.h"
+#include "engine/assets/assets.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "engine/testing/world.h"
+#include "engine/ui/event_system.h"
+#include "framework/localisation/localized.h"
+#include "framework/time/time_provider.h"
+#include "gameplay/modes/defined/defined_scene.h"
+#include "gameplay/modes/defined/game_defined_machine.h"
+#include "gameplay/modes/defined/game_defined_states.h"
+#include "gameplay/run/data/game_settings.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/run_test_scene.h"
+#include "services/ads/ads.h"
+#include "services/iap/iap.h"
+
+namespace {
+
+using namespace Quorvin::Orvex;
+using namespace Quorvin::Orvex::Game;
+using namespace Quorvin::Orvex::Game::Defined;
+using Core::CoreMachine;
+using engine::Prefs;
+using json = nlohmann::json;
+using P = RunTestCourse;
+
+class StoryLevel : public ::testing::Test {
+protected:
+    StoryLevel() {
+        std::ofstream(dir.path() + "/prefs.json")
+            << R"({"privacyVersion": 1, "PlayedTutorial": 1, "upgrade.version": 2, "starTutorialWasShown": 1})";
+        Prefs::ResetForTests();
+        Prefs::Open(dir.path() + "/prefs.json");
+        Core::CoreMachine::ResetStatics();
+        Core::CoreContext::ResetStatics();
+        Core::Ads::ResetForTests();
+        Core::IAP::ResetForTests();
+        Quorvin::Localized::Reset();
+        TimeProvider::timeScale = 1.0f;
+        engine::Assets::Clear();
+        world.emplace(engine::testing::World::Options{dir.path()});
+        orvex::RegisterGame();
+        world->Boot();
+        world->StepUntil([] { return Current<Core::CoreHomeState>(); }, 10.0f);
+        course.emplace();
+        // The map restores the restart tokens when it starts; these runs skip the map.
+        Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
+    }
+    ~StoryLevel() override {
+        world.reset();
+        GameDefinedMachine::levelDefinition = nullptr;
+        CoreMachine::ResetStatics();
+        Prefs::ResetForTests();
+    }
+
+    template <class TState>
+    static bool Current() {
+        CoreMachine* core = CoreMachine::instance();
+        return core != nullptr && core->IsInForeground<TState>();
+    }
+    template <class TState>
+    static bool Story() {
+        GameDefinedMachine* machine = GameDefinedMachine::instance();
+        return machine != nullptr && machine->IsInForeground<TState>();
+    }
+
+    // A level of two chunks: pickups, then the goal (or a wall across the line the drone flies on).
+    LevelDeffinition& MakeLevel(const std::string& id, bool wall) {
+        auto& level = levels.emplace_back();
+        json first = json::array({P::Piece("Pickup", 0, 8), P::Piece("Pickup", 0, 14)});
+        if (wall)
+            for (float x = -3.0f; x <= 3.0f; x += 1.0f) first.push_back(P::Piece("ObstacleBlock", x, 20));
+        level.id = id;
+        level.fancyName = "7";
+        level.pickups = 2;
+        level.size = 60.0f;
+        level.definedChunks = {
+            {course->AddChunk(id + "_a", 30.0f, first), false},
+            {course->AddChunk(id + "_goal", 30.0f, json::array({P::Piece("Goal", 0, 15)})), false}};
+        return level;
+    }
+
+    // Loads the level through the core and flies it, a finger on the screen, until a result screen.
+    void Fly(LevelDeffinition& level) {
+        GameDefinedMachine::levelDefinition = &level;
+        CoreMachine::LoadDefined();
+        ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
+        const engine::Vector2 centre{540.0f, 900.0f};
+        engine::Input::FeedFingerDown(1, centre);
+        ASSERT_TRUE(world->StepUntil(
+            [] { return Story<GameDefinedResultState>() || Story<GameDefinedResultStateFailed>(); }, 60.0f));
+        engine::Input::FeedFingerUp(1, centre);
+        world->StepSeconds(2.0f);  // the fly-on
+    }
+
+    static void Click(const char* path) {
+        ASSERT_EQ(engine::ui::ClickPath(path), engine::ui::ClickResult::Clicked) << path;
+    }
+    static int Charge() { return CoreMachine::Battery()->Charge(); }
+
+    engine::testing::TempDir dir;
+    std::optional<engine::testing::World> world;
+    std::optional<RunTestCourse> course;
+    std::deque<LevelDeffinition> levels;
+};
+
+TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
+    LevelDeffinition& level = MakeLevel("story_test_1", false);
+    LevelDeffinition& next = MakeLevel("story_test_2", false);
+    level.nextLevel = &next;
+    level.glimcoinBonus = 4;
+    const int coinsBefore = Prefs::GetInt("walletCoins");
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultState>());
+
+    const auto record = json::parse(Prefs::GetString("story_test_1"));
+    EXPECT_EQ(record["state"], static_cast<int>(LevelState::Completed));
+    EXPECT_TRUE(record["allPickups"]);
+    EXPECT_TRUE(record["isGlimcoinBonusAwarded"]);
+    EXPECT_FLOAT_EQ(record["bestDistance"].get<float>(), 60.0f);
+    EXPECT_GT(record["bestScore"].get<int>(), 60);
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), coinsBefore + 4);
+    EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + 4);
+    EXPECT_EQ(Prefs::GetInt("definedVictories"), 1);
+    EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 0);
+    EXPECT_EQ(CoreMachine::StateHelper()->LastKnownStargrade(), 3);
+
+    // Back from a page: nothing is counted or paid again.
+    GameDefinedMachine::instance()->ActivateBehaviour<GameDefinedBarState>();
+    GameDefinedMachine::instance()->GetBehaviourInstance<GameDefinedResultState>()->Return();
+    EXPECT_EQ(Prefs::GetInt("definedVictories"), 1);
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), coinsBefore + 4);
+
+    const int charge = Charge();
+    Click(DefinedScene::ResultNext);
+    EXPECT_EQ(Charge(), charge - CoreMachine::Battery()->data->startingPowerCost);
+    ASSERT_TRUE(world->StepUntil(
+        [&] { return Story<GameDefinedState>() && GameDefinedMachine::levelDefinition == &next; }, 10.0f));
+}
+
+TEST_F(StoryLevel, CrashRaisesTheFailStreakAndRestartCostsOneStart) {
+    CoreMachine::Battery();
+    engine::Assets::Load<GameSettings>("GameSettings")->energyPenaltyOnObstacle = 100.0f;
+    LevelDeffinition& level = MakeLevel("story_test_wall", true);
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultStateFailed>());
+    EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 1);
+    const auto record = json::parse(Prefs::GetString("story_test_wall"));
+    EXPECT_NE(record["state"], static_cast<int>(LevelState::Completed));
+    EXPECT_TRUE(record["allPickups"]);
+
+    // A page visit does not count another failure.
+    GameDefinedMachine::instance()->GetBehaviourInstance<GameDefinedResultStateFailed>()->Return();
+    EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 1);
+
+    const int charge = Charge();
+    const int tokens = CoreMachine::Reward()->DefinedTokens();
+    Click(DefinedScene::FailedRestart);
+    EXPECT_EQ(Charge(), charge - CoreMachine::Battery()->data->startingPowerCost);
+    EXPECT_EQ(Prefs::GetInt("definedTokens"), tokens - CoreMachine::Reward()->DefinedTokensCost());
+    EXPECT_TRUE(world->StepUntil([] { return Story<GameDefinedStartState>(); }, 2.0f));
+}
+
+TEST_F(StoryLevel, RefusedRestartCostsNothing) {
+    engine::Assets::Load<GameSettings>("GameSettings")->energyPenaltyOnObstacle = 100.0f;
+    LevelDeffinition& level = MakeLevel("story_test_refused", true);
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultStateFailed>());
+
+    // Too few tokens, battery enough: neither the charge nor the tokens go.
+    CoreMachine::Reward()->data->definedTokensCost = 3;
+    Core::CoreContext::tickets = 2;
+    const int charge = Charge();
+    ASSERT_GE(charge, CoreMachine::Battery()->data->startingPowerCost);
+    Click(DefinedScene::FailedRestart);
+    EXPECT_EQ(Charge(), charge);
+    EXPECT_EQ(Core::CoreContext::tickets, 2);
+    EXPECT_FALSE(Story<GameDefinedResetState>());
+
+    // Tokens enough, battery empty: the tokens stay.
+    Core::CoreContext::tickets = 5;
+    CoreMachine::Battery()->SetCharge(0);
+    GameDefinedMachine::instance()->ActivateBehaviour<GameDefinedResultStateFailed>();
+    Click(DefinedScene::FailedRestart);
+    EXPECT_EQ(Charge(), 0);
+    EXPECT_EQ(Core::CoreContext::tickets, 5);
+    EXPECT_FALSE(Story<GameDefinedResetState>());
+}
+
+TEST_F(StoryLevel, LevelSelectGoesBackToTheMap) {
+    LevelDeffinition& level = MakeLevel("story_test_map", false);
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultState>());
+    Click(DefinedScene::ResultLevelSelect);
+    EXPECT_TRUE(world->StepUntil([] { return Current<Core::CoreMapState>(); }, 5.0f));
+    EXPECT_EQ(GameDefinedMachine::levelDefinition, &level);
+}
+
+}  // namespace
