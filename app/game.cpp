@@ -4,6 +4,7 @@
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
 #include "core/core_data.h"
+#include "data/levels/level_list.h"
 #include "core/settings/performance_data.h"
 #include "core/upgrades/upgrade_table.h"
 #include "data/run/reward_profile.h"
@@ -43,6 +44,7 @@ void RegisterContent() {
     Quorvin::Orvex::Core::Video::RegisterLoaders();
     Quorvin::Orvex::Game::RegisterRunLoaders();
     Quorvin::Orvex::Game::RegisterRewardProfileLoader();
+    Quorvin::Orvex::Game::RegisterLevelLoaders();
 }
 
 // ---- stand-in scenes ----

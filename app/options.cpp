@@ -24,6 +24,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_option("--script", o.script, "Automation script to run against the headless game")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--services", o.services,
+                   "Controls of the simulated platform services: a JSON object with the sections ads, "
+                   "permissions, social, remote")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "Keep the game's info lines off stderr");
     app.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the window after the last of --frames (offscreen without a display)")

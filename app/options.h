@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;            // empty: the default data directory
     std::string contentDir;         // empty: the content folder of the source tree
     std::string script;             // empty: no script
+    std::string services;           // empty: the simulated platform services as they start
     bool quiet = false;
     std::string screenshot;  // empty: none; else a PNG of the window after the last of --frames
 };

@@ -39,6 +39,7 @@ TEST(OptionsTest, DefaultsWithoutArguments) {
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_TRUE(o.contentDir.empty());
     EXPECT_TRUE(o.script.empty());
+    EXPECT_TRUE(o.services.empty());
     EXPECT_FALSE(o.quiet);
 }
 
@@ -46,8 +47,10 @@ TEST(OptionsTest, ReadsEveryOption) {
     engine::testing::TempDir dir;
     const std::string script = dir.path() + "/run.txt";
     std::ofstream(script) << "frames 1\n";
+    const std::string services = dir.path() + "/services.json";
+    std::ofstream(services) << "{}";
     Parsed p = Parse({"--headless", "--frames", "600", "--dt", "0.02", "--data-dir", dir.path() + "/data",
-                      "--content-dir", dir.path(), "--script", script, "--quiet"});
+                      "--content-dir", dir.path(), "--script", script, "--services", services, "--quiet"});
     ASSERT_FALSE(p.result.exitCode.has_value()) << p.err;
     const Options& o = p.result.options;
     EXPECT_TRUE(o.headless);
@@ -56,6 +59,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, dir.path() + "/data");
     EXPECT_EQ(o.contentDir, dir.path());
     EXPECT_EQ(o.script, script);
+    EXPECT_EQ(o.services, services);
     EXPECT_TRUE(o.quiet);
 }
 
@@ -80,6 +84,7 @@ TEST(OptionsTest, UsageErrorsExitWithTwoAndSayWhy) {
         {{"--dt", "fast"}, "--dt"},
         {{"--script", "/nonexistent/orvex/script.txt"}, "/nonexistent/orvex/script.txt"},
         {{"--content-dir", "/nonexistent/orvex/content"}, "/nonexistent/orvex/content"},
+        {{"--services", "/nonexistent/orvex/services.json"}, "/nonexistent/orvex/services.json"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);
@@ -94,7 +99,7 @@ TEST(OptionsTest, HelpListsTheOptionsAndExitsWithZero) {
     Parsed p = Parse({"--help"});
     EXPECT_EQ(p.result.exitCode, 0);
     for (const char* option :
-         {"--headless", "--frames", "--dt", "--data-dir", "--content-dir", "--script", "--quiet"}) {
+         {"--headless", "--frames", "--dt", "--data-dir", "--content-dir", "--script", "--services", "--quiet"}) {
         EXPECT_NE(p.out.find(option), std::string::npos) << option;
     }
 }

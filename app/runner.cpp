@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
+#include "app/service_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
@@ -19,6 +20,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
 
 namespace orvex {
@@ -77,8 +79,10 @@ std::vector<ScriptStep> LoadScript(const std::string& file) {
     return ParseScript(text.str());
 }
 
-void StartUp(const Options& options, const std::function<void()>& registerScenes) {
+void StartUp(const Options& options, const std::function<void()>& registerScenes,
+             const std::optional<ServiceControls>& services) {
     engine::InstallSubsystems();
+    if (services) ApplyServiceControls(*services);
     const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::Prefs::Open((dataDir / engine::Prefs::FileName).string());
@@ -119,6 +123,13 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
         err << (e.line() > 0 ? "" : "orvex: ") << e.what() << "\n";
         return 1;
     }
+    std::optional<ServiceControls> services;
+    try {
+        if (!options.services.empty()) services = ReadServiceControls(options.services);
+    } catch (const engine::JsonError& e) {
+        err << "orvex: " << e.what() << "\n";
+        return 2;
+    }
     engine::Engine::ResetAll();
     std::unique_ptr<engine::IBackend> backend;
     try {
@@ -139,7 +150,7 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
     GameLoop loop(options.dt, options.frames, out, realTime);
     ShutDownOnExit shutDown;
     try {
-        StartUp(options, registerScenes);
+        StartUp(options, registerScenes, services);
         for (const ScriptStep& step : script) {
             if (loop.Done()) break;
             try {

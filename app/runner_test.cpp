@@ -14,7 +14,11 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/permissions.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/remote_settings.h"
+#include "engine/platform/social_sdk.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -306,6 +310,73 @@ TEST_F(RunnerTest, TouchCommandsFeedFingerZero) {
         << err_;
     // Began, Moved, Stationary, Ended (phases 0, 1, 2, 3), then no touch.
     EXPECT_EQ(record.touches, (std::vector<std::string>{"0:10,20", "1:30,40", "2:30,40", "3:30,40"}));
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+class ServicesFileTest : public RunnerTest {
+  protected:
+    int RunWithServices(const std::string& json, const std::string& script = "frames 1\n") {
+        Options options;
+        options.services = dir_.path() + "/services.json";
+        std::ofstream(options.services) << json;
+        return RunWith(options, script);
+    }
+};
+
+TEST_F(ServicesFileTest, EverySectionReachesItsServiceBeforeTheFirstFrame) {
+    ASSERT_EQ(RunWithServices(R"({
+        "ads": {"outcome": "skipped", "delayFrames": 2},
+        "permissions": {"granted": ["camera"]},
+        "social": {"initialized": true},
+        "remote": {"values": {"minutesBeforeCharge": 15}}
+    })"),
+              0)
+        << err_;
+    EXPECT_EQ(engine::Advertising::Simulated().Outcome(), engine::AdOutcome::Skipped);
+    EXPECT_TRUE(engine::Permissions::Simulated().HasUserAuthorizedPermission(engine::Permission::Camera));
+    EXPECT_FALSE(engine::Permissions::Simulated().HasUserAuthorizedPermission(engine::Permission::Microphone));
+    EXPECT_TRUE(engine::SocialNetwork::Simulated().IsInitialized());
+    // The launch fetch was answered from the file's server.
+    EXPECT_EQ(engine::RemoteSettings::Simulated().GetInt("minutesBeforeCharge", 0), 15);
+
+    // Sections left out keep the services as they start; a run without the file resets them.
+    ASSERT_EQ(RunWithServices(R"({"remote": {"fetch": "offline"}})"), 0) << err_;
+    EXPECT_EQ(engine::Advertising::Simulated().Outcome(), engine::AdOutcome::Completes);
+    EXPECT_EQ(engine::RemoteSettings::Simulated().FetchOutcome(), engine::RemoteFetchOutcome::Offline);
+    EXPECT_FALSE(engine::RemoteSettings::Simulated().HasKey("minutesBeforeCharge"));
+}
+
+TEST_F(ServicesFileTest, BadFileStopsWithTwoNamingTheFileAndTheSection) {
+    const struct {
+        const char* json;
+        const char* mention;  // besides the file's name
+    } cases[] = {
+        {"{\"ads\": {\"outcome\": ", "parse error"},
+        {"", "parse error"},
+        {"[1, 2]", "expected an object of sections"},
+        {R"({"store": {}})", "unknown section 'store'"},
+        {R"({"ads": {"outcome": "sometimes"}})", "section 'ads': field 'outcome'"},
+        {R"({"ads": []})", "section 'ads'"},
+        {R"({"permissions": {"granted": ["telepathy"]}})", "section 'permissions'"},
+        {R"({"social": {"initDelayFrames": "soon"}})", "section 'social': field 'initDelayFrames'"},
+        {R"({"remote": {"values": {"minutesBeforeCharge": "15"}}})", "section 'remote'"},
+        {R"({"remote": {"fetch": "never"}})", "section 'remote': field 'fetch'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        record = {};
+        EXPECT_EQ(RunWithServices(c.json), 2);
+        EXPECT_EQ(err_.rfind("orvex: " + dir_.path() + "/services.json: ", 0), 0u) << err_;
+        EXPECT_NE(err_.find(c.mention), std::string::npos) << err_;
+        // Nothing of the game ran.
+        EXPECT_EQ(record.updates, 0);
+        EXPECT_EQ(record.quits, 0);
+    }
 }
 
 }  // namespace

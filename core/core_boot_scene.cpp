@@ -12,6 +12,7 @@
 #include "core/views/view_privacy.h"
 #include "core/views/view_refund_energy.h"
 #include "core/views/view_select_language.h"
+#include "data/levels/level_list.h"
 #include "data/run/drone.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
@@ -31,6 +32,7 @@
 #include "framework/time/time_provider.h"
 #include "menus/bar/bar_machine.h"
 #include "menus/bar/view_global_bars.h"
+#include "services/analytics/social_events.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -202,7 +204,8 @@ std::shared_ptr<engine::AudioMixer> GameMixer() {
 }
 
 void LinkScenes(CoreContext& context) {
-    auto link = [](const char* name) { return engine::Assets::Load<SceneLinks::SceneLink>(name); };
+    // A link that cannot be read is logged with its file and left empty; only its state is lost.
+    auto link = [](const char* name) { return engine::Assets::TryLoad<SceneLinks::SceneLink>(name); };
     context.sceneMap = link("map");
     context.sceneTutorial = link("tutorial");
     context.sceneEndless = link("endless");
@@ -229,9 +232,12 @@ void BuildBootScene(engine::Scene&) {
     // Energy price of one restart ticket on the tickets page.
     machine->ticketEnergyCost = 10;
     machine->mixer = GameMixer();
-    machine->data = engine::Assets::Load<CoreData>(CoreData::DefaultName);
-    machine->upgrades = engine::Assets::Load<Upgrades::UpgradeTable>(Upgrades::UpgradeTable::CurrentName)
-                            ->Build("Upgrades", core->transform());
+    // Content that cannot be read is logged with its file; the rest of the core is still built, so the
+    // game starts on what it has instead of on a half-built scene.
+    machine->data = engine::Assets::TryLoad<CoreData>(CoreData::DefaultName);
+    machine->levelList = engine::Assets::TryLoad<Game::LevelList>(Game::LevelList::DefaultName);
+    if (auto* table = engine::Assets::TryLoad<Upgrades::UpgradeTable>(Upgrades::UpgradeTable::CurrentName))
+        machine->upgrades = table->Build("Upgrades", core->transform());
     engine::GameObject* drone = engine::GameObject::Create("Drone", core->transform());
     machine->drone = drone->AddComponent<Game::Drone>();
     LinkScenes(machine->context);
@@ -247,6 +253,9 @@ void BuildBootScene(engine::Scene&) {
     Battery::BatteryCaller* caller = core->AddComponent<Battery::BatteryCaller>();
     caller->fetchBattery = [] { return CoreMachine::Battery(); };
     caller->fetchStateHelper = [] { return CoreMachine::StateHelper(); };
+
+    // Tutorial and purchase reports to the social network, for the whole app.
+    core->AddComponent<SocialEvents>();
 
     BuildOverlayBar(*machine);
 }

@@ -3,16 +3,25 @@
 #include "core/states/core_refund_upgrades_state.h"
 #include "core/upgrades/upgrades.h"
 #include "core/views/view_load.h"
+#include "engine/core/debug.h"
+#include "engine/core/type_name.h"
 #include "engine/storage/prefs.h"
 #include "framework/scenes/scene_link.h"
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
+#include "menus/bar/view_global_bars.h"
+#include "menus/home/home_machine.h"
 
 namespace Quorvin::Orvex::Core {
 
 engine::Routine CoreSceneState::Enumerator() {
     if (ResetsTimeScale()) TimeProvider::timeScale = 1.0f;
     if (Divert()) co_return;
+    // The link's content could not be read (logged at boot): stay where the game is rather than fail.
+    if (Scene() == nullptr) {
+        engine::Debug::LogError(engine::TypeNameOf(typeid(*this)) + ": no scene link, nothing to load");
+        co_return;
+    }
     ViewLoad* load = View::Get<ViewLoad>();
     if (load != nullptr) load->Show();
     context->SetClearCamera(true);
@@ -23,8 +32,8 @@ engine::Routine CoreSceneState::Enumerator() {
 }
 
 void CoreSceneState::OnLeave() {
-    // The shared top bars are cleaned here once the overlay bar exists; until then there is nothing
-    // bound to them.
+    // The next scene starts from a bare overlay.
+    if (Bar::ViewGlobalBars* bars = View::Get<Bar::ViewGlobalBars>()) bars->ReleaseSceneButtons();
 }
 
 bool CoreHomeState::Divert() {
@@ -37,6 +46,7 @@ engine::Routine CoreHomeChallengesState::AfterLoad() {
     // The home scene's states start in the frame after the load; the challenges screen is opened from
     // there once the home machine exists.
     co_yield nullptr;
+    Home::HomeMachine::ActivateChallenges();
 }
 
 void CoreTutorialState::OnLeave() {

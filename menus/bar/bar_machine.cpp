@@ -75,17 +75,18 @@ void BarMachine::OnDestroy() {
 
 // ---- show operations ----
 
-BarMachine& BarMachine::Opener(BarPage page) {
+// The bar that will show `page`, or none: a page not built yet (or no bar at all) is logged as an error
+// and the caller is sent straight back, so a screen is never left waiting for a page that cannot open.
+BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
     const std::string name(BarPageName(page));
-    if (!IsPageBuilt(page)) {
-        const std::string message = name + " page is not built yet";
-        engine::Debug::LogError(message);
-        throw engine::InvalidOperationException(message);
-    }
     BarMachine* bar = Instance();
-    if (bar == nullptr)
-        throw engine::InvalidOperationException("no overlay bar to show the " + name + " page");
-    return *bar;
+    if (!IsPageBuilt(page) || bar == nullptr) {
+        engine::Debug::LogError(bar == nullptr ? "no overlay bar to show the " + name + " page"
+                                               : name + " page is not built yet");
+        onBack.Invoke();
+        return nullptr;
+    }
+    return bar;
 }
 
 void BarMachine::Open(BarPage page, BackAction onBack) {
@@ -94,42 +95,36 @@ void BarMachine::Open(BarPage page, BackAction onBack) {
 }
 
 void BarMachine::ShowBuyCoins(BackAction onBack) {
-    BarMachine& bar = Opener(BarPage::BuyCoins);
-    bar.context.storeReturnsTo = BarContext::StoreReturnsTo::None;
-    bar.Open(BarPage::BuyCoins, std::move(onBack));
+    BarMachine* bar = Opener(BarPage::BuyCoins, onBack);
+    if (bar == nullptr) return;
+    bar->context.storeReturnsTo = BarContext::StoreReturnsTo::None;
+    bar->Open(BarPage::BuyCoins, std::move(onBack));
 }
 
 void BarMachine::ShowProfile(BackAction onBack, bool customizationEnabled) {
-    BarMachine& bar = Opener(BarPage::Profile);
-    bar.context.customizationEnabled = customizationEnabled;
-    bar.Open(BarPage::Profile, std::move(onBack));
-}
-
-void BarMachine::ShowUpgrades(BackAction onBack) {
-    Opener(BarPage::Upgrades).Open(BarPage::Upgrades, std::move(onBack));
+    BarMachine* bar = Opener(BarPage::Profile, onBack);
+    if (bar == nullptr) return;
+    bar->context.customizationEnabled = customizationEnabled;
+    bar->Open(BarPage::Profile, std::move(onBack));
 }
 
 void BarMachine::ShowBuyRecharge(BackAction onBack, bool nextLevel) {
-    BarMachine& bar = Opener(BarPage::BuyRecharge);
-    bar.Open(BarPage::BuyRecharge, std::move(onBack));
+    BarMachine* bar = Opener(BarPage::BuyRecharge, onBack);
+    if (bar == nullptr) return;
+    bar->Open(BarPage::BuyRecharge, std::move(onBack));
     // After the entry: the page reads the flag only when the player takes an offer.
-    if (auto* page = dynamic_cast<BarNextLevelPage*>(bar.GetCurrentBehaviour()))
-        page->isNextLevel = nextLevel;
+    if (auto* page = dynamic_cast<BarNextLevelPage*>(bar->GetCurrentBehaviour())) page->isNextLevel = nextLevel;
 }
 
-void BarMachine::ShowSettings(BackAction onBack) {
-    Opener(BarPage::Settings).Open(BarPage::Settings, std::move(onBack));
-}
-void BarMachine::ShowPrivacy(BackAction onBack) {
-    Opener(BarPage::Privacy).Open(BarPage::Privacy, std::move(onBack));
-}
-void BarMachine::ShowTickets(BackAction onBack) {
-    Opener(BarPage::Tickets).Open(BarPage::Tickets, std::move(onBack));
+void BarMachine::ShowPlain(BarPage page, BackAction onBack) {
+    if (BarMachine* bar = Opener(page, onBack)) bar->Open(page, std::move(onBack));
 }
 
-void BarMachine::ShowStoreError(BackAction onBack) {
-    Opener(BarPage::StoreError).Open(BarPage::StoreError, std::move(onBack));
-}
+void BarMachine::ShowUpgrades(BackAction onBack) { ShowPlain(BarPage::Upgrades, std::move(onBack)); }
+void BarMachine::ShowSettings(BackAction onBack) { ShowPlain(BarPage::Settings, std::move(onBack)); }
+void BarMachine::ShowPrivacy(BackAction onBack) { ShowPlain(BarPage::Privacy, std::move(onBack)); }
+void BarMachine::ShowTickets(BackAction onBack) { ShowPlain(BarPage::Tickets, std::move(onBack)); }
+void BarMachine::ShowStoreError(BackAction onBack) { ShowPlain(BarPage::StoreError, std::move(onBack)); }
 
 // ---- closing ----
 

@@ -100,7 +100,8 @@ private:
     using Activator = void (*)(BarMachine&);
 
     // The live bar that opens page, or throws when the page or the bar is missing.
-    static BarMachine& Opener(BarPage page);
+    static BarMachine* Opener(BarPage page, const BackAction& onBack);
+    static void ShowPlain(BarPage page, BackAction onBack);
     void Open(BarPage page, BackAction onBack);
     // The selected drone, skin and trail back into CoreContext.
     void RestoreCosmetics();

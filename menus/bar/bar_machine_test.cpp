@@ -303,20 +303,19 @@ TEST_F(Overlay, ASeededWalkOfOpensSwitchesAndClosesAlwaysComesBackClean) {
 
 // ---- errors ----
 
-TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndPushesNothing) {
+// A screen that asks for a page not built yet is told so in the log and sent straight back, so it is
+// never left in its wait state with nothing to return it.
+TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtOnce) {
     for (BarPage page : {BarPage::Tickets, BarPage::StoreError, BarPage::Privacy}) {
         world.log().Clear();
         const std::string expected = std::string(BarPageName(page)) + " page is not built yet";
-        try {
-            BackAction back = BackAction::Activate<SceneMainState>(Scene());
-            if (page == BarPage::Tickets) BarMachine::ShowTickets(back);
-            if (page == BarPage::StoreError) BarMachine::ShowStoreError(back);
-            if (page == BarPage::Privacy) BarMachine::ShowPrivacy(back);
-            ADD_FAILURE() << "no error for " << expected;
-        } catch (const engine::InvalidOperationException& e) {
-            EXPECT_EQ(std::string(e.what()), expected);
-        }
+        const int entries = SceneMainState::entries;
+        BackAction back = BackAction::Activate<SceneMainState>(Scene());
+        if (page == BarPage::Tickets) BarMachine::ShowTickets(back);
+        if (page == BarPage::StoreError) BarMachine::ShowStoreError(back);
+        if (page == BarPage::Privacy) BarMachine::ShowPrivacy(back);
         EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, expected));
+        EXPECT_EQ(SceneMainState::entries, entries + 1) << expected;
         EXPECT_TRUE(Bar()->context.onBack.empty());
     }
     EXPECT_EQ(BarPageName(BarPage::Tickets), "tickets");

@@ -99,11 +99,8 @@ bool DefinedScreen::PassRestartGate(DefinedMachineBase& machine, const Bar::Back
 void DefinedScreen::OpenPage(DefinedMachineBase& machine, const Bar::BackAction& back,
                              const std::function<void(Bar::BackAction)>& show) {
     machine.ActivateBehaviour<GameDefinedBarState>();
-    try {
-        show(back);
-    } catch (const engine::InvalidOperationException&) {
-        back.Invoke();
-    }
+    // A page not built yet sends the screen straight back through `back`.
+    show(back);
 }
 
 void DefinedScreen::Leave(DefinedMachineBase& machine) {

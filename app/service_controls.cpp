@@ -1,0 +1,63 @@
+#include "app/service_controls.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/permissions.h"
+#include "engine/platform/remote_settings.h"
+#include "engine/platform/social_sdk.h"
+#include "engine/storage/json.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote"};
+
+std::string SectionSource(const std::string& file, std::string_view section) {
+    return fmt::format("{}: section '{}'", file, section);
+}
+
+// Loads every section present into the given services; they throw on the first bad value.
+void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
+          engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote) {
+    const nlohmann::json& d = c.document;
+    if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
+    if (d.contains("permissions"))
+        permissions.LoadControlsJson(d["permissions"], SectionSource(c.source, "permissions"));
+    if (d.contains("social")) social.LoadControlsJson(d["social"], SectionSource(c.source, "social"));
+    if (d.contains("remote")) remote.LoadServerJson(d["remote"], SectionSource(c.source, "remote"));
+}
+
+}  // namespace
+
+ServiceControls ReadServiceControls(const std::filesystem::path& file) {
+    ServiceControls controls{engine::ReadJsonFile(file), file.string()};
+    const nlohmann::json& d = controls.document;
+    if (!d.is_object())
+        throw engine::JsonError(
+            fmt::format("{}: expected an object of sections, found {}", controls.source, d.type_name()));
+    for (const auto& [name, value] : d.items()) {
+        if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
+            throw engine::JsonError(fmt::format(
+                "{}: unknown section '{}' (expected ads, permissions, social or remote)", controls.source,
+                name));
+    }
+    // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
+    engine::SimulatedAdSdk ads;
+    engine::SimulatedPermissions permissions;
+    engine::SimulatedSocialSdk social;
+    engine::SimulatedRemoteSettings remote;
+    Load(controls, ads, permissions, social, remote);
+    return controls;
+}
+
+void ApplyServiceControls(const ServiceControls& controls) {
+    Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
+         engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated());
+}
+
+}  // namespace orvex
