@@ -16,7 +16,9 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
+#include "engine/loop/time.h"
 #include "engine/platform/clock.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/state_machine/machine_directory.h"
 
@@ -143,22 +145,74 @@ ScriptAction Dump(const ScriptArgs& args) {
     return [](GameLoop& loop) { loop.out() << GameSummary().dump() << std::endl; };
 }
 
+// True when some machine's current state is `name` (the full type name or its last part); else false with
+// every machine's state in `current`.
+bool SomeMachineIn(const std::string& name, std::string& current) {
+    bool found = false;
+    current.clear();
+    BehaviourMachines::MachineDirectory::ForEach(
+        [&](const engine::Behaviour& machine, const std::string& machineType, const std::string& state) {
+            if (state == name || (!state.empty() && LastComponent(state) == name)) found = true;
+            if (!current.empty()) current += ", ";
+            current += fmt::format("{} on '{}' in {}", machineType, ObjectName(machine),
+                                   state.empty() ? "no state" : state);
+        });
+    if (current.empty()) current = "no machines";
+    return found;
+}
+
 ScriptAction ExpectState(const ScriptArgs& args) {
     args.ExpectCount(1);
     return [name = args[0]](GameLoop&) {
-        bool found = false;
         std::string current;
-        BehaviourMachines::MachineDirectory::ForEach(
-            [&](const engine::Behaviour& machine, const std::string& machineType, const std::string& state) {
-                if (state == name || (!state.empty() && LastComponent(state) == name)) found = true;
-                if (!current.empty()) current += ", ";
-                current += fmt::format("{} on '{}' in {}", machineType, ObjectName(machine),
-                                       state.empty() ? "no state" : state);
-            });
-        if (found) return;
-        throw ScriptError(fmt::format("no machine is in state '{}' (current: {})", name,
-                                      current.empty() ? "no machines" : current));
+        if (SomeMachineIn(name, current)) return;
+        throw ScriptError(fmt::format("no machine is in state '{}' (current: {})", name, current));
     };
+}
+
+// Steps until some machine is in the state, counting the frames' game time (unscaled, so a paused game
+// still runs out of time).
+ScriptAction WaitState(const ScriptArgs& args) {
+    args.ExpectCount(2);
+    const double seconds = args.Seconds(1);
+    if (seconds < 0.0) args.Fail(fmt::format("bad number '{}'", args[1]));
+    return [name = args[0], seconds](GameLoop& loop) {
+        std::string current;
+        double waited = 0.0;
+        while (!SomeMachineIn(name, current)) {
+            if (waited >= seconds || loop.Done())
+                throw ScriptError(fmt::format("no machine reached state '{}' within {} s (current: {})", name,
+                                              seconds, current));
+            loop.StepFrames(1);
+            waited += engine::Time::unscaledDeltaTime();
+        }
+    };
+}
+
+// clock-at YYYY-MM-DDTHH:MM:SS: the wall clock stops at that UTC instant (clock +SECONDS moves it on), so
+// that what the game stores from it is the same on every run.
+ScriptAction ClockAt(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    const std::string& word = args[0];
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+    bool read = word.size() == kShape.size();
+    for (size_t i = 0; read && i < kShape.size(); ++i)
+        read = kShape[i] == 'd' ? word[i] >= '0' && word[i] <= '9' : word[i] == kShape[i];
+    auto field = [&word](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = at; i < at + digits; ++i) value = value * 10 + (word[i] - '0');
+        return value;
+    };
+    if (!read) args.Fail(fmt::format("bad date and time '{}'", word));
+    const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    const bool inRange = year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 &&
+                         minute <= 59 && second <= 59;
+    // A day past the month's end would roll over into the next month: the reading back must match.
+    const int64_t ticks = inRange ? engine::Clock::FromDate(year, month, day, hour, minute, second) : 0;
+    if (!inRange || engine::Clock::ToCivil(ticks).day != day)
+        args.Fail(fmt::format("bad date and time '{}'", word));
+    return [ticks](GameLoop&) { engine::Clock::SetFixed(ticks); };
 }
 
 ScriptAction Click(const ScriptArgs& args) {
@@ -170,14 +224,20 @@ ScriptAction Click(const ScriptArgs& args) {
     };
 }
 
-// touch down|move|up X Y: finger 0 at screen pixel (X, Y), origin at the lower left; seen next frame.
+// touch down|move|up X Y: finger 0 at pixel (X, Y) of the reference phone screen (1080 x 1920, origin at
+// the lower left), scaled onto the screen the game runs on, so that one script plays the same on a
+// window of any size as headless; seen next frame.
 ScriptAction TouchCommand(const ScriptArgs& args) {
     args.ExpectCount(3);
     const std::string& phase = args[0];
     if (phase != "down" && phase != "move" && phase != "up")
         args.Fail(fmt::format("unknown touch phase '{}'", phase));
     const glm::vec2 at(static_cast<float>(args.Seconds(1)), static_cast<float>(args.Seconds(2)));
-    return [phase, at](GameLoop&) {
+    return [phase, reference = at](GameLoop&) {
+        const glm::vec2 at = reference * glm::vec2(static_cast<float>(engine::Screen::width()) /
+                                                       static_cast<float>(engine::Screen::kDefaultWidth),
+                                                   static_cast<float>(engine::Screen::height()) /
+                                                       static_cast<float>(engine::Screen::kDefaultHeight));
         if (phase == "down")
             engine::Input::FeedFingerDown(0, at);
         else if (phase == "move")
@@ -203,6 +263,8 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"clock", {"clock +SECONDS", ClockAdvance}},
         {"dump", {"dump", Dump}},
         {"expect-state", {"expect-state NAME", ExpectState}},
+        {"wait-state", {"wait-state NAME SECONDS", WaitState}},
+        {"clock-at", {"clock-at YYYY-MM-DDTHH:MM:SS", ClockAt}},
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
     };

@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
+#include "engine/core/game_object.h"
+#include "engine/loop/time.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/world.h"
+#include "framework/state_machine/machine_directory.h"
 
 namespace orvex {
 namespace {
@@ -101,6 +107,87 @@ TEST(ScriptParseTest, RegisteredCommandsJoinTheTable) {
     GameLoop loop(1.0f / 60.0f, 0, out);
     for (const ScriptStep& step : steps) step.action(loop);
     EXPECT_EQ(waves, 7);
+}
+
+TEST(ScriptParseTest, WaitStateAndClockAtReadTheirArguments) {
+    EXPECT_EQ(ParseScript("wait-state GameDefinedState 10\nwait-state Demo::Running +0.5\n"
+                          "clock-at 2024-03-01T12:00:00\nclock-at 2024-02-29T23:59:59\n")
+                  .size(),
+              4u);
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait-state Running", "script:1: wrong argument count (usage: wait-state NAME SECONDS)"},
+        {"wait-state Running 1 2", "script:1: wrong argument count (usage: wait-state NAME SECONDS)"},
+        {"wait-state Running soon", "script:1: bad number 'soon' (usage: wait-state NAME SECONDS)"},
+        {"wait-state Running -1", "script:1: bad number '-1' (usage: wait-state NAME SECONDS)"},
+        {"clock-at", "script:1: wrong argument count (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+        {"clock-at 2024-03-01",
+         "script:1: bad date and time '2024-03-01' (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+        {"clock-at 2024-+3-01T12:00:00",
+         "script:1: bad date and time '2024-+3-01T12:00:00' (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+        {"clock-at 2023-02-29T12:00:00",
+         "script:1: bad date and time '2023-02-29T12:00:00' (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+        {"clock-at 2024-13-01T12:00:00",
+         "script:1: bad date and time '2024-13-01T12:00:00' (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+        {"clock-at 2024-03-01T24:00:00",
+         "script:1: bad date and time '2024-03-01T24:00:00' (usage: clock-at YYYY-MM-DDTHH:MM:SS)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseError(c.text), c.error) << c.text;
+    }
+}
+
+// A machine for the directory whose state is "Demo::Running" from its third update on.
+class LateMachine : public engine::Behaviour {
+public:
+    LateMachine() {
+        BehaviourMachines::MachineDirectory::Add(this, [](const engine::Behaviour& b) {
+            return static_cast<const LateMachine&>(b).updates >= 3 ? std::string("Demo::Running")
+                                                                   : std::string();
+        });
+    }
+    ~LateMachine() override { BehaviourMachines::MachineDirectory::Remove(this); }
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(ScriptWaitStateTest, StepsUntilTheStateOrGivesUpAfterItsGameTimeNamingWhatItSaw) {
+    engine::testing::World world;
+    std::ostringstream out;
+    GameLoop loop(0.1f, std::nullopt, out);
+    engine::SceneRegistry::Clear();
+    engine::SceneRegistry::Register(
+        "Late", [](engine::Scene&) { engine::GameObject::Create("Machine")->AddComponent<LateMachine>(); });
+    world.Boot();
+
+    const long long start = engine::Time::frameCount();
+    ParseScript("wait-state Running 1").front().action(loop);
+    EXPECT_EQ(engine::Time::frameCount() - start, 3);
+    ParseScript("wait-state Demo::Running 0").front().action(loop);  // already there: no frame
+    EXPECT_EQ(engine::Time::frameCount() - start, 3);
+
+    try {
+        ParseScript("wait-state Stopped 0.5").front().action(loop);
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.reason(),
+                  "no machine reached state 'Stopped' within 0.5 s (current: orvex::(anonymous "
+                  "namespace)::LateMachine on 'Machine' in "
+                  "Demo::Running)");
+    }
+    EXPECT_EQ(engine::Time::frameCount() - start, 8);
+}
+
+TEST(ScriptClockTest, ClockAtStopsTheWallClockThereAndClockMovesItOn) {
+    std::ostringstream out;
+    GameLoop loop(1.0f / 60.0f, 0, out);
+    for (const ScriptStep& step : ParseScript("clock-at 2024-03-01T12:00:00\nclock +90\n")) step.action(loop);
+    EXPECT_TRUE(engine::Clock::IsFixed());
+    EXPECT_EQ(engine::Clock::UtcNowTicks(), engine::Clock::FromDate(2024, 3, 1, 12, 1, 30));
+    engine::Clock::UseSystem();
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
             fmt::format("{}: expected an object of sections, found {}", controls.source, d.type_name()));
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
-            throw engine::JsonError(fmt::format(
-                "{}: unknown section '{}' (expected ads, permissions, social or remote)", controls.source,
-                name));
+            throw engine::JsonError(
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social or remote)",
+                            controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
     engine::SimulatedAdSdk ads;

@@ -32,6 +32,7 @@
 #include "framework/time/time_provider.h"
 #include "menus/bar/bar_machine.h"
 #include "menus/bar/view_global_bars.h"
+#include "menus/ui_kit/ui_kit.h"
 #include "services/analytics/social_events.h"
 
 namespace Quorvin::Orvex::Core {
@@ -40,93 +41,83 @@ namespace {
 
 // ---- ui helpers ----
 
-// Screens are laid out on a portrait phone's reference size.
-constexpr engine::Vector2 ReferenceSize{1080.0f, 1920.0f};
+using namespace UiKit;
 
-engine::RectTransform* Rect(engine::GameObject& object, engine::Vector2 anchorMin,
-                            engine::Vector2 anchorMax) {
-    engine::RectTransform* rect = engine::ui::RequireRect(object);
-    rect->Set(anchorMin, anchorMax, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return rect;
-}
-
-// A strip across the screen between two heights (fractions of the screen).
-engine::GameObject* Strip(const char* name, engine::Transform* parent, float bottom, float top) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    Rect(*object, {0.1f, bottom}, {0.9f, top});
-    object->AddComponent<engine::Image>();
-    return object;
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, float bottom, float top) {
-    return Strip(name, parent, bottom, top)->AddComponent<engine::Button>();
-}
-
-// A persistent root canvas holding one full-screen view of type T.
+// A persistent root canvas holding one full-screen view of type T on a background of `background`.
 template <class T>
-T* MakeView(const char* name, int sortingOrder) {
-    engine::GameObject* root = engine::GameObject::Create(std::string(name) + "Canvas");
-    Rect(*root, {0.0f, 0.0f}, {1.0f, 1.0f});
-    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(sortingOrder);
-    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(ReferenceSize);
-    canvas->SetMatchWidthOrHeight(0.5f);
-    engine::SceneManager::DontDestroyOnLoad(root);
-
-    engine::GameObject* object = engine::GameObject::Create(name, root->transform());
-    Rect(*object, {0.0f, 0.0f}, {1.0f, 1.0f});
-    object->AddComponent<engine::Image>();
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
+T* MakeView(const char* name, int sortingOrder, engine::Color background) {
+    engine::Canvas* canvas = ScreenCanvas(std::string(name) + "Canvas", sortingOrder, true);
+    engine::Image* panel = Panel(canvas->transform(), name, Fill, background);
+    T* view = panel->gameObject()->template AddComponent<T>();
+    view->canvasGroup = panel->gameObject()->template AddComponent<engine::CanvasGroup>();
     return view;
 }
 
 // ---- the screens ----
 
 void BuildLoadingView() {
-    MakeView<ViewLoad>("ViewLoad", 100);
+    ViewLoad* view = MakeView<ViewLoad>("ViewLoad", 100, Palette::Background);
+    Label(view->transform(), "Text", Band(0.45f, 0.55f), Key("loading.text"),
+          {FontSize::Heading, Palette::TextMuted});
 }
 
 void BuildPrivacyView() {
-    ViewPrivacy* view = MakeView<ViewPrivacy>("ViewPrivacy", 50);
+    ViewPrivacy* view = MakeView<ViewPrivacy>("ViewPrivacy", 50, Palette::Background);
     engine::Transform* t = view->transform();
-    view->termsOfService = MakeButton("TermsOfService", t, 0.62f, 0.70f);
-    view->analyticsPolicy = MakeButton("AnalyticsPolicy", t, 0.52f, 0.60f);
-    view->adNetworkPolicy = MakeButton("AdNetworkPolicy", t, 0.42f, 0.50f);
-    view->personalizedAds = Strip("PersonalizedAds", t, 0.30f, 0.38f)->AddComponent<engine::Toggle>();
-    view->agree = MakeButton("Agree", t, 0.10f, 0.20f);
+    TitleBar(t, Key("privacy.title"));
+    Label(t, "Text", Box(0.08f, 0.66f, 0.92f, 0.88f), Key("privacy.text"),
+          {FontSize::Body, Palette::Text, engine::TextAnchor::UpperLeft});
+    const LabelStyle link{FontSize::Body, Palette::Link};
+    view->termsOfService = ButtonWithLabel(t, "TermsOfService", Box(0.08f, 0.56f, 0.92f, 0.63f),
+                                           Key("privacy.termsOfService"), Palette::Surface, link);
+    view->analyticsPolicy = ButtonWithLabel(t, "AnalyticsPolicy", Box(0.08f, 0.47f, 0.92f, 0.54f),
+                                            Key("privacy.analyticsPolicy"), Palette::Surface, link);
+    view->adNetworkPolicy = ButtonWithLabel(t, "AdNetworkPolicy", Box(0.08f, 0.38f, 0.92f, 0.45f),
+                                            Key("privacy.adNetworkPolicy"), Palette::Surface, link);
+    view->personalizedAds =
+        CheckRow(t, "PersonalizedAds", Box(0.08f, 0.25f, 0.92f, 0.32f), Key("privacy.personalizedAds"));
+    view->agree = ButtonWithLabel(t, "Agree", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("privacy.agree"));
 }
 
 void BuildLanguageView() {
-    ViewSelectLanguage* view = MakeView<ViewSelectLanguage>("ViewSelectLanguage", 50);
+    ViewSelectLanguage* view = MakeView<ViewSelectLanguage>("ViewSelectLanguage", 50, Palette::Background);
     engine::Transform* t = view->transform();
+    TitleBar(t, Key("language.title"));
     engine::ToggleGroup* group = view->gameObject()->AddComponent<engine::ToggleGroup>();
     const char* languages[] = {"english", "german"};
-    float top = 0.8f;
+    float top = 0.82f;
     for (const char* language : languages) {
-        engine::GameObject* entry = Strip(language, t, top - 0.1f, top);
-        engine::Toggle* toggle = entry->AddComponent<engine::Toggle>();
+        engine::Image* entry = Panel(t, language, Box(0.1f, top - 0.08f, 0.9f, top), Palette::Surface);
+        engine::Toggle* toggle = entry->gameObject()->AddComponent<engine::Toggle>();
         toggle->SetGroup(group);
-        LanguageSelector* selector = entry->AddComponent<LanguageSelector>();
+        // The chosen language: a bar down the entry's left edge and a lighter frame.
+        engine::Image* chosen = Panel(entry->transform(), "Chosen", Fill, Palette::SurfaceRaised);
+        chosen->SetRaycastTarget(false);
+        Panel(chosen->transform(), "Edge", Box(0.0f, 0.0f, 0.025f, 1.0f), Palette::Primary)
+            ->SetRaycastTarget(false);
+        ToggleMark* mark = entry->gameObject()->AddComponent<ToggleMark>();
+        mark->toggle = toggle;
+        mark->mark = chosen->gameObject();
+        LanguageSelector* selector = entry->gameObject()->AddComponent<LanguageSelector>();
         selector->toggle = toggle;
-        engine::GameObject* title = engine::GameObject::Create("Title", entry->transform());
-        Rect(*title, {0.0f, 0.0f}, {1.0f, 1.0f});
-        selector->title = title->AddComponent<engine::Text>();
+        selector->title = Label(entry->transform(), "Title", Fill, Literal(""), {FontSize::Heading});
         selector->languageString = language;
         view->languages.push_back(selector);
-        top -= 0.12f;
+        top -= 0.1f;
     }
-    view->ok = MakeButton("Ok", t, 0.10f, 0.20f);
+    view->ok = ButtonWithLabel(t, "Ok", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("language.ok"));
 }
 
 void BuildRefundView() {
-    ViewRefundEnergy* view = MakeView<ViewRefundEnergy>("ViewRefundEnergy", 50);
+    ViewRefundEnergy* view = MakeView<ViewRefundEnergy>("ViewRefundEnergy", 50, Palette::Shade);
     engine::Transform* t = view->transform();
-    engine::GameObject* amount = engine::GameObject::Create("RefundAmount", t);
-    Rect(*amount, {0.1f, 0.5f}, {0.9f, 0.6f});
-    view->refundAmount = amount->AddComponent<engine::Text>();
-    view->ok = MakeButton("Ok", t, 0.10f, 0.20f);
+    engine::Transform* card =
+        Panel(t, "Card", Box(0.08f, 0.25f, 0.92f, 0.75f), Palette::Surface)->transform();
+    TitleBar(card, Key("refund.title"), 0.18f);
+    Label(card, "Text", Box(0.06f, 0.58f, 0.94f, 0.8f), Key("refund.text"));
+    view->refundAmount = Label(t, "RefundAmount", Box(0.1f, 0.44f, 0.9f, 0.52f), Literal(""),
+                               {FontSize::Title * 3 / 2, Palette::Energy});
+    view->ok = ButtonWithLabel(t, "Ok", Box(0.2f, 0.29f, 0.8f, 0.37f), Key("refund.ok"), Palette::Positive);
     // The earlier tables sit inactive below the view: only their prices are read.
     engine::GameObject* versions = engine::GameObject::Create("Versions", t);
     versions->SetActive(false);
@@ -137,46 +128,39 @@ void BuildRefundView() {
 
 // ---- the overlay bar ----
 
-engine::Text* MakeText(const char* name, engine::Transform* parent, engine::Vector2 anchorMin,
-                       engine::Vector2 anchorMax) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    Rect(*object, anchorMin, anchorMax);
-    return object->AddComponent<engine::Text>();
-}
-
-engine::Button* MakeBarButton(const char* name, engine::Transform* parent, float left, float right) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    Rect(*object, {left, 0.1f}, {right, 0.9f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Button>();
+// A small square of colour standing for a counter's icon.
+void CounterIcon(engine::Transform* parent, const char* name, Anchors anchors, engine::Color color) {
+    Panel(parent, name, anchors, color)->SetRaycastTarget(false);
 }
 
 // The top bars: a strip along the top of the screen, so that the screen below stays reachable.
 engine::Canvas* BuildGlobalBars() {
-    engine::GameObject* root = engine::GameObject::Create("ViewGlobalBarsCanvas");
-    Rect(*root, {0.0f, 0.0f}, {1.0f, 1.0f});
-    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(40);
-    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(ReferenceSize);
-    canvas->SetMatchWidthOrHeight(0.5f);
-    engine::SceneManager::DontDestroyOnLoad(root);
-
-    engine::GameObject* object = engine::GameObject::Create("ViewGlobalBars", root->transform());
-    Rect(*object, {0.0f, 0.92f}, {1.0f, 1.0f});
+    engine::Canvas* canvas = ScreenCanvas("ViewGlobalBarsCanvas", 40, true);
+    engine::Image* strip = Panel(canvas->transform(), "ViewGlobalBars", Band(0.93f, 1.0f), Palette::TitleBar);
+    engine::GameObject* object = strip->gameObject();
     Bar::ViewGlobalBars* view = object->AddComponent<Bar::ViewGlobalBars>();
     view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
     view->canvasAnim = object->AddComponent<engine::Animator>();
     engine::Transform* t = object->transform();
-    view->back = MakeBarButton("Back", t, 0.0f, 0.12f);
-    view->pilot = MakeText("Pilot", t, {0.13f, 0.1f}, {0.35f, 0.9f});
-    view->btnCoins = MakeBarButton("Coins", t, 0.36f, 0.54f);
-    view->coins = MakeText("CoinsCount", view->btnCoins->transform(), {0.3f, 0.0f}, {1.0f, 1.0f});
+    const LabelStyle small{FontSize::Small - 8};
+    view->back = ButtonWithLabel(t, "Back", Box(0.01f, 0.12f, 0.11f, 0.88f), Literal("<"),
+                                 Palette::SurfaceRaised, {FontSize::Heading});
+    view->pilot = Label(t, "Pilot", Box(0.12f, 0.1f, 0.29f, 0.9f), Literal(""),
+                        {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    view->btnCoins = PlainButton(t, "Coins", Box(0.30f, 0.12f, 0.46f, 0.88f), Palette::Surface);
+    CounterIcon(view->btnCoins->transform(), "Icon", Box(0.06f, 0.25f, 0.24f, 0.75f), Palette::Glimcoin);
+    view->coins = Label(view->btnCoins->transform(), "CoinsCount", Box(0.3f, 0.0f, 0.96f, 1.0f), Literal("0"),
+                        {FontSize::Small, Palette::Glimcoin, engine::TextAnchor::MiddleLeft});
     view->coinsAnim = view->btnCoins->gameObject()->AddComponent<engine::Animator>();
-    view->energy = MakeText("EnergyCount", t, {0.55f, 0.1f}, {0.70f, 0.9f});
-    view->profile = MakeBarButton("Profile", t, 0.71f, 0.80f);
-    view->upgrades = MakeBarButton("Upgrades", t, 0.81f, 0.90f);
-    view->settings = MakeBarButton("Settings", t, 0.91f, 1.0f);
+    CounterIcon(t, "EnergyIcon", Box(0.475f, 0.3f, 0.5f, 0.7f), Palette::Energy);
+    view->energy = Label(t, "EnergyCount", Box(0.51f, 0.1f, 0.63f, 0.9f), Literal("0"),
+                         {FontSize::Small, Palette::Energy, engine::TextAnchor::MiddleLeft});
+    view->profile = ButtonWithLabel(t, "Profile", Box(0.64f, 0.12f, 0.75f, 0.88f), Key("bar.profile"),
+                                    Palette::SurfaceRaised, small);
+    view->upgrades = ButtonWithLabel(t, "Upgrades", Box(0.76f, 0.12f, 0.875f, 0.88f), Key("bar.upgrades"),
+                                     Palette::SurfaceRaised, small);
+    view->settings = ButtonWithLabel(t, "Settings", Box(0.885f, 0.12f, 0.99f, 0.88f), Key("bar.settings"),
+                                     Palette::SurfaceRaised, small);
     return canvas;
 }
 

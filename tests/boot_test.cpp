@@ -41,6 +41,7 @@
 #include "services/iap/iap.h"
 #include "services/notification/notification_controller.h"
 #include "services/video/video_controller.h"
+#include "tests/scenario_support.h"
 
 namespace {
 
@@ -66,21 +67,7 @@ protected:
 
     // Starts the game and runs until the first core state's scene has loaded.
     void Launch(const std::function<void()>& beforeBoot = {}) {
-        world.reset();
-        Prefs::Close();
-        Prefs::Open(PrefsPath());
-        CoreMachine::ResetStatics();
-        CoreContext::ResetStatics();
-        Ads::ResetForTests();
-        IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        Upgrades::Upgrades::needsRefund = false;
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
-        world.emplace(engine::testing::World::Options{dir.path()});
-        orvex::RegisterGame();
-        if (beforeBoot) beforeBoot();
-        world->Boot();
+        scenario::Launch(world, dir.path(), beforeBoot);
         world->Step(5);
     }
     // A fresh install: nothing stored.

@@ -46,6 +46,7 @@
 #include "services/pilots/pilots_data.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "tests/scenario_support.h"
 
 namespace {
 
@@ -97,22 +98,10 @@ protected:
 
     // Boots the game and runs until the home machine has chosen its first state.
     void Launch(std::vector<PilotInformation> roster = Roster(3)) {
-        world.reset();
-        Prefs::Close();
-        Prefs::Open(dir.path() + "/prefs.json");
-        CoreMachine::ResetStatics();
-        CoreContext::ResetStatics();
-        Ads::ResetForTests();
-        IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        Upgrades::Upgrades::needsRefund = false;
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
-        world.emplace(engine::testing::World::Options{dir.path()});
-        orvex::RegisterGame();
-        engine::Assets::Load<Pilots::PilotsData>("PilotsData")->pilots = std::move(roster);
-        if (beforeBoot) beforeBoot();
-        world->Boot();
+        scenario::Launch(world, dir.path(), [&] {
+            engine::Assets::Load<Pilots::PilotsData>("PilotsData")->pilots = std::move(roster);
+            if (beforeBoot) beforeBoot();
+        });
         ASSERT_TRUE(
             world->StepUntil([] { return Machine() != nullptr && Machine()->GetCurrentBehaviour(); }, 5.0f));
     }

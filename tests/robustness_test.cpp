@@ -1,88 +1,240 @@
-// exploratory
+// The real game started on damaged input: a preference file that cannot be read, a content file missing
+// or malformed, a script with a bad line. Each is reported with a line that names what was wrong, the
+// game goes on from its fallbacks, and nothing else that was saved is lost.
+//
+// Sections: the fixture | the preference file | content | scripts
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
-#include "core/core_context.h"
+#include "app/options.h"
+#include "app/runner.h"
 #include "core/core_machine.h"
 #include "core/states/core_privacy_state.h"
-#include "core/upgrades/upgrades.h"
+#include "core/states/core_scene_states.h"
 #include "engine/assets/assets.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "framework/localisation/localized.h"
-#include "framework/time/time_provider.h"
-#include "services/ads/ads.h"
-#include "services/iap/iap.h"
+#include "tests/scenario_support.h"
 
 namespace {
+
 using namespace Quorvin::Orvex::Core;
 using engine::Prefs;
 namespace fs = std::filesystem;
 
-struct Case { const char* file; const char* garble; };
+constexpr const char* kAgree = "ViewPrivacyCanvas/ViewPrivacy/Agree";
 
-TEST(Explore, Content) {
-    const fs::path source = engine::Assets::ContentRoot();
-    const Case cases[] = {
-        {"battery/BatteryProfile.json", nullptr}, {"battery/BatteryProfile.json", "{\"maxCharges\": \"x\"}"},
-        {"core/core_data.json", nullptr}, {"core/core_data.json", "{"},
-        {"localization/english.csv", nullptr}, {"localization/english.csv", "\"\"\"\n,,,\n"},
-        {"localization/Localization.json", nullptr},
-        {"scenes/tutorial.json", nullptr}, {"scenes/tutorial.json", "[]"},
-        {"upgrades/current.json", nullptr},
-        {"sounds/library.json", "{"},
-        {"performance/PerformanceData.json", nullptr},
-        {"video/VideoData.json", nullptr},
-        {"rewards/RewardProfile.json", nullptr},
-    };
-    int idx = -1;
-    for (const Case& c : cases) {
-        ++idx;
-        if (getenv("CASE") && atoi(getenv("CASE")) != idx) continue;
-        engine::testing::TempDir dir;
-        fs::copy(source, dir.path() + "/content", fs::copy_options::recursive);
-        const fs::path target = fs::path(dir.path()) / "content" / c.file;
-        if (c.garble) std::ofstream(target, std::ios::trunc) << c.garble; else fs::remove(target);
-        Prefs::ResetForTests();
-        Prefs::Open(dir.path() + "/prefs.json");
-        CoreMachine::ResetStatics();
-        CoreContext::ResetStatics();
-        Ads::ResetForTests();
-        IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        Upgrades::Upgrades::needsRefund = false;
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
-        {
-            engine::testing::World world(engine::testing::World::Options{dir.path()});
-            engine::Assets::SetContentRoot(dir.path() + "/content");
-            orvex::RegisterGame();
-            std::string what = "ok";
-            try {
-                world.Boot();
-                world.Step(5);
-                CoreMachine* core = CoreMachine::instance();
-                what = core && core->IsInForeground<CorePrivacyState>() ? "privacy" : "other";
-                if (core && core->IsInForeground<CorePrivacyState>()) {
-                    auto r = engine::ui::ClickPath("ViewPrivacyCanvas/ViewPrivacy/Agree");
-                    world.Step(30);
-                    what += " click=" + std::to_string((int)r) + " scene=" + engine::SceneManager::GetActiveScene()->name();
-                }
-            } catch (const std::exception& e) {
-                what = std::string("THROW ") + e.what();
-            }
-            std::cout << std::flush << "=== " << c.file << (c.garble ? " garbled" : " missing") << ": " << what << std::endl;
-            for (const auto& l : world.log().Lines()) if (l.level >= engine::LogLevel::Warning) std::cout << "   " << l.text << "\n";
-        }
-        engine::Assets::SetContentRoot(source);
-        CoreMachine::ResetStatics();
+// ---- the fixture ----
+
+// Each launch is a fresh process on the same data directory, as in the boot tests; the content may be a
+// damaged copy of the real one.
+class Robustness : public ::testing::Test {
+protected:
+    Robustness() : content_(engine::Assets::ContentRoot()) {
+        engine::Clock::SetFixed(engine::Clock::FromDate(2024, 3, 1, 12));
         Prefs::ResetForTests();
     }
+    ~Robustness() override {
+        world.reset();
+        CoreMachine::ResetStatics();
+        Prefs::ResetForTests();
+        engine::Assets::SetContentRoot(content_);
+        engine::Assets::Clear();
+        engine::Clock::UseSystem();
+    }
+
+    std::string PrefsPath() const { return dir.path() + "/prefs.json"; }
+
+    // Starts the game on the data directory (and the content folder, when given) and runs until the first
+    // core state's scene has loaded.
+    void Launch(const fs::path& contentRoot = {}) {
+        world.reset();
+        Prefs::ResetForTests();
+        scenario::ResetGameStatics();
+        world.emplace(engine::testing::World::Options{dir.path()});
+        engine::Assets::SetContentRoot(contentRoot.empty() ? content_ : contentRoot);
+        Prefs::Open(PrefsPath());
+        orvex::RegisterGame();
+        world->Boot();
+        world->Step(5);
+    }
+
+    void WriteFile(const fs::path& path, const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    nlohmann::json OnDisk() const { return nlohmann::json::parse(ReadFile(PrefsPath())); }
+
+    const fs::path& sourceContent() const { return content_; }
+
+    engine::testing::TempDir dir;
+    std::optional<engine::testing::World> world;
+
+private:
+    fs::path content_;
+};
+
+// ---- the preference file ----
+
+TEST_F(Robustness, UnreadablePreferenceFileIsSetAsideAndTheGameStartsFresh) {
+    // A store as the game writes it, to cut short.
+    const std::string saved = R"({"PlayedTutorial": 1, "privacyVersion": 1, "walletEnergy": 42})";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* fault;  // in the error line, after the file's name
+    } cases[] = {
+        {"truncated", saved.substr(0, saved.size() / 2), "parse error"},
+        {"emptied", "", "the file is empty"},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x00\xff\xfe\x13",
+                     10),
+         "parse error"},
+        {"not an object", "[1, 2, 3]", "expected an object of keys"},
+        {"wrong types", R"({"privacyVersion": [1], "walletEnergy": 42})", "key 'privacyVersion'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        WriteFile(PrefsPath(), c.bytes);
+        Launch();
+        EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "Prefs: " + PrefsPath() + ": " + c.fault))
+            << world->log().Joined();
+        // The bytes are kept for a look, beside the store, never overwritten.
+        const std::string aside = PrefsPath() + ".corrupt-1";
+        EXPECT_TRUE(world->log().Contains("set aside as " + aside));
+        EXPECT_EQ(ReadFile(aside), c.bytes);
+        // Defaults: a fresh install, asked for consent, which it stores in a new, valid file.
+        ASSERT_TRUE(scenario::CoreIn<CorePrivacyState>());
+        ASSERT_EQ(engine::testing::Click(kAgree), engine::ui::ClickResult::Clicked);
+        world->Step(5);
+        EXPECT_TRUE(scenario::CoreIn<CoreTutorialState>());
+        EXPECT_EQ(OnDisk().value("privacyVersion", 0), 1);
+        EXPECT_EQ(ReadFile(aside), c.bytes);
+
+        // The next start reads the new file and has nothing to set aside.
+        Launch();
+        EXPECT_TRUE(scenario::CoreIn<CoreTutorialState>());
+        EXPECT_FALSE(fs::exists(PrefsPath() + ".corrupt-2"));
+    }
 }
+
+// ---- content ----
+
+TEST_F(Robustness, DamagedContentFileIsNamedAndTheGameGoesOn) {
+    const struct {
+        const char* file;
+        const char* bytes;            // null: the file is removed
+        const char* fault;            // in the line that names the file
+        const char* sceneAfterAgree;  // where the consent leads
+    } cases[] = {
+        {"battery/BatteryProfile.json", nullptr, "cannot open", "Tutorial"},
+        {"battery/BatteryProfile.json", R"({"maxCharges": "ten"})", "field 'maxCharges'", "Tutorial"},
+        {"core/core_data.json", nullptr, "cannot open", "Tutorial"},
+        {"core/core_data.json", "{\"batteryData\": ", "parse error", "Tutorial"},
+        {"localization/english.csv", nullptr, "cannot open", "Tutorial"},
+        {"localization/english.csv", "key,value\n\"english,English\n", "a quoted field is never closed",
+         "Tutorial"},
+        {"localization/Localization.json", nullptr, "cannot open", "Tutorial"},
+        {"upgrades/current.json", nullptr, "cannot open", "Tutorial"},
+        {"performance/PerformanceData.json", nullptr, "cannot open", "Tutorial"},
+        {"rewards/RewardProfile.json", nullptr, "cannot open", "Tutorial"},
+        // Without its link the tutorial cannot be loaded: the game stays on the boot scene.
+        {"scenes/tutorial.json", nullptr, "cannot open", "Boot"},
+        {"scenes/tutorial.json", "[]", "expected object", "Boot"},
+    };
+    engine::testing::TempDir copy;
+    const fs::path content = fs::path(copy.path()) / "content";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.bytes ? " malformed" : " missing"));
+        fs::remove_all(content);
+        fs::copy(sourceContent(), content, fs::copy_options::recursive);
+        if (c.bytes != nullptr)
+            WriteFile(content / c.file, c.bytes);
+        else
+            fs::remove(content / c.file);
+        // A player who has progress worth keeping, and has not yet agreed to the current privacy terms.
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        WriteFile(PrefsPath(),
+                  R"({"walletEnergy": 42, "lifeTimeEnergy": 42, "languageSelected": "english"})");
+
+        Launch(content);
+        bool named = false;
+        for (const engine::LogLine& line : world->log().Lines()) {
+            named = named ||
+                    (line.level == engine::LogLevel::Error && line.text.find(c.file) != std::string::npos &&
+                     line.text.find(c.fault) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << world->log().Joined();
+        ASSERT_TRUE(scenario::CoreIn<CorePrivacyState>());
+        ASSERT_EQ(engine::testing::Click(kAgree), engine::ui::ClickResult::Clicked);
+        world->Step(60);
+        EXPECT_TRUE(scenario::CoreIn<CoreTutorialState>());
+        EXPECT_EQ(scenario::ActiveSceneName(), c.sceneAfterAgree);
+        Prefs::Save();
+        const nlohmann::json disk = OnDisk();
+        EXPECT_EQ(disk.value("privacyVersion", 0), 1);
+        EXPECT_EQ(disk.value("walletEnergy", 0), 42);
+        EXPECT_EQ(disk.value("lifeTimeEnergy", 0), 42);
+        EXPECT_EQ(disk.value("languageSelected", std::string()), "english");
+        EXPECT_FALSE(fs::exists(PrefsPath() + ".corrupt-1"));
+    }
+}
+
+// ---- scripts ----
+
+class ScriptRobustness : public Robustness {
+protected:
+    int RunScript(const std::string& script) {
+        scenario::ResetGameStatics();
+        orvex::Options options;
+        options.headless = true;
+        options.quiet = true;
+        options.dataDir = dir.path();
+        options.script = dir.path() + "/road.orvex";
+        WriteFile(options.script, script);
+        std::ostringstream out, err;
+        const int code = orvex::Run(options, orvex::RegisterGame, out, err);
+        err_ = err.str();
+        return code;
+    }
+    std::string err_;
+};
+
+TEST_F(ScriptRobustness, BadLineLeavesTheSavedGameAsItWas) {
+    const std::string saved = R"({"PlayedTutorial": 1, "privacyVersion": 1, "walletEnergy": 42})";
+    WriteFile(PrefsPath(), saved);
+    EXPECT_EQ(RunScript("frames 10\nexpect-state CoreHomeState\nclick\nframes 10\n"), 1);
+    EXPECT_EQ(err_, "script:3: wrong argument count (usage: click PATH)\n");
+    EXPECT_EQ(ReadFile(PrefsPath()), saved);
+}
+
+TEST_F(ScriptRobustness, FailingLineMidGameStopsWithItsNumberAndKeepsWhatWasPlayed) {
+    WriteFile(PrefsPath(), R"({"walletEnergy": 42})");
+    EXPECT_EQ(RunScript(std::string("frames 10\nclick ") + kAgree + "\nframes 10\nclick " + kAgree + "\n"),
+              1);
+    EXPECT_EQ(err_.rfind(std::string("script:4: cannot click '") + kAgree + "'", 0), 0u) << err_;
+    const nlohmann::json disk = OnDisk();
+    EXPECT_EQ(disk.value("privacyVersion", 0), 1);
+    EXPECT_EQ(disk.value("walletEnergy", 0), 42);
+}
+
 }  // namespace

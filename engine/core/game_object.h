@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -50,13 +51,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+            if (auto* t = CachedCast<T>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+            if (auto* t = CachedCast<T>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
     }
     // Depth first in hierarchy order, this object first.
     template <class T>

@@ -6,7 +6,7 @@ namespace engine::ui {
 
 void GroupState::Inherit(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        const auto* group = CachedCast<const CanvasGroup>(component.get());
         if (group == nullptr || !group->enabled() || group->IsDestroyRequested()) continue;
         if (group->ignoreParentGroups()) *this = GroupState{};
         alpha *= group->alpha();
@@ -22,7 +22,7 @@ GroupState EffectiveGroupState(const GameObject& object) {
     for (const Transform* t = object.transform(); t != nullptr; t = t->parent()) {
         bool stop = false;
         for (const auto& component : t->gameObject()->components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = CachedCast<const CanvasGroup>(component.get());
             if (group == nullptr || !group->enabled() || group->IsDestroyRequested()) continue;
             state.alpha *= group->alpha();
             state.interactable = state.interactable && group->interactable();

@@ -47,14 +47,14 @@ bool Walk(const Transform& t, const RectTransform::Resolved& here, ui::GroupStat
 
 bool Receives(const Component& c) {
     if (!c.IsAlive() || c.IsDestroyRequested()) return false;
-    const auto* b = dynamic_cast<const Behaviour*>(&c);
+    const auto* b = CachedCast<const Behaviour>(&c);
     return b == nullptr || b->isActiveAndEnabled();
 }
 
 template <class I>
 bool HasHandler(const GameObject& go) {
     for (const auto& c : go.components())
-        if (dynamic_cast<const I*>(c.get()) != nullptr && Receives(*c)) return true;
+        if (CachedCast<const I>(c.get()) != nullptr && Receives(*c)) return true;
     return false;
 }
 
@@ -73,7 +73,7 @@ void Send(GameObject* go, Call call) {
     const Ref<GameObject> alive(go);
     for (size_t i = 0; alive && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        I* handler = dynamic_cast<I*>(c);
+        I* handler = CachedCast<I>(c);
         if (handler == nullptr || !Receives(*c)) continue;
         try {
             call(*handler);

@@ -12,7 +12,6 @@
 #include "engine/loop/time.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
-#include "engine/render/image_effects.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
@@ -28,7 +27,7 @@
 #include "gameplay/run/player/health_rules.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/triggers/trigger.h"
-#include "gameplay/run/views/camera_effects.h"
+#include "gameplay/run/views/run_scene_kit.h"
 #include "gameplay/run/views/view_game_header.h"
 
 namespace Quorvin::Orvex::Game {
@@ -205,13 +204,8 @@ void Build(engine::Scene&) {
     Add<TimeProvider>("Clock", nullptr);
 
     engine::GameObject* machine = engine::GameObject::Create("RunMachine");
-    engine::GameObject* root = engine::GameObject::Create("Player", machine->transform());
-    PlayerEntity* player = root->AddComponent<PlayerEntity>();
-    player->drone = engine::GameObject::Create("Drone", root->transform())->transform();
-    player->droneContainer = player->drone;
-    player->cameras = engine::GameObject::Create("Cameras", root->transform())->transform();
-    player->cameraPlayer = Add<engine::Camera>("PlayerCamera", player->cameras);
-    player->cameraWorld = Add<engine::Camera>("WorldCamera", player->cameras);
+    PlayerEntity* player = RunSceneKit::BuildPlayer(machine->transform(), nullptr, {false, false});
+    engine::Transform* root = player->transform();
     const int width = static_cast<int>(std::ceil(engine::Screen::width() * setup.renderScale));
     const int height = static_cast<int>(std::ceil(engine::Screen::height() * setup.renderScale));
     auto texture = std::make_shared<engine::RenderTexture>(width, height);
@@ -220,28 +214,15 @@ void Build(engine::Scene&) {
     player->SetInputScale({static_cast<float>(width) / static_cast<float>(engine::Screen::width()),
                            static_cast<float>(height) / static_cast<float>(engine::Screen::height())});
     player->inputSensitivity = 1.0f;
-    player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
-    player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
     if (!setup.buildDroneModel)
         player->droneAnimator = Add<engine::Animator>("Model", player->drone);
     else if (!settings->droneDefinitions.empty())
         player->droneDefinition = settings->droneDefinitions.front();
-
-    engine::GameObject* fx = engine::GameObject::Create("CameraEffects", player->cameraPlayer->transform());
-    CameraEffects* effects = fx->AddComponent<CameraEffects>();
-    effects->cam = player->cameraPlayer;
-    effects->animator = fx->AddComponent<engine::Animator>();
-    effects->glitch = fx->AddComponent<engine::GlitchEffect>();
-    effects->bloom = fx->AddComponent<engine::BloomEffect>();
-    player->cameraEffects = effects;
-    player->glitch = effects->glitch;
-    player->bloom = effects->bloom;
-    player->healthBarCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     player->sfxAudioMixer = engine::AudioMixer::Create("RunTestSfx");
     player->sfxAudioMixer->AddParameter("JetIdle", -80.0f);
 
     // The laser rig follows the run distance with the player, across the play area.
-    if (setup.buildLaser) engine::Prefabs::Instantiate("GlobalLaser", root->transform());
+    if (setup.buildLaser) engine::Prefabs::Instantiate("GlobalLaser", root);
 
     engine::GameObject* hud = engine::GameObject::Create("Header");
     ViewGameHeader* header = hud->AddComponent<ViewGameHeader>();

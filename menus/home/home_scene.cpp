@@ -1,9 +1,14 @@
 // Sections: ui helpers | the screens | the scene
 #include "menus/home/home_scene.h"
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "core/core_data.h"
 #include "core/core_machine.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -14,44 +19,76 @@
 #include "menus/home/view_ar_error.h"
 #include "menus/home/view_choose_pilot.h"
 #include "menus/home/view_main_menu.h"
+#include "menus/ui_kit/ui_kit.h"
 
 namespace Quorvin::Orvex::Home {
 
 namespace {
 
+namespace Kit = UiKit;
+using Kit::Box;
+
 // ---- ui helpers ----
 
-// Laid out on a portrait phone's reference size, below the top bars.
-constexpr engine::Vector2 ReferenceSize{1080.0f, 1920.0f};
-
-engine::GameObject* Area(const char* name, engine::Transform* parent, engine::Vector2 min,
-                         engine::Vector2 max) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::ui::RequireRect(*object)->Set(min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return object;
+engine::GameObject* Area(const char* name, engine::Transform* parent, Kit::Anchors anchors) {
+    return Kit::Node(parent, name, anchors);
 }
 
-// A button across the screen between two heights (fractions of the screen), with its own animator.
-engine::Button* MakeButton(const char* name, engine::Transform* parent, float left, float bottom, float right,
-                           float top, engine::Ref<engine::Animator>* anim = nullptr) {
-    engine::GameObject* object = Area(name, parent, {left, bottom}, {right, top});
-    object->AddComponent<engine::Image>();
-    if (anim != nullptr) *anim = object->AddComponent<engine::Animator>();
-    return object->AddComponent<engine::Button>();
-}
-
-engine::Text* MakeText(const char* name, engine::Transform* parent, engine::Vector2 min,
-                       engine::Vector2 max) {
-    return Area(name, parent, min, max)->AddComponent<engine::Text>();
+// A labelled menu button with its own animator.
+engine::Button* MakeButton(const char* name, engine::Transform* parent, Kit::Anchors anchors, const char* key,
+                           engine::Color color, engine::Ref<engine::Animator>* anim = nullptr,
+                           int fontSize = Kit::FontSize::Button) {
+    engine::Button* button = Kit::ButtonWithLabel(parent, name, anchors, Kit::Key(key), color, {fontSize});
+    if (anim != nullptr) *anim = button->gameObject()->AddComponent<engine::Animator>();
+    return button;
 }
 
 // A full-screen view on the home canvas; hidden until its state shows it.
 template <class T>
 T* MakeView(const char* name, engine::Transform* canvas) {
-    engine::GameObject* object = Area(name, canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::GameObject* object = Area(name, canvas, Kit::Fill);
     T* view = object->AddComponent<T>();
     view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
     return view;
+}
+
+// The carousel's motion: state "1" rests on slot 1; "Right" and "Left" slide slot 1 out and slot 2 in
+// from that side, fading, so neither leaves the card. `shift` is in reference units.
+constexpr float SlideTime = 0.25f;
+
+const engine::AnimatorController* CarouselMotion(float shift) {
+    static const std::unique_ptr<engine::AnimatorController> controller = [shift] {
+        auto slide = [](const char* slot, float from, float to) {
+            return nlohmann::json{{"path", slot},
+                                  {"property", "anchoredPosition"},
+                                  {"keys", {{0.0f, from, 0.0f}, {SlideTime, to, 0.0f}}}};
+        };
+        auto fade = [](const char* slot, float from, float to) {
+            return nlohmann::json{
+                {"path", slot}, {"property", "alpha"}, {"keys", {{0.0f, from}, {SlideTime, to}}}};
+        };
+        auto slideIn = [&](float side) {
+            return nlohmann::json{{"curves",
+                                   {slide("Slot1", 0.0f, -side * shift), fade("Slot1", 1.0f, 0.0f),
+                                    slide("Slot2", side * shift, 0.0f), fade("Slot2", 0.0f, 1.0f)}}};
+        };
+        const nlohmann::json rest = {{"curves",
+                                      {slide("Slot1", 0.0f, 0.0f), fade("Slot1", 1.0f, 1.0f),
+                                       slide("Slot2", 0.0f, 0.0f), fade("Slot2", 0.0f, 0.0f)}}};
+        const nlohmann::json data = {
+            {"parameters",
+             {{{"name", "Right"}, {"type", "trigger"}}, {{"name", "Left"}, {"type", "trigger"}}}},
+            {"defaultState", "1"},
+            {"states",
+             {{{"name", "1"}, {"clip", rest}},
+              {{"name", "Right"}, {"clip", slideIn(1.0f)}},
+              {{"name", "Left"}, {"clip", slideIn(-1.0f)}}}},
+            {"transitions",
+             {{{"from", "*"}, {"to", "Right"}, {"conditions", {{{"parameter", "Right"}, {"mode", "if"}}}}},
+              {{"from", "*"}, {"to", "Left"}, {"conditions", {{{"parameter", "Left"}, {"mode", "if"}}}}}}}};
+        return engine::AnimatorController::FromJson(data, "PilotCarousel");
+    }();
+    return controller.get();
 }
 
 // ---- the screens ----
@@ -62,43 +99,78 @@ void BuildMainMenu(engine::Canvas* canvas) {
     menu->gameObject()->AddComponent<engine::Animator>();
     menu->canvas = canvas;
     engine::Transform* t = menu->transform();
-    menu->startButton = MakeButton("Play", t, 0.2f, 0.62f, 0.8f, 0.74f, &menu->startAnim);
-    menu->challengesButton = MakeButton("Challenges", t, 0.2f, 0.48f, 0.8f, 0.58f, &menu->challengesAnim);
-    engine::GameObject* newIcon =
-        Area("NewIcon", menu->challengesButton->transform(), {0.85f, 0.7f}, {1.0f, 1.0f});
-    newIcon->AddComponent<engine::Image>();
-    menu->newIcon = newIcon;
-    menu->powerupsButton = MakeButton("Upgrades", t, 0.1f, 0.34f, 0.48f, 0.44f, &menu->powerupsAnim);
-    menu->profileButton = MakeButton("Profile", t, 0.52f, 0.34f, 0.9f, 0.44f, &menu->profileAnim);
-    menu->settingsButton = MakeButton("Settings", t, 0.1f, 0.2f, 0.48f, 0.3f, &menu->settingsAnim);
-    menu->arButton = MakeButton("AR", t, 0.52f, 0.2f, 0.9f, 0.3f, &menu->arAnim);
+    Kit::Label(t, "Title", Box(0.05f, 0.78f, 0.95f, 0.88f), Kit::Literal("ORVEX"),
+               {150, Kit::Palette::Primary});
+    Kit::Label(t, "Subtitle", Box(0.05f, 0.74f, 0.95f, 0.78f), Kit::Key("home.subtitle"),
+               {Kit::FontSize::Body, Kit::Palette::TextMuted});
+    menu->startButton = MakeButton("Play", t, Box(0.15f, 0.58f, 0.85f, 0.70f), "home.play",
+                                   Kit::Palette::Primary, &menu->startAnim, 80);
+    menu->challengesButton = MakeButton("Challenges", t, Box(0.15f, 0.46f, 0.85f, 0.55f), "home.challenges",
+                                        Kit::Palette::Positive, &menu->challengesAnim);
+    engine::Image* newIcon = Kit::Panel(menu->challengesButton->transform(), "NewIcon",
+                                        Box(0.82f, 0.68f, 0.99f, 1.12f), Kit::Palette::Danger);
+    newIcon->SetRaycastTarget(false);
+    Kit::Label(newIcon->transform(), "Label", Kit::Fill, Kit::Key("home.new"), {Kit::FontSize::Small});
+    menu->newIcon = newIcon->gameObject();
+    const engine::Color secondary = Kit::Palette::SurfaceRaised;
+    menu->powerupsButton = MakeButton("Upgrades", t, Box(0.1f, 0.34f, 0.485f, 0.43f), "home.upgrades",
+                                      secondary, &menu->powerupsAnim);
+    menu->profileButton = MakeButton("Profile", t, Box(0.515f, 0.34f, 0.9f, 0.43f), "home.profile", secondary,
+                                     &menu->profileAnim);
+    menu->settingsButton = MakeButton("Settings", t, Box(0.1f, 0.23f, 0.485f, 0.32f), "home.settings",
+                                      secondary, &menu->settingsAnim);
+    menu->arButton =
+        MakeButton("AR", t, Box(0.515f, 0.23f, 0.9f, 0.32f), "home.ar", secondary, &menu->arAnim);
 }
 
 void BuildChoosePilot(engine::Transform* canvas) {
     ViewChoosePilot* view = MakeView<ViewChoosePilot>("ChoosePilot", canvas);
     engine::Transform* t = view->transform();
-    engine::GameObject* box = Area("SelectionBox", t, {0.25f, 0.4f}, {0.75f, 0.75f});
-    view->selectionBox = box->AddComponent<engine::Animator>();
+    Kit::Label(t, "Title", Box(0.05f, 0.8f, 0.95f, 0.88f), Kit::Key("home.choosePilot"),
+               {Kit::FontSize::Title});
+    // The card frame stays; the slots slide through it, clipped by nothing but the screen.
+    constexpr float Left = 0.22f, Right = 0.78f;
+    Kit::Panel(t, "Card", Box(Left, 0.38f, Right, 0.76f), Kit::Palette::Surface)->SetRaycastTarget(false);
+    engine::GameObject* box = Area("SelectionBox", t, Box(Left, 0.38f, Right, 0.76f));
+    engine::Animator* motion = box->AddComponent<engine::Animator>();
+    motion->SetRuntimeAnimatorController(CarouselMotion(0.3f * (Right - Left) * Kit::ReferenceSize.x));
+    view->selectionBox = motion;
     engine::Ref<engine::Text>* names[] = {&view->pilot1, &view->pilot2};
     engine::Ref<engine::RawImage>* portraits[] = {&view->portrait1, &view->portrait2};
     const char* slots[] = {"Slot1", "Slot2"};
     for (int i = 0; i < 2; ++i) {
-        engine::GameObject* slot = Area(slots[i], box->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
-        *portraits[i] =
-            Area("Portrait", slot->transform(), {0.0f, 0.2f}, {1.0f, 1.0f})->AddComponent<engine::RawImage>();
-        *names[i] = MakeText("Name", slot->transform(), {0.0f, 0.0f}, {1.0f, 0.18f});
+        engine::GameObject* slot = Area(slots[i], box->transform(), Kit::Fill);
+        slot->AddComponent<engine::CanvasGroup>();  // the motion fades it
+        engine::RawImage* portrait = Area("Portrait", slot->transform(), Box(0.08f, 0.24f, 0.92f, 0.95f))
+                                         ->AddComponent<engine::RawImage>();
+        portrait->SetColor(Kit::Palette::SurfaceRaised);
+        portrait->SetRaycastTarget(false);
+        *portraits[i] = portrait;
+        *names[i] = Kit::Label(slot->transform(), "Name", Box(0.0f, 0.03f, 1.0f, 0.2f), Kit::Literal(""),
+                               {Kit::FontSize::Heading});
     }
-    view->left = MakeButton("Previous", t, 0.05f, 0.5f, 0.2f, 0.65f);
-    view->right = MakeButton("Next", t, 0.8f, 0.5f, 0.95f, 0.65f);
-    view->select = MakeButton("Select", t, 0.25f, 0.2f, 0.75f, 0.32f);
+    view->left = Kit::ButtonWithLabel(t, "Previous", Box(0.04f, 0.52f, 0.19f, 0.62f), Kit::Literal("<"),
+                                      Kit::Palette::SurfaceRaised, {Kit::FontSize::Title});
+    view->right = Kit::ButtonWithLabel(t, "Next", Box(0.81f, 0.52f, 0.96f, 0.62f), Kit::Literal(">"),
+                                       Kit::Palette::SurfaceRaised, {Kit::FontSize::Title});
+    view->select = Kit::ButtonWithLabel(t, "Select", Box(0.22f, 0.22f, 0.78f, 0.32f), Kit::Key("home.select"),
+                                        Kit::Palette::Primary);
 }
 
 void BuildARError(engine::Transform* canvas) {
     ViewARError* view = MakeView<ViewARError>("ARError", canvas);
     engine::Transform* t = view->transform();
-    MakeText("Message", t, {0.1f, 0.5f}, {0.9f, 0.7f});
-    view->ok = MakeButton("Ok", t, 0.1f, 0.25f, 0.48f, 0.35f);
-    view->back = MakeButton("Back", t, 0.52f, 0.25f, 0.9f, 0.35f);
+    // A dialog over a dimmed screen; the shade also keeps taps off what lies behind.
+    Kit::Panel(t, "Shade", Kit::Fill, Kit::Palette::Shade);
+    engine::Transform* card =
+        Kit::Panel(t, "Card", Box(0.08f, 0.34f, 0.92f, 0.66f), Kit::Palette::Surface)->transform();
+    Kit::Label(card, "Title", Box(0.05f, 0.72f, 0.95f, 0.92f), Kit::Key("home.arError.title"),
+               {Kit::FontSize::Heading});
+    Kit::Label(t, "Message", Box(0.12f, 0.48f, 0.88f, 0.57f), Kit::Key("home.arError"),
+               {Kit::FontSize::Body, Kit::Palette::TextMuted});
+    view->ok = Kit::ButtonWithLabel(t, "Ok", Box(0.52f, 0.37f, 0.88f, 0.44f), Kit::Key("home.ok"));
+    view->back = Kit::ButtonWithLabel(t, "Back", Box(0.12f, 0.37f, 0.48f, 0.44f), Kit::Key("home.back"),
+                                      Kit::Palette::SurfaceRaised);
 }
 
 }  // namespace
@@ -106,11 +178,11 @@ void BuildARError(engine::Transform* canvas) {
 // ---- the scene ----
 
 void BuildHomeScene(engine::Scene&) {
-    engine::GameObject* root = Area("HomeCanvas", nullptr, {0.0f, 0.0f}, {1.0f, 1.0f});
-    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(ReferenceSize);
-    canvas->SetMatchWidthOrHeight(0.5f);
+    engine::Canvas* canvas = UiKit::ScreenCanvas("HomeCanvas", 0);
+    engine::GameObject* root = canvas->gameObject();
+    // Behind every screen of the home; never in the way of a tap.
+    UiKit::Panel(root->transform(), "Background", UiKit::Fill, UiKit::Palette::Background)
+        ->SetRaycastTarget(false);
     BuildMainMenu(canvas);
     BuildChoosePilot(root->transform());
     BuildARError(root->transform());

@@ -181,8 +181,6 @@ TEST(PilotsContent, TheShippedRosterIsComplete) {
     EXPECT_FLOAT_EQ(data->selectPilotTime, 0.5f);
     ASSERT_GE(data->Entries().size(), 3u);
     EXPECT_TRUE(data->Entries().front().available);
-    const std::string sheets[] = {engine::Assets::ReadText("localization/english.csv"),
-                                  engine::Assets::ReadText("localization/german.csv")};
     std::set<std::string> ids;
     for (const PilotInformation& pilot : data->Entries()) {
         SCOPED_TRACE(pilot.id);
@@ -190,8 +188,9 @@ TEST(PilotsContent, TheShippedRosterIsComplete) {
         EXPECT_TRUE(ids.insert(pilot.id).second);
         EXPECT_FALSE(pilot.portrait.empty());
         EXPECT_FALSE(pilot.portraitSmall.empty());
-        for (const std::string& sheet : sheets)
-            EXPECT_NE(sheet.find("\n" + pilot.name + ","), std::string::npos);
+        // A display name, shown as it stands in every language.
+        EXPECT_FALSE(pilot.name.empty());
+        EXPECT_EQ(pilot.name.find('.'), std::string::npos) << pilot.name;
     }
     engine::Assets::Clear();
 }

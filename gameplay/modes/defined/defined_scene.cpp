@@ -1,4 +1,4 @@
-// Sections: ui helpers | the screens | the drone | the scene
+// Sections: ui helpers | the screens | the scene
 #include "gameplay/modes/defined/defined_scene.h"
 
 #include <string>
@@ -7,17 +7,9 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
-#include "engine/render/image_effects.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/toggle.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/modes/defined/game_defined_views.h"
@@ -28,11 +20,12 @@
 #include "gameplay/run/entities/entity_kinds.h"
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/views/camera_effects.h"
+#include "gameplay/run/views/run_scene_kit.h"
 #include "gameplay/run/views/view_game_header.h"
 #include "gameplay/run/views/view_game_pause.h"
 #include "gameplay/run/views/view_game_sharing.h"
 #include "gameplay/run/views/view_low_performance.h"
+#include "menus/ui_kit/ui_kit.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -40,111 +33,42 @@ namespace {
 
 // --- ui helpers --------------------------------------------------------------------------------------
 
-constexpr engine::Vector2 ReferenceSize{1080.0f, 1920.0f};
+namespace Kit = RunSceneKit;
+namespace Palette = UiKit::Palette;
+namespace FontSize = UiKit::FontSize;
+using UiKit::Box;
 
-engine::GameObject* Area(const char* name, engine::Transform* parent, engine::Vector2 min,
-                         engine::Vector2 max) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::ui::RequireRect(*object)->Set(min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return object;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 min, engine::Vector2 max) {
-    return Area(name, parent, min, max)->AddComponent<engine::Text>();
-}
-
-engine::Image* Picture(const char* name, engine::Transform* parent, engine::Vector2 min,
-                       engine::Vector2 max) {
-    return Area(name, parent, min, max)->AddComponent<engine::Image>();
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, engine::Vector2 min,
-                           engine::Vector2 max) {
-    engine::GameObject* object = Area(name, parent, min, max);
-    object->AddComponent<engine::Image>();
-    engine::Button* button = object->AddComponent<engine::Button>();
-    Label("Label", object->transform(), {0.0f, 0.0f}, {1.0f, 1.0f})->SetText(name);
-    return button;
-}
-
-engine::Toggle* MakeToggle(const char* name, engine::Transform* parent, float bottom) {
-    engine::GameObject* object = Area(name, parent, {0.1f, bottom}, {0.9f, bottom + 0.05f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Toggle>();
-}
-
-engine::Slider* MakeSlider(const char* name, engine::Transform* parent, float bottom) {
-    engine::GameObject* object = Area(name, parent, {0.1f, bottom}, {0.9f, bottom + 0.04f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Slider>();
-}
-
-// A full-screen view; a backdrop catches the touches under a shown screen.
-template <class T>
-T* MakeView(const char* name, engine::Transform* canvas, bool backdrop) {
-    engine::GameObject* object = Area(name, canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
-    if (backdrop) object->AddComponent<engine::Image>();
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
-    return view;
-}
-
-engine::Animator* MakeAnimator(const char* name, engine::Transform* parent) {
-    return Area(name, parent, {0.0f, 0.0f}, {0.0f, 0.0f})->AddComponent<engine::Animator>();
-}
-
-// The battery widget at the bottom of a screen.
+// The battery widget at the bottom of a result screen: the button, the charge and the refill timer.
 BatteryWidget MakeBattery(engine::Transform* parent) {
-    engine::GameObject* group = Area("Battery", parent, {0.3f, 0.02f}, {0.7f, 0.1f});
+    engine::GameObject* group = UiKit::Node(parent, "Battery", Box(0.25f, 0.03f, 0.75f, 0.09f));
     engine::Transform* t = group->transform();
     BatteryWidget widget;
     widget.batteryAnim = group->AddComponent<engine::Animator>();
-    widget.batteryButton = MakeButton("BatteryButton", t, {0.0f, 0.0f}, {0.3f, 1.0f});
-    widget.batteryValue = Label("Value", t, {0.3f, 0.5f}, {0.7f, 1.0f});
-    widget.batteryTimer = Label("Timer", t, {0.3f, 0.0f}, {0.7f, 0.5f});
-    widget.batteryCells = Picture("Cells", t, {0.7f, 0.0f}, {1.0f, 1.0f});
+    Kit::Picture(t, "Back", UiKit::Fill, Palette::Surface);
+    widget.batteryButton =
+        Kit::Button(t, "BatteryButton", Box(0.0f, 0.0f, 0.28f, 1.0f), nullptr, Palette::SurfaceRaised);
+    Kit::Picture(t, "CellsTrack", Box(0.7f, 0.25f, 0.96f, 0.75f), Palette::Background);
+    widget.batteryCells = Kit::Picture(t, "Cells", Box(0.71f, 0.3f, 0.95f, 0.7f), Palette::Energy);
     widget.batteryCells->SetType(engine::Image::Type::Filled);
+    widget.batteryCells->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    widget.batteryValue =
+        Kit::Label(t, "Value", Box(0.3f, 0.45f, 0.68f, 1.0f), nullptr, {FontSize::Body, Palette::Energy});
+    widget.batteryTimer =
+        Kit::Label(t, "Timer", Box(0.3f, 0.0f, 0.68f, 0.5f), nullptr, {FontSize::Small, Palette::TextMuted});
     return widget;
+}
+
+// The level's name on a result screen.
+engine::Text* LevelName(engine::Transform* t) {
+    return Kit::Label(t, "LevelName", Box(0.1f, 0.8f, 0.9f, 0.86f), nullptr, {FontSize::Title});
 }
 
 // --- the screens -------------------------------------------------------------------------------------
 
-ViewGameHeader* BuildHeader(engine::Transform* canvas) {
-    ViewGameHeader* header = MakeView<ViewGameHeader>("ViewGameHeader", canvas, false);
-    engine::Transform* t = header->transform();
-    header->distance = Label("Distance", t, {0.35f, 0.9f}, {0.6f, 0.97f});
-    header->distanceDecimals = Label("DistanceDecimals", t, {0.6f, 0.9f}, {0.7f, 0.97f});
-    header->scoreCurrent = Label("Score", t, {0.05f, 0.9f}, {0.3f, 0.97f});
-    header->scoreCurrent->SetText("0");
-    header->walletEnergy = Label("Wallet", t, {0.05f, 0.84f}, {0.3f, 0.89f});
-    header->levelTitle = Label("Level", t, {0.35f, 0.84f}, {0.65f, 0.89f});
-    header->effectsAnimator = MakeAnimator("Effects", t);
-    header->powerupGroup = Area("Powerup", t, {0.8f, 0.3f}, {0.95f, 0.4f});
-    header->pause = MakeButton("Pause", t, {0.85f, 0.9f}, {0.97f, 0.97f});
-    return header;
-}
-
 void BuildPause(engine::Transform* canvas) {
-    ViewGamePause* view = MakeView<ViewGamePause>("ViewGamePause", canvas, true);
+    ViewGamePause* view = Kit::BuildPause(canvas, "pause.levelSelect");
     engine::Transform* t = view->transform();
-    view->canvasAnim = MakeAnimator("Canvas", t);
-    view->music = MakeToggle("Music", t, 0.85f);
-    view->sfx = MakeToggle("Sfx", t, 0.79f);
-    view->voice = MakeToggle("Voice", t, 0.73f);
-    view->bloom = MakeToggle("Bloom", t, 0.67f);
-    view->glitch = MakeToggle("Glitch", t, 0.61f);
-    view->replay = MakeToggle("Replay", t, 0.55f);
-    view->targetFPS30 = MakeToggle("TargetFPS30", t, 0.49f);
-    view->targetFPS60 = MakeToggle("TargetFPS60", t, 0.43f);
-    view->dynamicResolution = MakeToggle("DynamicResolution", t, 0.37f);
-    view->renderTextureScaleSlider = MakeSlider("RenderScale", t, 0.31f);
-    view->sensitivitySlider = MakeSlider("Sensitivity", t, 0.25f);
-    view->resume = MakeButton("Resume", t, {0.05f, 0.14f}, {0.3f, 0.22f});
-    view->restart = MakeButton("Restart", t, {0.375f, 0.14f}, {0.625f, 0.22f});
-    view->quit = MakeButton("Quit", t, {0.7f, 0.14f}, {0.95f, 0.22f});
-    view->quitText =
-        view->quit->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-    view->back = MakeButton("Back", t, {0.05f, 0.9f}, {0.2f, 0.97f});
+    view->canvasAnim = Kit::AnimatorNode(t, "Canvas");
     view->batteryGrp = view->gameObject()->AddComponent<engine::CanvasGroup>();
     BatteryWidget battery = MakeBattery(t);
     view->batteryAnim = battery.batteryAnim;
@@ -152,155 +76,139 @@ void BuildPause(engine::Transform* canvas) {
     view->batteryValue = battery.batteryValue;
     view->batteryTimer = battery.batteryTimer;
     view->batteryCells = battery.batteryCells;
-    view->levelSelectString = "pause.levelSelect";
-}
-
-void BuildLowPerformance(engine::Transform* canvas) {
-    ViewLowPerformance* view = MakeView<ViewLowPerformance>("ViewLowPerformance", canvas, true);
-    engine::Transform* t = view->transform();
-    view->bloom = MakeToggle("Bloom", t, 0.72f);
-    view->glitch = MakeToggle("Glitch", t, 0.65f);
-    view->targetFPS30 = MakeToggle("TargetFPS30", t, 0.58f);
-    view->targetFPS60 = MakeToggle("TargetFPS60", t, 0.51f);
-    view->dynamicResolution = MakeToggle("DynamicResolution", t, 0.44f);
-    view->renderTextureScaleSlider = MakeSlider("RenderScale", t, 0.37f);
-    view->dontAskAgain = MakeToggle("DontAskAgain", t, 0.29f);
-    view->back = MakeButton("Back", t, {0.05f, 0.12f}, {0.45f, 0.2f});
-    view->ok = MakeButton("Ok", t, {0.55f, 0.12f}, {0.95f, 0.2f});
 }
 
 void BuildResult(engine::Transform* canvas) {
-    ViewGameDefinedResult* view = MakeView<ViewGameDefinedResult>("ViewGameDefinedResult", canvas, true);
+    auto* view = Kit::View<ViewGameDefinedResult>(canvas, "ViewGameDefinedResult", Kit::Backdrop::Shade);
     engine::Transform* t = view->transform();
-    view->canvasAnim = MakeAnimator("Canvas", t);
-    view->levelName = Label("LevelName", t, {0.2f, 0.85f}, {0.8f, 0.92f});
+    view->canvasAnim = Kit::AnimatorNode(t, "Canvas");
+    Kit::Card(t, Box(0.06f, 0.12f, 0.94f, 0.93f), "defined.result.title");
+    view->levelName = LevelName(t);
     engine::Image** stars[3][2] = {{&view->starImage1, &view->starImage1Glow},
                                    {&view->starImage2, &view->starImage2Glow},
                                    {&view->starImage3, &view->starImage3Glow}};
-    const char* names[3][2] = {{"Star1", "Star1Glow"}, {"Star2", "Star2Glow"}, {"Star3", "Star3Glow"}};
+    const char* names[3][3] = {{"Star1Slot", "Star1Glow", "Star1"},
+                               {"Star2Slot", "Star2Glow", "Star2"},
+                               {"Star3Slot", "Star3Glow", "Star3"}};
+    const engine::Color glow{Palette::Glimcoin.x, Palette::Glimcoin.y, Palette::Glimcoin.z, 0.3f};
     for (int k = 0; k < 3; ++k) {
-        const float left = 0.2f + 0.2f * static_cast<float>(k);
-        *stars[k][0] = Picture(names[k][0], t, {left, 0.7f}, {left + 0.2f, 0.8f});
-        *stars[k][1] = Picture(names[k][1], t, {left, 0.7f}, {left + 0.2f, 0.8f});
+        // A slot shows the stars not earned; earned ones light over it.
+        const float left = 0.24f + 0.19f * static_cast<float>(k);
+        Kit::Picture(t, names[k][0], Box(left, 0.67f, left + 0.14f, 0.75f), Palette::Background);
+        *stars[k][1] = Kit::Picture(t, names[k][1], Box(left - 0.015f, 0.66f, left + 0.155f, 0.76f), glow);
+        *stars[k][0] =
+            Kit::Picture(t, names[k][2], Box(left + 0.01f, 0.675f, left + 0.13f, 0.745f), Palette::Glimcoin);
     }
-    view->score = Label("Score", t, {0.2f, 0.6f}, {0.8f, 0.67f});
-    view->highScore = Label("HighScore", t, {0.2f, 0.54f}, {0.8f, 0.59f});
-    view->bonusGlimcoinsText = Label("Bonus", t, {0.3f, 0.46f}, {0.7f, 0.52f});
-    view->bonusGlimcoinsTextOverlay = Label("BonusOverlay", t, {0.3f, 0.46f}, {0.7f, 0.52f});
-    view->shareImage = Picture("ShareImage", t, {0.0f, 0.0f}, {0.0f, 0.0f});
-    view->share = MakeButton("Share", t, {0.05f, 0.3f}, {0.3f, 0.38f});
-    view->restart = MakeButton("Restart", t, {0.375f, 0.3f}, {0.625f, 0.38f});
-    view->nextLevel = MakeButton("NextLevel", t, {0.7f, 0.3f}, {0.95f, 0.38f});
-    view->levelSelect = MakeButton("LevelSelect", t, {0.3f, 0.2f}, {0.7f, 0.28f});
-    view->skip = MakeButton("Skip", t, {0.8f, 0.9f}, {0.97f, 0.97f});
+    Kit::Label(t, "ScoreCaption", Box(0.1f, 0.6f, 0.9f, 0.64f), "defined.result.score",
+               {FontSize::Small, Palette::TextMuted});
+    view->score =
+        Kit::Label(t, "Score", Box(0.1f, 0.54f, 0.9f, 0.6f), nullptr, {FontSize::Title, Palette::Energy});
+    Kit::Label(t, "HighScoreCaption", Box(0.1f, 0.5f, 0.5f, 0.535f), "defined.result.best",
+               {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleRight});
+    view->highScore = Kit::Label(t, "HighScore", Box(0.52f, 0.5f, 0.9f, 0.535f), nullptr,
+                                 {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    view->bonusGlimcoinsText = Kit::Label(t, "Bonus", Box(0.3f, 0.43f, 0.7f, 0.48f), nullptr,
+                                          {FontSize::Heading, Palette::Glimcoin});
+    view->bonusGlimcoinsTextOverlay = Kit::Label(t, "BonusOverlay", Box(0.3f, 0.43f, 0.7f, 0.48f), nullptr,
+                                                 {FontSize::Heading, Palette::Glimcoin});
+    view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
+    view->nextLevel = Kit::Button(t, "NextLevel", Box(0.12f, 0.31f, 0.88f, 0.39f), "defined.nextLevel");
+    view->restart =
+        Kit::Button(t, "Restart", Box(0.12f, 0.22f, 0.49f, 0.29f), "run.restart", Palette::SurfaceRaised);
+    view->levelSelect = Kit::Button(t, "LevelSelect", Box(0.51f, 0.22f, 0.88f, 0.29f), "pause.levelSelect",
+                                    Palette::SurfaceRaised);
+    view->share =
+        Kit::Button(t, "Share", Box(0.12f, 0.145f, 0.36f, 0.2f), "defined.share", Palette::SurfaceRaised);
+    view->skip =
+        Kit::Button(t, "Skip", Box(0.74f, 0.94f, 0.96f, 0.985f), "defined.skip", Palette::SurfaceRaised);
     view->battery = MakeBattery(t);
 }
 
 void BuildResultFailed(engine::Transform* canvas) {
-    auto* view = MakeView<ViewGameDefinedResultFailed>("ViewGameDefinedResultFailed", canvas, true);
+    auto* view =
+        Kit::View<ViewGameDefinedResultFailed>(canvas, "ViewGameDefinedResultFailed", Kit::Backdrop::Shade);
     engine::Transform* t = view->transform();
-    view->canvasAnim = MakeAnimator("Canvas", t);
-    view->levelName = Label("LevelName", t, {0.2f, 0.85f}, {0.8f, 0.92f});
-    view->helpText = Label("HelpText", t, {0.1f, 0.5f}, {0.9f, 0.6f});
-    view->helpButton = MakeButton("Help", t, {0.3f, 0.4f}, {0.7f, 0.48f});
-    view->restart = MakeButton("Restart", t, {0.05f, 0.3f}, {0.45f, 0.38f});
-    view->levelSelect = MakeButton("LevelSelect", t, {0.55f, 0.3f}, {0.95f, 0.38f});
+    view->canvasAnim = Kit::AnimatorNode(t, "Canvas");
+    Kit::Card(t, Box(0.06f, 0.2f, 0.94f, 0.85f), "defined.failed.title");
+    Kit::Picture(t, "Stripe", Box(0.06f, 0.835f, 0.94f, 0.85f), Palette::Danger);
+    view->levelName = Kit::Label(t, "LevelName", Box(0.1f, 0.66f, 0.9f, 0.73f), nullptr, {FontSize::Title});
+    view->helpText = Kit::Label(t, "HelpText", Box(0.1f, 0.52f, 0.9f, 0.62f), "defined.failed.help",
+                                {FontSize::Body, Palette::TextMuted});
+    view->helpButton = Kit::Button(t, "Help", Box(0.25f, 0.44f, 0.75f, 0.5f), "defined.failed.helpButton",
+                                   Palette::Positive);
+    view->restart =
+        Kit::Button(t, "Restart", Box(0.12f, 0.31f, 0.88f, 0.39f), "run.restart", Palette::Primary);
+    view->levelSelect = Kit::Button(t, "LevelSelect", Box(0.12f, 0.23f, 0.88f, 0.29f), "pause.levelSelect",
+                                    Palette::SurfaceRaised);
     view->battery = MakeBattery(t);
 }
 
 void BuildSideScreens(engine::Transform* canvas) {
-    ViewGameSharing* sharing = MakeView<ViewGameSharing>("ViewGameSharing", canvas, true);
+    ViewGameSharing* sharing = Kit::View<ViewGameSharing>(canvas, "ViewGameSharing", Kit::Backdrop::Shade);
     engine::Transform* s = sharing->transform();
-    sharing->shareSquare = MakeButton("ShareSquare", s, {0.1f, 0.6f}, {0.9f, 0.68f});
-    sharing->shareTall = MakeButton("ShareTall", s, {0.1f, 0.5f}, {0.9f, 0.58f});
-    sharing->shareWide = MakeButton("ShareWide", s, {0.1f, 0.4f}, {0.9f, 0.48f});
-    sharing->shareReplay = MakeButton("ShareReplay", s, {0.1f, 0.3f}, {0.9f, 0.38f});
-    sharing->shareText = Label("ShareText", s, {0.1f, 0.22f}, {0.9f, 0.28f});
-    sharing->shareImage = Picture("ShareImage", s, {0.1f, 0.3f}, {0.9f, 0.38f});
+    Kit::Card(s, Box(0.06f, 0.15f, 0.94f, 0.8f), "defined.share");
+    sharing->shareImage = Kit::Picture(s, "ShareImage", Box(0.1f, 0.3f, 0.9f, 0.38f), Palette::Background);
+    sharing->shareSquare =
+        Kit::Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
+    sharing->shareTall = Kit::Button(s, "ShareTall", Box(0.1f, 0.5f, 0.9f, 0.58f), "defined.share.tall");
+    sharing->shareWide = Kit::Button(s, "ShareWide", Box(0.1f, 0.4f, 0.9f, 0.48f), "defined.share.wide");
+    sharing->shareReplay =
+        Kit::Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay");
+    sharing->shareText =
+        Kit::Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
 
-    auto* stars = MakeView<ViewGameDefinedStarTutorial>("ViewGameDefinedStarTutorial", canvas, true);
-    stars->buttonOk = MakeButton("Ok", stars->transform(), {0.25f, 0.12f}, {0.75f, 0.2f});
+    auto* stars =
+        Kit::View<ViewGameDefinedStarTutorial>(canvas, "ViewGameDefinedStarTutorial", Kit::Backdrop::Shade);
+    Kit::Card(stars->transform(), Box(0.08f, 0.1f, 0.92f, 0.6f), "defined.stars.title");
+    Kit::Label(stars->transform(), "Text", Box(0.12f, 0.28f, 0.88f, 0.48f), "defined.stars.text");
+    stars->buttonOk = Kit::Button(stars->transform(), "Ok", Box(0.25f, 0.14f, 0.75f, 0.22f), "tutorial.ok");
 
-    auto* coins = MakeView<ViewGameDefinedFreeGlimcoins>("ViewGameDefinedFreeGlimcoins", canvas, true);
+    auto* coins =
+        Kit::View<ViewGameDefinedFreeGlimcoins>(canvas, "ViewGameDefinedFreeGlimcoins", Kit::Backdrop::Shade);
     engine::Transform* c = coins->transform();
-    coins->canvasAnim = MakeAnimator("Canvas", c);
-    coins->information1Object = Area("Information1", c, {0.1f, 0.4f}, {0.9f, 0.8f});
-    coins->information2Object = Area("Information2", c, {0.1f, 0.4f}, {0.9f, 0.8f});
-    coins->textParameterA = Label("Gift", coins->information2Object->transform(), {0.0f, 0.0f}, {1.0f, 0.3f});
-    coins->nextButton = MakeButton("Next", c, {0.25f, 0.12f}, {0.75f, 0.2f});
-    coins->powerupButton = MakeButton("Powerup", c, {0.25f, 0.12f}, {0.75f, 0.2f});
+    coins->canvasAnim = Kit::AnimatorNode(c, "Canvas");
+    Kit::Card(c, Box(0.08f, 0.1f, 0.92f, 0.85f), "defined.gift.title");
+    coins->information1Object = UiKit::Node(c, "Information1", Box(0.1f, 0.4f, 0.9f, 0.8f));
+    Kit::Label(coins->information1Object->transform(), "Text", UiKit::Fill, "defined.gift.info1");
+    coins->information2Object = UiKit::Node(c, "Information2", Box(0.1f, 0.4f, 0.9f, 0.8f));
+    Kit::Label(coins->information2Object->transform(), "Text", Box(0.0f, 0.35f, 1.0f, 1.0f),
+               "defined.gift.info2");
+    coins->textParameterA =
+        Kit::Label(coins->information2Object->transform(), "Gift", Box(0.0f, 0.0f, 1.0f, 0.3f), nullptr,
+                   {FontSize::Title, Palette::Glimcoin});
+    coins->nextButton = Kit::Button(c, "Next", Box(0.25f, 0.14f, 0.75f, 0.22f), "defined.next");
+    coins->powerupButton =
+        Kit::Button(c, "Powerup", Box(0.25f, 0.14f, 0.75f, 0.22f), "defined.gift.powerup", Palette::Positive);
 }
 
 // The countdown's texts, shown over the run while it counts.
 void BuildCountdown(engine::Transform* canvas) {
-    engine::GameObject* root = Area("Countdown", canvas, {0.0f, 0.4f}, {1.0f, 0.6f});
+    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
     CountdownView& view = GameDefinedStartState::view;
     view.root = root;
     view.titleAnim = root->AddComponent<engine::Animator>();
-    view.title = Label("Title", root->transform(), {0.0f, 0.4f}, {1.0f, 1.0f});
-    view.titleOverlay = Label("TitleOverlay", root->transform(), {0.0f, 0.4f}, {1.0f, 1.0f});
-    view.description = Label("Description", root->transform(), {0.0f, 0.0f}, {1.0f, 0.4f});
+    Kit::Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
+    // The overlay is the number's soft shadow, a little below it.
+    view.titleOverlay = Kit::Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
+                                   {200, {0.0f, 0.0f, 0.0f, 0.5f}});
+    view.title = Kit::Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
+    view.description = Kit::Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
+                                  {FontSize::Heading, Palette::Energy});
     root->SetActive(false);
 }
 
-engine::RectTransform* BuildScreens(engine::RawImage*& runImage, ViewGameHeader*& header) {
-    engine::GameObject* root = Area("DefinedUI", nullptr, {0.0f, 0.0f}, {1.0f, 1.0f});
-    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(ReferenceSize);
-    canvas->SetMatchWidthOrHeight(0.5f);
-    engine::Transform* t = root->transform();
-
-    // The run itself, drawn first so that every screen lies over it.
-    engine::GameObject* image = Area("RunImage", t, {0.0f, 0.0f}, {1.0f, 1.0f});
-    runImage = image->AddComponent<engine::RawImage>();
-    runImage->SetRaycastTarget(false);
-
-    header = BuildHeader(t);
+Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
+    Kit::RunCanvas canvas = Kit::BuildCanvas("DefinedUI");
+    engine::Transform* t = canvas.root;
+    header = Kit::BuildHeader(t, "Score", true);
+    header->powerupGroup = UiKit::Node(header->transform(), "Powerup", Box(0.8f, 0.3f, 0.95f, 0.4f));
     BuildCountdown(t);
     BuildResult(t);
     BuildResultFailed(t);
     BuildSideScreens(t);
-    BuildLowPerformance(t);
+    Kit::BuildLowPerformance(t);
     BuildPause(t);
-    return engine::ui::RequireRect(*image);
-}
-
-// --- the drone ---------------------------------------------------------------------------------------
-
-template <class T>
-T* Add(const char* name, engine::Transform* parent) {
-    return engine::GameObject::Create(name, parent)->AddComponent<T>();
-}
-
-PlayerEntity* BuildPlayer(engine::Transform* machine, ViewGameHeader* header) {
-    engine::GameObject* root = engine::GameObject::Create("Player", machine);
-    PlayerEntity* player = root->AddComponent<PlayerEntity>();
-    player->drone = engine::GameObject::Create("Drone", root->transform())->transform();
-    player->droneContainer = player->drone;
-    player->cameras = engine::GameObject::Create("Cameras", root->transform())->transform();
-    player->cameraPlayer = Add<engine::Camera>("PlayerCamera", player->cameras);
-    player->cameraWorld = Add<engine::Camera>("WorldCamera", player->cameras);
-    player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
-    player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
-    player->pickupParticle = Add<engine::ParticleSystem>("PickupParticle", player->drone);
-    player->crashParticle = Add<engine::ParticleSystem>("CrashParticle", player->drone);
-    player->goalParticle = Add<engine::ParticleSystem>("GoalParticle", player->drone);
-
-    engine::GameObject* fx = engine::GameObject::Create("CameraEffects", player->cameraPlayer->transform());
-    CameraEffects* effects = fx->AddComponent<CameraEffects>();
-    effects->cam = player->cameraPlayer;
-    effects->animator = fx->AddComponent<engine::Animator>();
-    effects->glitch = fx->AddComponent<engine::GlitchEffect>();
-    effects->bloom = fx->AddComponent<engine::BloomEffect>();
-    player->cameraEffects = effects;
-    player->glitch = effects->glitch;
-    player->bloom = effects->bloom;
-    player->healthBarCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    player->gameHeader = header;
-    player->healthLeft = Picture("HealthLeft", header->transform(), {0.05f, 0.8f}, {0.3f, 0.83f});
-    player->healthRight = Picture("HealthRight", header->transform(), {0.7f, 0.8f}, {0.95f, 0.83f});
-    return player;
+    return canvas;
 }
 
 }  // namespace
@@ -312,14 +220,13 @@ void DefinedScene::Build(engine::Scene&) {
     if (!engine::Prefabs::Has("GlobalLaser")) RegisterRunPrefabs();
     const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
 
-    engine::RawImage* runImage = nullptr;
     ViewGameHeader* header = nullptr;
-    engine::RectTransform* runRect = BuildScreens(runImage, header);
+    const Kit::RunCanvas canvas = BuildScreens(header);
 
     // The machine first: it hands the drone its cosmetics before the drone builds its model.
     engine::GameObject* machineObject = engine::GameObject::Create("DefinedMachine");
     GameDefinedMachine* machine = machineObject->AddComponent<GameDefinedMachine>();
-    PlayerEntity* player = BuildPlayer(machineObject->transform(), header);
+    PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
     // The laser rig follows the run distance with the drone.
     engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
 
@@ -329,8 +236,8 @@ void DefinedScene::Build(engine::Scene&) {
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");
     for (const char* name : {"Shield", "Star", "Life"})
         machine->powerups.push_back(engine::Assets::Load<PieceTemplate>(name));
-    machine->renderTextureTarget = runImage;
-    machine->renderTextureTargetRect = runRect;
+    machine->renderTextureTarget = canvas.runImage;
+    machine->renderTextureTargetRect = canvas.runRect;
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

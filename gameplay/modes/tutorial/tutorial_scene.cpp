@@ -1,4 +1,4 @@
-// Sections: ui helpers · the screens · the drone · the scene
+// Sections: ui helpers · the screens · the scene
 #include "gameplay/modes/tutorial/tutorial_scene.h"
 
 #include <string>
@@ -7,18 +7,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
-#include "engine/render/image_effects.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/toggle.h"
-#include "framework/localisation/localized.h"
 #include "gameplay/modes/tutorial/game_tutorial_machine.h"
 #include "gameplay/modes/tutorial/tutorial_views.h"
 #include "gameplay/run/data/game_settings.h"
@@ -28,10 +18,9 @@
 #include "gameplay/run/entities/entity_kinds.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/triggers/tutorial_trigger.h"
-#include "gameplay/run/views/camera_effects.h"
+#include "gameplay/run/views/run_scene_kit.h"
 #include "gameplay/run/views/view_game_header.h"
-#include "gameplay/run/views/view_game_pause.h"
-#include "gameplay/run/views/view_low_performance.h"
+#include "menus/ui_kit/ui_kit.h"
 
 namespace Quorvin::Orvex::Game::Tutorial {
 
@@ -39,192 +28,62 @@ namespace {
 
 // --- ui helpers --------------------------------------------------------------------------------------
 
-constexpr engine::Vector2 ReferenceSize{1080.0f, 1920.0f};
-
-engine::GameObject* Area(const char* name, engine::Transform* parent, engine::Vector2 min,
-                         engine::Vector2 max) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::ui::RequireRect(*object)->Set(min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return object;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 min, engine::Vector2 max,
-                    const char* key) {
-    engine::GameObject* object = Area(name, parent, min, max);
-    engine::Text* text = object->AddComponent<engine::Text>();
-    if (key != nullptr) object->AddComponent<LocalizedText>()->defaultKey = key;
-    return text;
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, engine::Vector2 min,
-                           engine::Vector2 max, const char* key) {
-    engine::GameObject* object = Area(name, parent, min, max);
-    object->AddComponent<engine::Image>();
-    engine::Button* button = object->AddComponent<engine::Button>();
-    Label("Label", object->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, key);
-    return button;
-}
-
-engine::Toggle* MakeToggle(const char* name, engine::Transform* parent, float bottom) {
-    engine::GameObject* object = Area(name, parent, {0.1f, bottom}, {0.9f, bottom + 0.06f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Toggle>();
-}
-
-engine::Slider* MakeSlider(const char* name, engine::Transform* parent, float bottom) {
-    engine::GameObject* object = Area(name, parent, {0.1f, bottom}, {0.9f, bottom + 0.05f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Slider>();
-}
-
-// A full-screen view; a backdrop catches the touches under a shown pop-up.
-template <class T>
-T* MakeView(const char* name, engine::Transform* canvas, bool backdrop) {
-    engine::GameObject* object = Area(name, canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
-    if (backdrop) object->AddComponent<engine::Image>();
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
-    return view;
-}
-
-constexpr engine::Vector2 OkMin{0.25f, 0.12f};
-constexpr engine::Vector2 OkMax{0.75f, 0.2f};
+namespace Kit = RunSceneKit;
+namespace Palette = UiKit::Palette;
+namespace FontSize = UiKit::FontSize;
+using UiKit::Box;
 
 // --- the screens -------------------------------------------------------------------------------------
 
+// A lesson: a card over the far end of the course, so the drone and what comes at it stay in sight,
+// with the lesson's text and the button that flies on.
 template <class T>
 void BuildOverlay(const char* name, engine::Transform* canvas, const char* textKey) {
-    T* view = MakeView<T>(name, canvas, true);
-    Label("Text", view->transform(), {0.1f, 0.4f}, {0.9f, 0.7f}, textKey);
-    view->ok = MakeButton("Ok", view->transform(), OkMin, OkMax, "tutorial.ok");
-}
-
-ViewGameHeader* BuildHeader(engine::Transform* canvas) {
-    ViewGameHeader* header = MakeView<ViewGameHeader>("ViewGameHeader", canvas, false);
-    engine::Transform* t = header->transform();
-    header->distance = Label("Distance", t, {0.35f, 0.9f}, {0.6f, 0.97f}, nullptr);
-    header->distanceDecimals = Label("DistanceDecimals", t, {0.6f, 0.9f}, {0.7f, 0.97f}, nullptr);
-    header->scoreCurrent = Label("Energy", t, {0.05f, 0.9f}, {0.3f, 0.97f}, nullptr);
-    header->scoreCurrent->SetText("0");
-    header->walletEnergy = Label("Wallet", t, {0.05f, 0.84f}, {0.3f, 0.89f}, nullptr);
-    header->effectsAnimator =
-        Area("Effects", t, {0.0f, 0.0f}, {0.0f, 0.0f})->AddComponent<engine::Animator>();
-    header->pause = MakeButton("Pause", t, {0.85f, 0.9f}, {0.97f, 0.97f}, nullptr);
-    return header;
-}
-
-void BuildLowPerformance(engine::Transform* canvas) {
-    ViewLowPerformance* view = MakeView<ViewLowPerformance>("ViewLowPerformance", canvas, true);
+    T* view = Kit::View<T>(canvas, name, Kit::Backdrop::Dim);
     engine::Transform* t = view->transform();
-    Label("Text", t, {0.1f, 0.8f}, {0.9f, 0.9f}, "tutorial.lowPerformance");
-    view->bloom = MakeToggle("Bloom", t, 0.72f);
-    view->glitch = MakeToggle("Glitch", t, 0.65f);
-    view->targetFPS30 = MakeToggle("TargetFPS30", t, 0.58f);
-    view->targetFPS60 = MakeToggle("TargetFPS60", t, 0.51f);
-    view->dynamicResolution = MakeToggle("DynamicResolution", t, 0.44f);
-    view->renderTextureScaleSlider = MakeSlider("RenderScale", t, 0.37f);
-    view->dontAskAgain = MakeToggle("DontAskAgain", t, 0.29f);
-    view->back = MakeButton("Back", t, {0.05f, 0.12f}, {0.45f, 0.2f}, "tutorial.back");
-    view->ok = MakeButton("Ok", t, {0.55f, 0.12f}, {0.95f, 0.2f}, "tutorial.ok");
+    Kit::Card(t, Box(0.06f, 0.56f, 0.94f, 0.87f));
+    Kit::Picture(t, "Stripe", Box(0.06f, 0.86f, 0.94f, 0.87f), Palette::Energy);
+    Kit::Label(t, "Caption", Box(0.1f, 0.81f, 0.9f, 0.85f), "tutorial.caption",
+               {FontSize::Small, Palette::Energy});
+    Kit::Label(t, "Text", Box(0.1f, 0.68f, 0.9f, 0.8f), textKey, {FontSize::Heading});
+    view->ok = Kit::Button(t, "Ok", Box(0.25f, 0.58f, 0.75f, 0.655f), "tutorial.ok");
 }
 
-void BuildPause(engine::Transform* canvas) {
-    ViewGamePause* view = MakeView<ViewGamePause>("ViewGamePause", canvas, true);
-    engine::Transform* t = view->transform();
-    view->music = MakeToggle("Music", t, 0.85f);
-    view->sfx = MakeToggle("Sfx", t, 0.79f);
-    view->voice = MakeToggle("Voice", t, 0.73f);
-    view->bloom = MakeToggle("Bloom", t, 0.67f);
-    view->glitch = MakeToggle("Glitch", t, 0.61f);
-    view->replay = MakeToggle("Replay", t, 0.55f);
-    view->targetFPS30 = MakeToggle("TargetFPS30", t, 0.49f);
-    view->targetFPS60 = MakeToggle("TargetFPS60", t, 0.43f);
-    view->dynamicResolution = MakeToggle("DynamicResolution", t, 0.37f);
-    view->renderTextureScaleSlider = MakeSlider("RenderScale", t, 0.31f);
-    view->sensitivitySlider = MakeSlider("Sensitivity", t, 0.25f);
-    view->resume = MakeButton("Resume", t, {0.05f, 0.12f}, {0.3f, 0.2f}, "tutorial.resume");
-    view->restart = MakeButton("Restart", t, {0.375f, 0.12f}, {0.625f, 0.2f}, "tutorial.restart");
-    view->quit = MakeButton("Quit", t, {0.7f, 0.12f}, {0.95f, 0.2f}, nullptr);
-    view->quitText =
-        view->quit->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-    view->back = MakeButton("Back", t, {0.05f, 0.9f}, {0.2f, 0.97f}, "tutorial.back");
-    view->levelSelectString = "tutorial.levelSelect";
+// A small dialog: a card with a text and its buttons, laid out by the caller.
+engine::Transform* Dialog(engine::Transform* view, const char* textKey) {
+    Kit::Card(view, Box(0.06f, 0.3f, 0.94f, 0.62f));
+    Kit::Label(view, "Text", Box(0.1f, 0.46f, 0.9f, 0.58f), textKey, {FontSize::Heading});
+    return view;
 }
 
 ViewGameHeader* BuildScreens(engine::RawImage*& runImage) {
-    engine::GameObject* root = Area("TutorialUI", nullptr, {0.0f, 0.0f}, {1.0f, 1.0f});
-    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(ReferenceSize);
-    canvas->SetMatchWidthOrHeight(0.5f);
-    engine::Transform* t = root->transform();
+    Kit::RunCanvas canvas = Kit::BuildCanvas("TutorialUI");
+    engine::Transform* t = canvas.root;
+    runImage = canvas.runImage;
 
-    // The run itself, drawn first so that every screen lies over it.
-    runImage = Area("RunImage", t, {0.0f, 0.0f}, {1.0f, 1.0f})->AddComponent<engine::RawImage>();
-    runImage->SetRaycastTarget(false);
-
-    ViewGameHeader* header = BuildHeader(t);
+    ViewGameHeader* header = Kit::BuildHeader(t, "Energy", false);
     BuildOverlay<ViewTutorialSteering>("ViewTutorialSteering", t, "tutorial.steering");
     BuildOverlay<ViewTutorialObstacles1>("ViewTutorialObstacles1", t, "tutorial.obstacles1");
     BuildOverlay<ViewTutorialObstacles2>("ViewTutorialObstacles2", t, "tutorial.obstacles2");
     BuildOverlay<ViewTutorialDrain>("ViewTutorialDrain", t, "tutorial.drain");
     BuildOverlay<ViewTutorialDrain2>("ViewTutorialDrain2", t, "tutorial.drain2");
 
-    ViewPopupQuit* quit = MakeView<ViewPopupQuit>("ViewPopupQuit", t, true);
-    Label("Text", quit->transform(), {0.1f, 0.45f}, {0.9f, 0.65f}, "tutorial.quit");
-    quit->back = MakeButton("Back", quit->transform(), {0.05f, 0.12f}, {0.45f, 0.2f}, "tutorial.back");
-    quit->ok = MakeButton("Ok", quit->transform(), {0.55f, 0.12f}, {0.95f, 0.2f}, "tutorial.quit.ok");
+    ViewPopupQuit* quit = Kit::View<ViewPopupQuit>(t, "ViewPopupQuit", Kit::Backdrop::Shade);
+    Dialog(quit->transform(), "tutorial.quit");
+    quit->back = Kit::Button(quit->transform(), "Back", Box(0.1f, 0.34f, 0.48f, 0.42f), "tutorial.back",
+                             Palette::SurfaceRaised);
+    quit->ok = Kit::Button(quit->transform(), "Ok", Box(0.52f, 0.34f, 0.9f, 0.42f), "tutorial.quit.ok",
+                           Palette::Danger);
 
-    ViewGameTutorialResult* result = MakeView<ViewGameTutorialResult>("ViewGameTutorialResult", t, true);
-    Label("Text", result->transform(), {0.1f, 0.45f}, {0.9f, 0.65f}, "tutorial.result");
-    result->ok = MakeButton("Ok", result->transform(), OkMin, OkMax, "tutorial.ok");
+    auto* result = Kit::View<ViewGameTutorialResult>(t, "ViewGameTutorialResult", Kit::Backdrop::Shade);
+    Dialog(result->transform(), "tutorial.result");
+    result->ok = Kit::Button(result->transform(), "Ok", Box(0.25f, 0.34f, 0.75f, 0.42f), "tutorial.ok",
+                             Palette::Positive);
     result->resultAnimator = result->gameObject()->AddComponent<engine::Animator>();
 
-    BuildLowPerformance(t);
-    BuildPause(t);
+    Kit::BuildLowPerformance(t);
+    Kit::BuildPause(t, "tutorial.levelSelect");
     return header;
-}
-
-// --- the drone ---------------------------------------------------------------------------------------
-
-template <class T>
-T* Add(const char* name, engine::Transform* parent) {
-    return engine::GameObject::Create(name, parent)->AddComponent<T>();
-}
-
-PlayerEntity* BuildPlayer(engine::Transform* machine, const GameSettings& settings, ViewGameHeader* header) {
-    engine::GameObject* root = engine::GameObject::Create("Player", machine);
-    PlayerEntity* player = root->AddComponent<PlayerEntity>();
-    player->drone = engine::GameObject::Create("Drone", root->transform())->transform();
-    player->droneContainer = player->drone;
-    player->cameras = engine::GameObject::Create("Cameras", root->transform())->transform();
-    player->cameraPlayer = Add<engine::Camera>("PlayerCamera", player->cameras);
-    player->cameraWorld = Add<engine::Camera>("WorldCamera", player->cameras);
-    // The scene's own camera poses are the run's usual ones.
-    player->SetupCameraSettings(settings);
-    player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
-    player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
-    player->pickupParticle = Add<engine::ParticleSystem>("PickupParticle", player->drone);
-    player->crashParticle = Add<engine::ParticleSystem>("CrashParticle", player->drone);
-    player->goalParticle = Add<engine::ParticleSystem>("GoalParticle", player->drone);
-    player->tutorialParticle = Add<engine::ParticleSystem>("TutorialParticle", player->drone);
-
-    engine::GameObject* fx = engine::GameObject::Create("CameraEffects", player->cameraPlayer->transform());
-    CameraEffects* effects = fx->AddComponent<CameraEffects>();
-    effects->cam = player->cameraPlayer;
-    effects->animator = fx->AddComponent<engine::Animator>();
-    effects->glitch = fx->AddComponent<engine::GlitchEffect>();
-    effects->bloom = fx->AddComponent<engine::BloomEffect>();
-    player->cameraEffects = effects;
-    player->glitch = effects->glitch;
-    player->bloom = effects->bloom;
-    player->healthBarCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    player->gameHeader = header;
-    player->healthLeft =
-        Area("HealthLeft", header->transform(), {0.05f, 0.8f}, {0.3f, 0.83f})->AddComponent<engine::Image>();
-    player->healthRight =
-        Area("HealthRight", header->transform(), {0.7f, 0.8f}, {0.95f, 0.83f})->AddComponent<engine::Image>();
-    return player;
 }
 
 }  // namespace
@@ -243,7 +102,9 @@ void TutorialScene::Build(engine::Scene&) {
     // The machine first: it hands the drone its cosmetics before the drone builds its model.
     engine::GameObject* machineObject = engine::GameObject::Create("TutorialMachine");
     GameTutorialMachine* machine = machineObject->AddComponent<GameTutorialMachine>();
-    PlayerEntity* player = BuildPlayer(machineObject->transform(), *settings, header);
+    PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header, {true, true});
+    // The scene's own camera poses are the run's usual ones.
+    player->SetupCameraSettings(*settings);
 
     // The steering blobs travel with the drone, laid out over its play area.
     engine::GameObject* chain = engine::Prefabs::Instantiate(SteeringChain, player->transform());

@@ -1,0 +1,311 @@
+// Sections: widgets · the run's canvas and screens · the drone's rig
+#include "gameplay/run/views/run_scene_kit.h"
+
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effects.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "framework/behaviours/transform_helpers.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/views/camera_effects.h"
+#include "gameplay/run/views/view_game_header.h"
+#include "gameplay/run/views/view_game_pause.h"
+#include "gameplay/run/views/view_low_performance.h"
+
+namespace Quorvin::Orvex::Game::RunSceneKit {
+
+namespace Palette = UiKit::Palette;
+namespace FontSize = UiKit::FontSize;
+
+namespace {
+constexpr engine::Color kHeaderBar{0.04f, 0.05f, 0.10f, 0.55f};
+constexpr engine::Color kTrack{0.04f, 0.05f, 0.10f, 0.6f};
+constexpr engine::Color kShade{0.02f, 0.03f, 0.07f, 0.72f};
+constexpr engine::Color kDim{0.02f, 0.03f, 0.07f, 0.3f};
+constexpr engine::Color kMarkOff{0.09f, 0.11f, 0.19f, 1.0f};
+}  // namespace
+
+// --- widgets -----------------------------------------------------------------------------------------
+
+engine::Text* Label(engine::Transform* parent, const char* name, Anchors anchors, const char* key,
+                    UiKit::LabelStyle style) {
+    return UiKit::Label(parent, name, anchors, key != nullptr ? UiKit::Key(key) : UiKit::Literal(""), style);
+}
+
+engine::Image* Picture(engine::Transform* parent, const char* name, Anchors anchors, engine::Color color) {
+    engine::Image* image = UiKit::Panel(parent, name, anchors, color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::Button* Button(engine::Transform* parent, const char* name, Anchors anchors, const char* key,
+                       engine::Color color) {
+    return UiKit::ButtonWithLabel(parent, name, anchors,
+                                  key != nullptr ? UiKit::Key(key) : UiKit::Literal(""), color);
+}
+
+namespace {
+// The row's background (the widget's own hit area), its label and the mark at its right.
+engine::GameObject* Row(engine::Transform* parent, const char* name, float bottom, float height,
+                        const char* key, Anchors markAnchors, engine::Image*& mark) {
+    engine::Image* row =
+        UiKit::Panel(parent, name, Box(0.1f, bottom, 0.9f, bottom + height), Palette::SurfaceRaised);
+    Label(row->transform(), "Label", Box(0.04f, 0.0f, 0.6f, 1.0f), key,
+          {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    mark = Picture(row->transform(), "Mark", markAnchors, kMarkOff);
+    return row->gameObject();
+}
+}  // namespace
+
+engine::Toggle* ToggleRow(engine::Transform* parent, const char* name, float bottom, const char* key) {
+    engine::Image* box = nullptr;
+    engine::GameObject* row = Row(parent, name, bottom, 0.05f, key, Box(0.84f, 0.18f, 0.97f, 0.82f), box);
+    engine::Image* check =
+        Picture(box->transform(), "Check", Box(0.1f, 0.15f, 0.9f, 0.85f), Palette::Positive);
+    engine::Toggle* toggle = row->AddComponent<engine::Toggle>();
+    WidgetMark* mark = row->AddComponent<WidgetMark>();
+    mark->toggle = toggle;
+    mark->mark = check;
+    return toggle;
+}
+
+engine::Slider* SliderRow(engine::Transform* parent, const char* name, float bottom, const char* key) {
+    engine::Image* track = nullptr;
+    engine::GameObject* row = Row(parent, name, bottom, 0.045f, key, Box(0.5f, 0.35f, 0.97f, 0.65f), track);
+    engine::Image* fill = Picture(track->transform(), "Fill", UiKit::Fill, Palette::Primary);
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    engine::Slider* slider = row->AddComponent<engine::Slider>();
+    WidgetMark* mark = row->AddComponent<WidgetMark>();
+    mark->slider = slider;
+    mark->mark = fill;
+    return slider;
+}
+
+engine::Animator* AnimatorNode(engine::Transform* parent, const char* name) {
+    return UiKit::Node(parent, name, Box(0.0f, 0.0f, 0.0f, 0.0f))->AddComponent<engine::Animator>();
+}
+
+engine::GameObject* ViewObject(engine::Transform* canvas, const char* name, Backdrop backdrop) {
+    engine::GameObject* object = UiKit::Node(canvas, name, UiKit::Fill);
+    if (backdrop != Backdrop::None)
+        object->AddComponent<engine::Image>()->SetColor(backdrop == Backdrop::Shade ? kShade : kDim);
+    object->AddComponent<engine::CanvasGroup>();
+    return object;
+}
+
+engine::Image* Card(engine::Transform* view, Anchors anchors, const char* titleKey) {
+    engine::Image* card = Picture(view, "Card", anchors, Palette::Surface);
+    if (titleKey != nullptr)
+        Label(card->transform(), "Title", Box(0.05f, 0.9f, 0.95f, 0.98f), titleKey,
+              {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleCenter});
+    return card;
+}
+
+void WidgetMark::LateUpdate() {
+    if (mark == nullptr) return;
+    if (toggle != nullptr) mark->SetEnabled(toggle->isOn());
+    if (slider != nullptr) mark->SetFillAmount(slider->normalizedValue());
+}
+
+// --- the run's canvas and screens --------------------------------------------------------------------
+
+RunCanvas BuildCanvas(const char* name) {
+    RunCanvas out;
+    out.root = UiKit::ScreenCanvas(name, 0)->transform();
+    engine::GameObject* image = UiKit::Node(out.root, "RunImage", UiKit::Fill);
+    out.runImage = image->AddComponent<engine::RawImage>();
+    out.runImage->SetRaycastTarget(false);
+    out.runRect = image->GetComponent<engine::RectTransform>();
+    return out;
+}
+
+ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bool levelTitle) {
+    ViewGameHeader* header = View<ViewGameHeader>(canvas, "ViewGameHeader", Backdrop::None);
+    engine::Transform* t = header->transform();
+    Picture(t, "Bar", Box(0.0f, 0.915f, 1.0f, 1.0f), kHeaderBar);
+    header->scoreCurrent = Label(t, scoreName, Box(0.04f, 0.925f, 0.3f, 0.99f), nullptr,
+                                 {FontSize::Heading, Palette::Energy, engine::TextAnchor::MiddleLeft});
+    header->scoreCurrent->SetText("0");
+    header->distance = Label(t, "Distance", Box(0.3f, 0.922f, 0.6f, 0.993f), nullptr,
+                             {72, Palette::Text, engine::TextAnchor::MiddleRight});
+    header->distanceDecimals = Label(t, "DistanceDecimals", Box(0.6f, 0.922f, 0.72f, 0.982f), nullptr,
+                                     {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    header->walletEnergy = Label(t, "Wallet", Box(0.04f, 0.885f, 0.3f, 0.915f), nullptr,
+                                 {FontSize::Small, Palette::Glimcoin, engine::TextAnchor::MiddleLeft});
+    if (levelTitle)
+        header->levelTitle = Label(t, "Level", Box(0.3f, 0.885f, 0.7f, 0.915f), nullptr,
+                                   {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleCenter});
+    header->effectsAnimator = AnimatorNode(t, "Effects");
+    header->pause = UiKit::ButtonWithLabel(t, "Pause", Box(0.86f, 0.93f, 0.96f, 0.985f), UiKit::Literal("II"),
+                                           Palette::SurfaceRaised);
+    return header;
+}
+
+namespace {
+// One row of a settings card: a toggle or a slider, its object's name and its label's key.
+struct SettingRow {
+    engine::Toggle** toggle;
+    engine::Slider** slider;
+    const char* name;
+    const char* key;
+};
+
+// The rows down the card from `top`, one under the other.
+template <size_t N>
+void SettingRows(engine::Transform* t, const SettingRow (&rows)[N], float top) {
+    constexpr float kStep = 0.055f;
+    float bottom = top;
+    for (const SettingRow& row : rows) {
+        if (row.toggle != nullptr) *row.toggle = ToggleRow(t, row.name, bottom, row.key);
+        if (row.slider != nullptr) *row.slider = SliderRow(t, row.name, bottom, row.key);
+        bottom -= kStep;
+    }
+}
+}  // namespace
+
+ViewGamePause* BuildPause(engine::Transform* canvas, const char* levelSelectKey) {
+    ViewGamePause* view = View<ViewGamePause>(canvas, "ViewGamePause", Backdrop::Shade);
+    engine::Transform* t = view->transform();
+    Card(t, Box(0.05f, 0.11f, 0.95f, 0.96f), "run.pause.title");
+    const SettingRow rows[] = {
+        {&view->music, nullptr, "Music", "run.settings.music"},
+        {&view->sfx, nullptr, "Sfx", "run.settings.sfx"},
+        {&view->voice, nullptr, "Voice", "run.settings.voice"},
+        {&view->bloom, nullptr, "Bloom", "run.settings.bloom"},
+        {&view->glitch, nullptr, "Glitch", "run.settings.glitch"},
+        {&view->replay, nullptr, "Replay", "run.settings.replay"},
+        {&view->targetFPS30, nullptr, "TargetFPS30", "run.settings.fps30"},
+        {&view->targetFPS60, nullptr, "TargetFPS60", "run.settings.fps60"},
+        {&view->dynamicResolution, nullptr, "DynamicResolution", "run.settings.dynamicResolution"},
+        {nullptr, &view->renderTextureScaleSlider, "RenderScale", "run.settings.renderScale"},
+        {nullptr, &view->sensitivitySlider, "Sensitivity", "run.settings.sensitivity"}};
+    SettingRows(t, rows, 0.84f);
+    view->resume = Button(t, "Resume", Box(0.1f, 0.2f, 0.9f, 0.27f), "run.resume", Palette::Primary);
+    view->restart =
+        Button(t, "Restart", Box(0.1f, 0.13f, 0.49f, 0.19f), "run.restart", Palette::SurfaceRaised);
+    view->quit = Button(t, "Quit", Box(0.51f, 0.13f, 0.9f, 0.19f), levelSelectKey, Palette::Danger);
+    view->quitText = view->quit->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    view->back = UiKit::ButtonWithLabel(t, "Back", Box(0.07f, 0.905f, 0.2f, 0.95f), UiKit::Literal("<"),
+                                        Palette::SurfaceRaised);
+    view->levelSelectString = levelSelectKey;
+    return view;
+}
+
+ViewLowPerformance* BuildLowPerformance(engine::Transform* canvas) {
+    ViewLowPerformance* view = View<ViewLowPerformance>(canvas, "ViewLowPerformance", Backdrop::Shade);
+    engine::Transform* t = view->transform();
+    Card(t, Box(0.05f, 0.1f, 0.95f, 0.9f), "run.lowPerformance.title");
+    Label(t, "Text", Box(0.1f, 0.78f, 0.9f, 0.86f), "tutorial.lowPerformance", {FontSize::Body});
+    const SettingRow rows[] = {
+        {&view->bloom, nullptr, "Bloom", "run.settings.bloom"},
+        {&view->glitch, nullptr, "Glitch", "run.settings.glitch"},
+        {&view->targetFPS30, nullptr, "TargetFPS30", "run.settings.fps30"},
+        {&view->targetFPS60, nullptr, "TargetFPS60", "run.settings.fps60"},
+        {&view->dynamicResolution, nullptr, "DynamicResolution", "run.settings.dynamicResolution"},
+        {nullptr, &view->renderTextureScaleSlider, "RenderScale", "run.settings.renderScale"},
+        {&view->dontAskAgain, nullptr, "DontAskAgain", "run.settings.dontAskAgain"}};
+    SettingRows(t, rows, 0.71f);
+    view->back = Button(t, "Back", Box(0.1f, 0.14f, 0.48f, 0.21f), "tutorial.back", Palette::SurfaceRaised);
+    view->ok = Button(t, "Ok", Box(0.52f, 0.14f, 0.9f, 0.21f), "tutorial.ok", Palette::Primary);
+    return view;
+}
+
+// --- the drone's rig ---------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+T* Add(const char* name, engine::Transform* parent) {
+    return engine::GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+// A short puff around the drone each time the run plays it.
+engine::ParticleSystem* Puff(engine::Transform* drone, const char* name, engine::Color color, float size) {
+    engine::ParticleSystem* puff = Add<engine::ParticleSystem>(name, drone);
+    puff->main.playOnAwake = false;
+    puff->main.loop = false;
+    puff->main.duration = 0.4f;
+    puff->main.startLifetime = 0.4f;
+    puff->main.startSpeed = 2.5f;
+    puff->main.startSize = size;
+    puff->main.startColor = color;
+    return puff;
+}
+
+// A gauge up one side of the screen, emptying downwards as the health segment runs out.
+engine::Image* HealthGauge(engine::Transform* header, const char* name, float left) {
+    Picture(header, (std::string(name) + "Track").c_str(), Box(left, 0.3f, left + 0.022f, 0.82f), kTrack);
+    engine::Image* gauge =
+        Picture(header, name, Box(left + 0.004f, 0.303f, left + 0.018f, 0.817f), Palette::Energy);
+    gauge->SetType(engine::Image::Type::Filled);
+    gauge->SetFillMethod(engine::Image::FillMethod::Vertical);
+    return gauge;
+}
+}  // namespace
+
+PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, RigOptions options) {
+    engine::GameObject* root = engine::GameObject::Create("Player", parent);
+    PlayerEntity* player = root->AddComponent<PlayerEntity>();
+    player->drone = engine::GameObject::Create("Drone", root->transform())->transform();
+    player->droneContainer = player->drone;
+    player->cameras = engine::GameObject::Create("Cameras", root->transform())->transform();
+    player->cameraPlayer = Add<engine::Camera>("PlayerCamera", player->cameras);
+    player->cameraWorld = Add<engine::Camera>("WorldCamera", player->cameras);
+    SetupCameraOrder(*player);
+    player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
+    // Carries the trail lines after the drone's model as it steers.
+    player->effectsMatchTransform = Add<MatchTransformTranslation>("DroneFollow", root->transform());
+    player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
+    if (options.particles) {
+        player->pickupParticle = Puff(player->drone, "PickupParticle", Palette::Energy, 0.12f);
+        player->crashParticle = Puff(player->drone, "CrashParticle", {1.0f, 0.45f, 0.2f, 1.0f}, 0.22f);
+        player->goalParticle = Puff(player->drone, "GoalParticle", Palette::Glimcoin, 0.2f);
+    }
+    if (options.tutorialParticle)
+        player->tutorialParticle = Puff(player->drone, "TutorialParticle", Palette::Positive, 0.15f);
+
+    engine::GameObject* fx = engine::GameObject::Create("CameraEffects", player->cameraPlayer->transform());
+    CameraEffects* effects = fx->AddComponent<CameraEffects>();
+    effects->cam = player->cameraPlayer;
+    effects->animator = fx->AddComponent<engine::Animator>();
+    effects->glitch = fx->AddComponent<engine::GlitchEffect>();
+    effects->bloom = fx->AddComponent<engine::BloomEffect>();
+    player->cameraEffects = effects;
+    player->glitch = effects->glitch;
+    player->bloom = effects->bloom;
+    player->healthBarCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    player->gameHeader = header;
+    if (header != nullptr) {
+        player->healthLeft = HealthGauge(header->transform(), "HealthLeft", 0.012f);
+        player->healthRight = HealthGauge(header->transform(), "HealthRight", 0.966f);
+    }
+    return player;
+}
+
+// Both cameras draw into the run's texture. The world camera, high above the course, only paints the
+// sky; drawing the course a second time from there would cost a pass and lie over the player's view.
+void SetupCameraOrder(PlayerEntity& player) {
+    if (engine::Camera* world = player.cameraWorld) {
+        world->depth = -1.0f;
+        world->clearFlags = engine::CameraClearFlags::Skybox;
+        world->cullingMask = 0;
+    }
+    if (engine::Camera* camera = player.cameraPlayer) {
+        camera->depth = 0.0f;
+        camera->clearFlags = engine::CameraClearFlags::Depth;
+        camera->farClipPlane = 400.0f;
+    }
+}
+
+}  // namespace Quorvin::Orvex::Game::RunSceneKit

@@ -1,0 +1,104 @@
+#include "menus/ui_kit/ui_kit.h"
+
+#include "engine/core/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
+#include "framework/localisation/localized.h"
+
+namespace Quorvin::Orvex::UiKit {
+
+engine::RectTransform* Place(engine::GameObject& object, Anchors anchors, float inset) {
+    engine::RectTransform* rect = engine::ui::RequireRect(object);
+    rect->Set(anchors.min, anchors.max, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2.0f * inset, -2.0f * inset});
+    return rect;
+}
+
+engine::RectTransform* FullScreen(engine::GameObject& object) {
+    return Place(object, Fill);
+}
+
+engine::GameObject* Node(engine::Transform* parent, const std::string& name, Anchors anchors) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    Place(*object, anchors);
+    return object;
+}
+
+engine::Canvas* ScreenCanvas(const std::string& name, int sortingOrder, bool persistent) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    FullScreen(*root);
+    engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas->SetReferenceResolution(ReferenceSize);
+    canvas->SetMatchWidthOrHeight(0.5f);
+    if (persistent) engine::SceneManager::DontDestroyOnLoad(root);
+    return canvas;
+}
+
+engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors anchors,
+                     engine::Color color) {
+    engine::Image* image = Node(parent, name, anchors)->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+engine::Text* Label(engine::Transform* parent, const std::string& name, Anchors anchors,
+                    const LabelText& text, LabelStyle style) {
+    engine::GameObject* object = Node(parent, name, anchors);
+    engine::Text* label = object->AddComponent<engine::Text>();
+    label->SetColor(style.color);
+    label->SetFontSize(style.size);
+    label->SetAlignment(style.alignment);
+    label->SetRaycastTarget(false);
+    if (!text.key.empty())
+        object->AddComponent<LocalizedText>()->defaultKey = text.key;
+    else
+        label->SetText(text.literal);
+    return label;
+}
+
+engine::Button* PlainButton(engine::Transform* parent, const std::string& name, Anchors anchors,
+                            engine::Color color) {
+    return Panel(parent, name, anchors, color)->gameObject()->AddComponent<engine::Button>();
+}
+
+engine::Button* ButtonWithLabel(engine::Transform* parent, const std::string& name, Anchors anchors,
+                                const LabelText& text, engine::Color color, LabelStyle style) {
+    engine::Button* button = PlainButton(parent, name, anchors, color);
+    Label(button->transform(), "Label", Fill, text, style);
+    return button;
+}
+
+engine::Text* TitleBar(engine::Transform* parent, const LabelText& title, float height, engine::Color color) {
+    engine::Image* bar = Panel(parent, "TitleBar", Band(1.0f - height, 1.0f), color);
+    return Label(bar->transform(), "Title", Box(0.15f, 0.0f, 0.85f, 1.0f), title,
+                 {FontSize::Title, Palette::Text, engine::TextAnchor::MiddleCenter});
+}
+
+void ToggleMark::LateUpdate() {
+    engine::Toggle* t = toggle.Get();
+    engine::GameObject* m = mark.Get();
+    if (t != nullptr && m != nullptr && m->activeSelf() != t->isOn()) m->SetActive(t->isOn());
+}
+
+engine::Toggle* CheckRow(engine::Transform* parent, const std::string& name, Anchors anchors,
+                         const LabelText& text, engine::Color color) {
+    engine::Image* row = Panel(parent, name, anchors, color);
+    engine::Toggle* toggle = row->gameObject()->AddComponent<engine::Toggle>();
+    engine::Image* box = Panel(row->transform(), "Box", Box(0.03f, 0.15f, 0.15f, 0.85f), Palette::TextMuted);
+    box->SetRaycastTarget(false);
+    engine::Image* check = Panel(box->transform(), "Check", Fill, Palette::Positive);
+    check->SetRaycastTarget(false);
+    Place(*check->gameObject(), Fill, 10.0f);
+    Label(row->transform(), "Label", Box(0.2f, 0.0f, 0.97f, 1.0f), text,
+          {FontSize::Body, Palette::Text, engine::TextAnchor::MiddleLeft});
+    ToggleMark* mark = row->gameObject()->AddComponent<ToggleMark>();
+    mark->toggle = toggle;
+    mark->mark = check->gameObject();
+    return toggle;
+}
+
+}  // namespace Quorvin::Orvex::UiKit

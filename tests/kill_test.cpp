@@ -1,0 +1,181 @@
+// The game killed without warning, again and again, on one data directory: the real orvex binary plays
+// (consent, then the tutorial road, then home) and is sent SIGKILL at a seeded random moment. After each
+// kill the store on disk must be one the game reads (never set aside as corrupt), and no progress on it
+// may go back.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRuns = 50;
+// Kills land between these; the tutorial road takes about 0.6 s in a debug build, so some runs get
+// through the tutorial and on to home while most are cut short somewhere along it.
+constexpr int kMinDelayMs = 20;
+constexpr int kMaxDelayMs = 700;
+// Progress a player never loses once it has been written.
+const char* const kProgressKeys[] = {"privacyVersion", "PlayedTutorial", "hasIntroEverBeenCompleted",
+                                     "lifeTimeEnergy", "distanceTraveled"};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of the tutorial road after its consent click, so that a run can start it wherever the last
+// one left off.
+std::string TutorialRoadAfterConsent() {
+    std::istringstream road(ReadFile(ORVEX_TUTORIAL_ROAD));
+    std::string line, rest;
+    bool past = false;
+    while (std::getline(road, line)) {
+        if (past) rest += line + "\n";
+        if (line.rfind("click ViewPrivacyCanvas/ViewPrivacy/Agree", 0) == 0) past = true;
+    }
+    return rest;
+}
+
+// What the next run plays, from what is on disk: consent when it is not stored, the tutorial while it
+// has not been left, and then home until the kill.
+std::string ScriptFor(const nlohmann::json& disk, const std::string& tutorial) {
+    std::string script = "frames 10\n";
+    if (disk.value("privacyVersion", 0) != 1) script += "click ViewPrivacyCanvas/ViewPrivacy/Agree\n";
+    if (disk.value("PlayedTutorial", 0) != 1) script += tutorial;
+    return script + "frames 1000000\n";
+}
+
+struct Outcome {
+    bool killed = false;
+    int exitCode = -1;
+};
+
+// Starts orvex, kills it once delay has passed (unless it has ended by then) and reaps it.
+Outcome RunAndKill(const std::string& dataDir, const std::string& script, const std::string& log,
+                   std::chrono::milliseconds delay) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        const char* argv[] = {ORVEX_BINARY,    "--headless", "--quiet",      "--data-dir",
+                              dataDir.c_str(), "--script",   script.c_str(), nullptr};
+        ::execv(ORVEX_BINARY, const_cast<char* const*>(argv));
+        const std::string failure =
+            std::string("cannot run " ORVEX_BINARY ": ") + std::strerror(errno) + "\n";
+        [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, failure.data(), failure.size());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    if (pid < 0) return outcome;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    pid_t reaped = 0;
+    while (reaped == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reaped = ::waitpid(pid, &status, WNOHANG);
+    }
+    if (reaped == 0) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    return outcome;
+}
+
+std::vector<std::string> CorruptFiles(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt") != std::string::npos) found.push_back(name);
+    }
+    return found;
+}
+
+TEST(Kill, StoreSurvivesKillsAtRandomMomentsAndProgressNeverGoesBack) {
+    engine::testing::TempDir dir;
+    const fs::path data = fs::path(dir.path()) / "data";
+    fs::create_directories(data);
+    const fs::path store = data / "prefs.json";
+    const std::string script = dir.path() + "/run.orvex";
+    const std::string log = dir.path() + "/run.log";
+    const std::string tutorial = TutorialRoadAfterConsent();
+
+    std::mt19937 random(20240301);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::map<std::string, double> best;  // the highest value of each progress key seen on disk
+    nlohmann::json disk = nlohmann::json::object();
+    int killed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::ofstream(script, std::ios::trunc) << ScriptFor(disk, tutorial);
+        const Outcome outcome =
+            RunAndKill(data.string(), script, log, std::chrono::milliseconds(delays(random)));
+        if (outcome.killed) {
+            ++killed;
+        } else {
+            // A run that ended by itself before its kill must have ended well.
+            ASSERT_EQ(outcome.exitCode, 0) << ReadFile(log);
+        }
+
+        ASSERT_EQ(CorruptFiles(data), std::vector<std::string>{}) << ReadFile(log);
+        if (!fs::exists(store)) {
+            // Killed before the first write: nothing was ever stored.
+            ASSERT_TRUE(best.empty()) << "the store went away";
+            continue;
+        }
+        const std::string text = ReadFile(store);
+        disk = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(disk.is_discarded()) << "not JSON after the kill:\n" << text;
+        ASSERT_TRUE(disk.is_object()) << text;
+        for (const char* key : kProgressKeys) {
+            if (!disk.contains(key)) {
+                EXPECT_EQ(best.count(key), 0u) << key << " went away";
+                continue;
+            }
+            ASSERT_TRUE(disk[key].is_number()) << key << ": " << disk[key];
+            const double value = disk[key].get<double>();
+            const auto seen = best.try_emplace(key, value).first;
+            EXPECT_GE(value, seen->second) << key << " went back";
+            seen->second = std::max(seen->second, value);
+        }
+    }
+    // The test is worth its name only when most runs were really cut short, and the road has got far.
+    EXPECT_GE(killed, kRuns / 2);
+    EXPECT_EQ(disk.value("privacyVersion", 0), 1);
+
+    // A last, orderly start reads the store as it is.
+    std::ofstream(script, std::ios::trunc) << "frames 10\n";
+    const Outcome last = RunAndKill(data.string(), script, log, std::chrono::milliseconds(5000));
+    EXPECT_EQ(last.exitCode, 0) << ReadFile(log);
+    EXPECT_EQ(CorruptFiles(data), std::vector<std::string>{});
+}
+
+}  // namespace
