@@ -6,6 +6,7 @@
 #include "core/battery/battery_caller.h"
 #include "core/core_data.h"
 #include "core/core_machine.h"
+#include "core/settings/settings_controller.h"
 #include "core/upgrades/upgrade_table.h"
 #include "core/upgrades/upgrades.h"
 #include "core/views/view_load.h"
@@ -17,6 +18,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
@@ -29,6 +31,8 @@
 #include "framework/behaviours/canvas_layouter.h"
 #include "framework/localisation/localized.h"
 #include "framework/scenes/scene_link.h"
+#include "framework/sound/sound_library.h"
+#include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "menus/bar/bar_machine.h"
 #include "menus/bar/view_global_bars.h"
@@ -187,6 +191,27 @@ std::shared_ptr<engine::AudioMixer> GameMixer() {
     return mixer;
 }
 
+// Every effect and voice line as a prefab and a source below the core, which keeps them across scene
+// loads; the sound player plays pooled copies and follows the player's settings.
+void BuildSoundLibrary(engine::GameObject& core, const std::shared_ptr<engine::AudioMixer>& mixer) {
+    try {
+        const std::vector<SoundLibrary::Entry> library = SoundLibrary::Read();
+        SoundLibrary::RegisterPrefabs(library, mixer);
+        SoundLibrary::Build(core.transform(), library);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("The sound library could not be read: ") + e.what());
+    }
+    Sounds::SetSettingsSource(
+        [] {
+            Settings::Controller* settings = CoreMachine::Settings();
+            return settings == nullptr || settings->SFX();
+        },
+        [] {
+            Settings::Controller* settings = CoreMachine::Settings();
+            return settings == nullptr || settings->Voice();
+        });
+}
+
 void LinkScenes(CoreContext& context) {
     // A link that cannot be read is logged with its file and left empty; only its state is lost.
     auto link = [](const char* name) { return engine::Assets::TryLoad<SceneLinks::SceneLink>(name); };
@@ -240,6 +265,8 @@ void BuildBootScene(engine::Scene&) {
 
     // Tutorial and purchase reports to the social network, for the whole app.
     core->AddComponent<SocialEvents>();
+
+    BuildSoundLibrary(*core, machine->mixer);
 
     BuildOverlayBar(*machine);
 }

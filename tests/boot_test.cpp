@@ -42,6 +42,8 @@
 #include "services/notification/notification_controller.h"
 #include "services/video/video_controller.h"
 #include "tests/scenario_support.h"
+#include "engine/audio/audio_source.h"
+#include "framework/sound/sounds.h"
 
 namespace {
 
@@ -119,6 +121,20 @@ TEST_F(Boot, FreshInstallLoadsEnglishAndAsksForPrivacyWithPersonalisedAdsOn) {
     EXPECT_NE(data->rewardData, nullptr);
     EXPECT_NE(data->videoData, nullptr);
     EXPECT_EQ(CoreContext::maxTickets, 10);
+}
+
+// The boot scene carries the sound library for the whole app, and the sound player obeys the settings.
+TEST_F(Boot, TheSoundLibraryIsThereFromTheFirstScreenAndFollowsTheSettings) {
+    Launch();
+    engine::AudioSource* pickup = Sounds::Play("Pickup");
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_TRUE(pickup->isPlaying());
+    EXPECT_NE(Sounds::PlayVoice("Voice_Welcome"), nullptr);
+    CoreMachine::Settings()->SetSFX(false);
+    EXPECT_EQ(Sounds::Play("Pickup"), nullptr);
+    world->Step(300);  // scene loads keep the library
+    CoreMachine::Settings()->SetSFX(true);
+    EXPECT_NE(Sounds::Play("Pickup"), nullptr);
 }
 
 TEST_F(Boot, StoredEmptyLanguageStartsOnTheLanguageScreen) {
