@@ -242,8 +242,8 @@ TEST_F(MapStatesTest, BuyingAStageNeedsTheGlimcoinsAndDebitsOnlyThen) {
     for (Case c : {Case{25, true}, Case{19, false}, Case{20, true}}) {
         SCOPED_TRACE(c.wallet);
         Prefs::ResetForTests();
+        // The earlier cases' nodes stay in the scene until it goes: their levels must outlive them.
         nodes.clear();
-        levels.clear();
         Build({{"first", LevelState::Unlocked, 4}});
         auto* gate = GameObject::Create("Gate")->AddComponent<Stage>();
         gate->blocker = gate->gameObject()->AddComponent<engine::Animator>();
