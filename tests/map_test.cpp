@@ -3,6 +3,8 @@
 // a tap opens the recharge page instead.
 #include <gtest/gtest.h>
 
+#include "tests/scenario_support.h"
+
 #include <optional>
 #include <string>
 
@@ -54,18 +56,9 @@ protected:
         Prefs::SetInt("PlayedTutorial", 1);
         Prefs::SetString("pilotId", "");
         Prefs::Save();
-        CoreMachine::ResetStatics();
-        Core::CoreContext::ResetStatics();
-        Core::Ads::ResetForTests();
-        Core::IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
-        Game::GameDefinedMachine::levelDefinition = nullptr;
+        scenario::ResetGameStatics();
         world.emplace(engine::testing::World::Options{dir.path()});
         orvex::RegisterGame();
-        // Until the game's content registration names the level loaders itself.
-        Game::RegisterLevelLoaders();
         world->Boot();
         world->Step(5);
     }

@@ -3,6 +3,8 @@
 // the result screens: restart, next level, back to the map, and restarts the battery or the tokens refuse.
 #include <gtest/gtest.h>
 
+#include "tests/scenario_support.h"
+
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -53,13 +55,7 @@ protected:
             << R"({"privacyVersion": 1, "PlayedTutorial": 1, "upgrade.version": 2, "starTutorialWasShown": 1})";
         Prefs::ResetForTests();
         Prefs::Open(dir.path() + "/prefs.json");
-        Core::CoreMachine::ResetStatics();
-        Core::CoreContext::ResetStatics();
-        Core::Ads::ResetForTests();
-        Core::IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
+        scenario::ResetGameStatics();
         world.emplace(engine::testing::World::Options{dir.path()});
         orvex::RegisterGame();
         world->Boot();

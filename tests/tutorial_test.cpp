@@ -5,6 +5,8 @@
 // Sections: fixture · the lessons, flown · the whole road · side roads
 #include <gtest/gtest.h>
 
+#include "tests/scenario_support.h"
+
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -69,25 +71,9 @@ protected:
 
     // A fresh process on the data directory, run until the first core state's scene is in.
     void Launch() {
-        world.reset();
-        Prefs::Close();
-        Prefs::Open(PrefsPath());
-        CoreMachine::ResetStatics();
-        Quorvin::Orvex::Core::CoreContext::ResetStatics();
-        Quorvin::Orvex::Core::Ads::ResetForTests();
-        Quorvin::Orvex::Core::IAP::ResetForTests();
-        Quorvin::Localized::Reset();
-        Quorvin::Orvex::Core::Upgrades::Upgrades::needsRefund = false;
-        TimeProvider::timeScale = 1.0f;
-        engine::Assets::Clear();
-        world.emplace(engine::testing::World::Options{dir.path()});
-        orvex::RegisterGame();
-        world->Boot();
-        // The social network is up, as on a device that has met it before; the wrapper lives for the app.
+        scenario::Launch(world, dir.path());
+        // The social network is up, as on a device that has met it before; the boot scene's wrapper reports.
         engine::SocialNetwork::Simulated().SetInitialized(true);
-        engine::GameObject* social = engine::GameObject::Create("SocialEvents");
-        social->AddComponent<Quorvin::Orvex::Core::SocialEvents>();
-        engine::SceneManager::DontDestroyOnLoad(social);
         world->Step(5);
     }
 
