@@ -245,8 +245,8 @@ void BuildScreens() {
     Kit::Panel(t, "Card", Box(0.08f, 0.3f, 0.92f, 0.72f), Kit::Palette::Surface);
     chest->titleText = Kit::Label(t, "Title", Box(0.1f, 0.64f, 0.9f, 0.71f), Kit::Literal(""),
                                   Style(Kit::FontSize::Heading));
-    chest->iconImage = Kit::Panel(t, "Icon", Box(0.32f, 0.42f, 0.68f, 0.63f), Kit::Palette::SurfaceRaised);
-    chest->iconImage->SetRaycastTarget(false);
+    // The reward's own icon; the state names its sprite.
+    chest->iconImage = Kit::Icon(t, "Icon", Box(0.32f, 0.42f, 0.68f, 0.63f), "");
     chest->open =
         DialogButton(t, "Open", Box(0.52f, 0.32f, 0.88f, 0.39f), "map.chest.open", Kit::Palette::Positive);
     chest->back =

@@ -94,10 +94,11 @@ void BuildResult(engine::Transform* canvas) {
     for (int k = 0; k < 3; ++k) {
         // A slot shows the stars not earned; earned ones light over it.
         const float left = 0.24f + 0.19f * static_cast<float>(k);
-        Kit::Picture(t, names[k][0], Box(left, 0.67f, left + 0.14f, 0.75f), Palette::Background);
-        *stars[k][1] = Kit::Picture(t, names[k][1], Box(left - 0.015f, 0.66f, left + 0.155f, 0.76f), glow);
-        *stars[k][0] =
-            Kit::Picture(t, names[k][2], Box(left + 0.01f, 0.675f, left + 0.13f, 0.745f), Palette::Glimcoin);
+        UiKit::Icon(t, names[k][0], Box(left, 0.67f, left + 0.14f, 0.75f), UiKit::Sprites::Star, Palette::Background);
+        *stars[k][1] = UiKit::Icon(t, names[k][1], Box(left - 0.015f, 0.66f, left + 0.155f, 0.76f),
+                                   UiKit::Sprites::Star, glow);
+        *stars[k][0] = UiKit::Icon(t, names[k][2], Box(left + 0.01f, 0.675f, left + 0.13f, 0.745f),
+                                   UiKit::Sprites::Star, Palette::Glimcoin);
     }
     Kit::Label(t, "ScoreCaption", Box(0.1f, 0.6f, 0.9f, 0.64f), "defined.result.score",
                {FontSize::Small, Palette::TextMuted});
@@ -119,8 +120,9 @@ void BuildResult(engine::Transform* canvas) {
                                     Palette::SurfaceRaised);
     view->share =
         Kit::Button(t, "Share", Box(0.12f, 0.145f, 0.36f, 0.2f), "defined.share", Palette::SurfaceRaised);
+    // On the card, clear of the top bars.
     view->skip =
-        Kit::Button(t, "Skip", Box(0.74f, 0.94f, 0.96f, 0.985f), "defined.skip", Palette::SurfaceRaised);
+        Kit::Button(t, "Skip", Box(0.64f, 0.145f, 0.88f, 0.2f), "defined.skip", Palette::SurfaceRaised);
     view->battery = MakeBattery(t);
 }
 
@@ -131,7 +133,17 @@ void BuildResultFailed(engine::Transform* canvas) {
     view->canvasAnim = Kit::AnimatorNode(t, "Canvas");
     Kit::Card(t, Box(0.06f, 0.2f, 0.94f, 0.85f), "defined.failed.title");
     Kit::Picture(t, "Stripe", Box(0.06f, 0.835f, 0.94f, 0.85f), Palette::Danger);
-    view->levelName = Kit::Label(t, "LevelName", Box(0.1f, 0.66f, 0.9f, 0.73f), nullptr, {FontSize::Title});
+    view->levelName = Kit::Label(t, "LevelName", Box(0.1f, 0.72f, 0.9f, 0.78f), nullptr, {FontSize::Title});
+    // The run's figures side by side: distance on the left, score on the right.
+    UiKit::Icon(t, "DistanceIcon", Box(0.16f, 0.655f, 0.22f, 0.69f), UiKit::Sprites::Distance, Palette::TextMuted);
+    Kit::Label(t, "DistanceCaption", Box(0.23f, 0.655f, 0.5f, 0.69f), "defined.failed.distance",
+               {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    view->distance =
+        Kit::Label(t, "Distance", Box(0.12f, 0.6f, 0.5f, 0.655f), nullptr, {FontSize::Title, Palette::Text});
+    UiKit::Icon(t, "ScoreIcon", Box(0.56f, 0.655f, 0.62f, 0.69f), UiKit::Sprites::Energy);
+    Kit::Label(t, "ScoreCaption", Box(0.63f, 0.655f, 0.9f, 0.69f), "defined.result.score",
+               {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    view->score = Kit::Label(t, "Score", Box(0.5f, 0.6f, 0.88f, 0.655f), nullptr, {FontSize::Title, Palette::Energy});
     view->helpText = Kit::Label(t, "HelpText", Box(0.1f, 0.52f, 0.9f, 0.62f), "defined.failed.help",
                                 {FontSize::Body, Palette::TextMuted});
     view->helpButton = Kit::Button(t, "Help", Box(0.25f, 0.44f, 0.75f, 0.5f), "defined.failed.helpButton",
@@ -147,13 +159,19 @@ void BuildSideScreens(engine::Transform* canvas) {
     ViewGameSharing* sharing = Kit::View<ViewGameSharing>(canvas, "ViewGameSharing", Kit::Backdrop::Shade);
     engine::Transform* s = sharing->transform();
     Kit::Card(s, Box(0.06f, 0.15f, 0.94f, 0.8f), "defined.share");
-    sharing->shareImage = Kit::Picture(s, "ShareImage", Box(0.1f, 0.3f, 0.9f, 0.38f), Palette::Background);
     sharing->shareSquare =
         Kit::Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
     sharing->shareTall = Kit::Button(s, "ShareTall", Box(0.1f, 0.5f, 0.9f, 0.58f), "defined.share.tall");
     sharing->shareWide = Kit::Button(s, "ShareWide", Box(0.1f, 0.4f, 0.9f, 0.48f), "defined.share.wide");
+    // The replay button's face is the share image: bright while replays are recorded, dim when they
+    // are off; its icon dims with it.
     sharing->shareReplay =
-        Kit::Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay");
+        Kit::Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay", Palette::Text);
+    sharing->shareImage = sharing->shareReplay->gameObject()->GetComponent<engine::Image>();
+    sharing->shareIconImage = UiKit::Icon(sharing->shareReplay->transform(), "Icon", Box(0.04f, 0.15f, 0.16f, 0.85f),
+                                          "icon_replay", Palette::TextOnLight);
+    if (auto* label = sharing->shareReplay->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+        label->SetColor(Palette::Text);
     sharing->shareText =
         Kit::Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
 

@@ -393,10 +393,15 @@ void GameDefinedResultStateFailed::OnEnter() {
     timeChecked_.Set(battery->timeCheckedAction, [this] {
         if (view != nullptr) DefinedScreen::UpdateBatteryElement(view->battery);
     });
-    if (afterRun) SaveProgress(c.outcome.distance);
+    if (afterRun) {
+        shownDistance_ = c.outcome.distance;
+        shownScore_ = std::max(0, static_cast<int32_t>(SaveProgress(c.outcome.distance)));
+    }
 
     if (view != nullptr) {
         SetText(view->levelName, c.levelDefinition->fancyName);
+        SetText(view->distance, fmt::format("{0}", static_cast<int32_t>(std::floor(shownDistance_))));
+        SetText(view->score, fmt::format("{0}", shownScore_));
         buttonTokens_[0] = BindButton(view->restart, [this] {
             stateHelper->launch = Launch::CountdownStart;
             Restart();
@@ -447,7 +452,7 @@ void GameDefinedResultStateFailed::SetHelp(bool offered) {
 }
 
 // The defeat's values, once: the fly-on moves the drone on, so a later entry would save a longer run.
-void GameDefinedResultStateFailed::SaveProgress(float distance) {
+float GameDefinedResultStateFailed::SaveProgress(float distance) {
     GameDefinedContext& c = *context;
     LevelDeffinition& level = *c.levelDefinition;
     LevelData& data = level.data;
@@ -461,6 +466,7 @@ void GameDefinedResultStateFailed::SaveProgress(float distance) {
     if (score > static_cast<float>(data.bestScore)) data.bestScore = static_cast<int32_t>(score);
     data.bestDistance = std::max(data.bestDistance, distance);
     level.Save();
+    return score;
 }
 
 engine::Routine GameDefinedResultStateFailed::Enumerator() {

@@ -209,7 +209,11 @@ public:
     void OnQuit();
 
 private:
-    void SaveProgress(float distance);
+    // Saves the defeat's progress; gives its score.
+    float SaveProgress(float distance);
+    // The defeat's figures, shown on every entry (also back from an overlay page).
+    float shownDistance_ = 0.0f;
+    int32_t shownScore_ = 0;
     void OpenPage(const std::function<void(Bar::BackAction)>& show, bool quickShow);
     void SetHelp(bool offered);
     Subscription timeChecked_;

@@ -71,6 +71,9 @@ public:
     BatteryWidget battery;
     engine::Text* helpText = nullptr;
     engine::Button* helpButton = nullptr;
+    // How far the drone flew and what the run scored before the crash.
+    engine::Text* distance = nullptr;
+    engine::Text* score = nullptr;
 
     void SetQuickShow(bool quick);
 };
