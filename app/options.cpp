@@ -57,7 +57,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_option("--content-dir", o.contentDir, "The content folder (default: the source tree's)")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--script", o.script, "Automation script to run against the headless game")
+    app.add_option("--script", o.script, "Automation script that drives the game, in its window or headless")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_option("--services", o.services,

@@ -1,4 +1,5 @@
-// The automation script: a text file of commands, one a line, run against the headless game. Blank lines
+// The automation script: a text file of commands, one a line, run against the game (in its window or
+// headless). Blank lines
 // and comments (from a word starting with '#' to the end of the line) are skipped. The whole file is read
 // before the game starts, so a bad line stops the run before its first frame.
 //

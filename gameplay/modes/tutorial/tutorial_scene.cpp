@@ -7,6 +7,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/loop/application.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 #include "gameplay/modes/tutorial/game_tutorial_machine.h"
@@ -62,7 +63,11 @@ ViewGameHeader* BuildScreens(engine::RawImage*& runImage) {
     runImage = canvas.runImage;
 
     ViewGameHeader* header = Kit::BuildHeader(t, "Energy", false);
-    BuildOverlay<ViewTutorialSteering>("ViewTutorialSteering", t, "tutorial.steering");
+    // On a phone the finger steers; on a desktop the mouse stands in for it, and the lesson says so.
+    BuildOverlay<ViewTutorialSteering>(
+        "ViewTutorialSteering", t,
+        engine::Application::platform() == engine::RuntimePlatform::Android ? "tutorial.steering"
+                                                                            : "tutorial.steering.desktop");
     BuildOverlay<ViewTutorialObstacles1>("ViewTutorialObstacles1", t, "tutorial.obstacles1");
     BuildOverlay<ViewTutorialObstacles2>("ViewTutorialObstacles2", t, "tutorial.obstacles2");
     BuildOverlay<ViewTutorialDrain>("ViewTutorialDrain", t, "tutorial.drain");
