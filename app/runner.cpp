@@ -12,6 +12,7 @@
 
 #include "app/script.h"
 #include "app/service_controls.h"
+#include "core/process_state.h"
 #include "engine/assets/assets.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
@@ -95,7 +96,7 @@ void ShutDown() {
     engine::ObjectRegistry::Instance().SendQuit();
     engine::Application::quitting.Invoke();
     engine::Prefs::Close();
-    engine::Engine::ResetAll();
+    Quorvin::Orvex::ResetProcessState();
 }
 
 // Closes the run however it ends, so preferences are saved after a script error too.
@@ -130,7 +131,8 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
         err << "orvex: " << e.what() << "\n";
         return 2;
     }
-    engine::Engine::ResetAll();
+    // A run starts from the state a new process has, also when it is not the first in this process.
+    Quorvin::Orvex::ResetProcessState();
     std::unique_ptr<engine::IBackend> backend;
     try {
         if (!options.headless && makeBackend) backend = makeBackend(options);

@@ -83,7 +83,8 @@ BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
     if (!IsPageBuilt(page) || bar == nullptr) {
         engine::Debug::LogError(bar == nullptr ? "no overlay bar to show the " + name + " page"
                                                : name + " page is not built yet");
-        onBack.Invoke();
+        // Never at once: the caller is usually inside a state's entry, which the return would re-enter.
+        onBack.InvokeNextFrame();
         return nullptr;
     }
     return bar;
@@ -91,7 +92,14 @@ BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
 
 void BarMachine::Open(BarPage page, BackAction onBack) {
     context.AddBackAction(std::move(onBack));
-    activators_[static_cast<size_t>(page)](*this);
+    ++opening_;
+    try {
+        activators_[static_cast<size_t>(page)](*this);
+    } catch (...) {
+        --opening_;
+        throw;
+    }
+    --opening_;
 }
 
 void BarMachine::ShowBuyCoins(BackAction onBack) {
@@ -130,7 +138,12 @@ void BarMachine::ShowStoreError(BackAction onBack) { ShowPlain(BarPage::StoreErr
 
 void BarMachine::Close() {
     ActivateBehaviour<BarIdleState>();
-    context.GoBack();
+    // A page that closes while it is being opened returns at the next frame, not into its opener's
+    // entry.
+    if (opening_ > 0)
+        context.GoBackNextFrame();
+    else
+        context.GoBack();
 }
 
 void BarMachine::Reset() {
