@@ -261,6 +261,10 @@ TEST_F(RunScenario, SameSeedAndScriptEndTheSame) {
         bool operator==(const End&) const = default;
     };
     auto fly = [&] {
+        // As in a fresh process: the application clock's float steps depend on how far it has run,
+        // whatever ran before in this process.
+        TimeProvider::time = 0.0f;
+        TimeProvider::deltaTime = 0.0f;
         RunTestPlay* play = Boot();
         const engine::Vector2 base{540.0f, 800.0f};
         engine::Input::FeedFingerDown(3, base);
