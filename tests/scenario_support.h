@@ -24,6 +24,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
 #include "engine/input/input.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
@@ -46,6 +47,8 @@ inline void ResetGameStatics() {
     using namespace Quorvin::Orvex;
     Core::CoreMachine::ResetStatics();
     Core::CoreContext::ResetStatics();
+    // The platform's reminders belong to the app's past runs.
+    engine::LocalNotifications::Reset();
     Core::Ads::ResetForTests();
     Core::IAP::ResetForTests();
     Quorvin::Localized::Reset();
