@@ -25,6 +25,7 @@
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
+#include "gameplay/run/views/run_frame_helpers.h"
 #include "gameplay/run/views/view_game_header.h"
 
 namespace Quorvin::Orvex::Game::Defined {
@@ -109,25 +110,8 @@ void GameDefinedMachine::OnApplicationFocus(bool hasFocus) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDefinedContext::UpdateRenderTexture() {
-    if (renderTexture) {
-        renderTexture->Release();
-        renderTexture.reset();
-    }
-    engine::RenderTextureDescriptor descriptor = renderTextureDescriptor;
-    descriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
-    descriptor.height = static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
-    renderTextureDescriptor = descriptor;
-    renderTexture = std::make_shared<engine::RenderTexture>(descriptor);
-    renderTexture->Create();
-    if (player != nullptr) {
-        if (player->cameraPlayer != nullptr) player->cameraPlayer->SetTargetTexture(renderTexture);
-        if (player->cameraWorld != nullptr) player->cameraWorld->SetTargetTexture(renderTexture);
-        const float screenWidth = static_cast<float>(engine::Screen::width());
-        const float screenHeight = static_cast<float>(engine::Screen::height());
-        player->SetInputScale({static_cast<float>(descriptor.width) / screenWidth,
-                               static_cast<float>(descriptor.height) / screenHeight});
-    }
-    if (renderTextureTarget != nullptr) renderTextureTarget->SetTexture(renderTexture.get());
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
+                           renderTexture, player);
 }
 
 // --- reset -------------------------------------------------------------------------------------------------
