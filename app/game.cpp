@@ -79,7 +79,7 @@ nlohmann::json EndlessSummary() {
     nlohmann::json placed = nlohmann::json::array();
     for (const GameplayChunk* chunk : c.course.gameplay)
         for (const Trigger* trigger : chunk->temporaryTriggers())
-            placed.push_back(std::string(TriggerTypeName(trigger->type)));
+            if (trigger->type != TriggerType::Pickup) placed.push_back(std::string(TriggerTypeName(trigger->type)));
     const PlayerEntity* player = c.player;
     return {{"timeScale", c.timeScale},
             {"secondsPlayed", c.unscaledTimePassed},

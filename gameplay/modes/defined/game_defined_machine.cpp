@@ -30,16 +30,6 @@
 
 namespace Quorvin::Orvex::Game::Defined {
 
-namespace {
-
-template <class TLine, class TValue>
-TValue LineValue(TValue fallback) {
-    const TLine* line = Core::Upgrades::Upgrades::Get<TLine>();
-    return line != nullptr ? line->Get() : fallback;
-}
-
-}  // namespace
-
 // --- scene start -----------------------------------------------------------------------------------------
 
 void GameDefinedMachine::Start() {
@@ -120,10 +110,10 @@ void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
     EmptyCourse(c.course);
 
     RunHealth& run = c.run;
-    run.drainSpeed = LineValue<Core::Upgrades::DrainSpeed>(0.0f);
-    run.jetDuration = LineValue<Core::Upgrades::JetDuration>(0.0f);
-    run.shieldDurability = LineValue<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = LineValue<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
+    run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     // A star lasts no time and pays nothing in a story level.
     run.invincibilityEnergyBonus = 0;
     run.invincibilityDuration = 0.0f;

@@ -35,12 +35,6 @@ namespace Quorvin::Orvex::Game::Endless {
 
 namespace {
 
-template <class TLine, class TValue>
-TValue LineValue(TValue fallback) {
-    const TLine* line = Core::Upgrades::Upgrades::Get<TLine>();
-    return line != nullptr ? line->Get() : fallback;
-}
-
 template <class TLine>
 bool SpawnRange(float& min, float& max) {
     const TLine* line = Core::Upgrades::Upgrades::Get<TLine>();
@@ -158,9 +152,13 @@ void GameEndlessMachine::Start() {
     c.renderTextureTarget = renderTextureTarget;
     c.renderTextureBaseSize = {static_cast<float>(engine::Screen::width()),
                                static_cast<float>(engine::Screen::height())};
+    // The mode keeps the game mode it finds; with none set yet (no run flown since start-up) it shares the
+    // story levels' scale rather than reading an unset one.
+    if (gameSettings->GameMode() == Core::Settings::GameMode::None)
+        gameSettings->SetGameMode(Core::Settings::GameMode::Defined);
     c.renderTextureScale = gameSettings->RenderTextureScaleGameMode();
-    c.jetPickupRadius = LineValue<Core::Upgrades::JetEnergyCollection>(0.0f);
-    c.powerupCooldown = LineValue<Core::Upgrades::JetCooldown>(0.0f);
+    c.jetPickupRadius = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetEnergyCollection>(0.0f);
+    c.powerupCooldown = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
     c.UpdateRenderTexture();
 
     Home::Media::ShowMenuBackground(false);
@@ -222,12 +220,12 @@ void GameEndlessResetState::ResetRun(GameEndlessContext& c) {
     TimeProvider::timeScale = 1.0f;
 
     RunHealth& run = c.run;
-    run.drainSpeed = LineValue<Core::Upgrades::DrainSpeed>(0.0f);
+    run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
     run.invincibilityEnergyBonus = 0;
-    run.invincibilityDuration = LineValue<Core::Upgrades::InvincibilityDuration>(0.0f);
-    run.jetDuration = LineValue<Core::Upgrades::JetDuration>(0.0f);
-    run.shieldDurability = LineValue<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = LineValue<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.invincibilityDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::InvincibilityDuration>(0.0f);
+    run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     const GameSettings& settings = *c.settings;
     PlayerEntity& player = *c.player;
     player.Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability, run.jetDuration,

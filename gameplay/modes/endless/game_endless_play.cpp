@@ -38,8 +38,7 @@ using Core::CoreMachine;
 constexpr const char* kSensitivityKey = "inputSensitivity";
 
 float JetCooldownLength() {
-    const auto* line = Core::Upgrades::Upgrades::Get<Core::Upgrades::JetCooldown>();
-    return line != nullptr ? line->Get() : 0.0f;
+    return Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
 }
 
 void PickupFeedback(PlayerEntity& player) {

@@ -11,6 +11,7 @@
 #include "engine/routine/routine.h"
 #include "gameplay/modes/endless/game_endless_machine.h"
 #include "gameplay/run/views/widget_binders.h"
+#include "menus/bar/bar_context.h"
 #include "menus/bar/view_global_bars.h"
 
 namespace Quorvin::Orvex::Core {
