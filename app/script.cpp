@@ -22,6 +22,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/state_machine/machine_directory.h"
+#include "services/music/music_controller.h"
 
 namespace orvex {
 
@@ -400,6 +401,19 @@ nlohmann::json GameSummary() {
     for (const auto& [name, make] : SummarySections()) {
         nlohmann::json section = make();
         if (!section.is_null()) summary[name] = std::move(section);
+    }
+    using Quorvin::Orvex::Core::CoreMachine;
+    if (CoreMachine::instance() != nullptr) {
+        if (Quorvin::Orvex::Core::Audio::Music::Controller* music = CoreMachine::Music()) {
+            nlohmann::json tracks = nlohmann::json::array();
+            for (const auto& ref : music->tracks)
+                if (const engine::AudioSource* t = ref.Get()) tracks.push_back(t->isPlaying() && t->volume > 0.0f);
+            summary["music"] = {{"normal", music->IndexPlayingNormal()},
+                                {"stem", music->IndexPlayingStem()},
+                                {"step", music->StemStep()},
+                                {"volume", music->Volume()},
+                                {"audible", std::move(tracks)}};
+        }
     }
     return summary;
 }
