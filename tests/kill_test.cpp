@@ -221,6 +221,16 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
             seen->second = std::max(seen->second, value);
         }
     };
+    // An orderly first run agrees to the terms, so that there is a store to watch from the first round
+    // on, however slowly a loaded machine lets the pairs get going.
+    {
+        const std::string script = dir.path() + "/consent.orvex";
+        std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+        const Outcome first = RunAndKill(data.string(), script, dir.path() + "/consent.log", std::chrono::seconds(60));
+        ASSERT_EQ(first.exitCode, 0) << ReadFile(dir.path() + "/consent.log");
+        check("after the first run");
+        ASSERT_EQ(disk.value("privacyVersion", 0), 1);
+    }
     for (int round = 0; round < kRuns / 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string script = dir.path() + "/run" + std::to_string(round) + ".orvex";
@@ -260,8 +270,8 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
         check("after the kills");
         ASSERT_EQ(CorruptFiles(data), std::vector<std::string>{});
     }
-    // The store was there to be looked at while the two ran (how often depends on the machine's load).
-    EXPECT_GT(samples, 0);
+    // The store was looked at while the pairs ran (how often depends on the machine's load).
+    EXPECT_GT(samples, kRuns / 2);
     EXPECT_EQ(disk.value("privacyVersion", 0), 1);
 }
 
