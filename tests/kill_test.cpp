@@ -117,6 +117,18 @@ Outcome RunAndKill(const std::string& dataDir, const std::string& script, const 
     return outcome;
 }
 
+// The latest moment a kill may land: the road's usual length, or more on a machine so loaded that the
+// game takes longer than that just to start and agree (measured on a directory of its own).
+int MaxDelayMs(const std::string& scratch) {
+    fs::create_directories(scratch + "/data");
+    const std::string script = scratch + "/consent.orvex";
+    std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+    const auto start = std::chrono::steady_clock::now();
+    RunAndKill(scratch + "/data", script, scratch + "/consent.log", std::chrono::seconds(60));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return std::max(kMaxDelayMs, static_cast<int>(took.count()) * 3);
+}
+
 std::vector<std::string> CorruptFiles(const fs::path& dir) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -136,7 +148,7 @@ TEST(Kill, StoreSurvivesKillsAtRandomMomentsAndProgressNeverGoesBack) {
     const std::string tutorial = TutorialRoadAfterConsent();
 
     std::mt19937 random(20240301);
-    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, MaxDelayMs(dir.path() + "/timing"));
     std::map<std::string, double> best;  // the highest value of each progress key seen on disk
     nlohmann::json disk = nlohmann::json::object();
     int killed = 0;
@@ -195,7 +207,7 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
     const fs::path store = data / "prefs.json";
     const std::string tutorial = TutorialRoadAfterConsent();
     std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, MaxDelayMs(dir.path() + "/timing"));
     std::map<std::string, double> best;
     nlohmann::json disk = nlohmann::json::object();
     int samples = 0;
