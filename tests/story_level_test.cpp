@@ -245,10 +245,19 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
     ASSERT_NE(mixer, nullptr);
     const int before = camera->TriggerCount("CollectPickup");
     bool invulnerableMusic = false;
+    // What the player sees on the drone: the shield's bubble while it is up, the star's glow while
+    // the star lasts.
+    engine::Transform* bubble = player->drone->Find("Shield/Bubble");
+    engine::Transform* aura = player->droneEffectsAnimator->transform()->Find("StarAura");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(aura, nullptr);
+    bool bubbleSeen = false, auraSeen = false;
     const engine::Vector2 centre{540.0f, 900.0f};
     engine::Input::FeedFingerDown(1, centre);
     world->StepUntil(
         [&] {
+            bubbleSeen = bubbleSeen || (player->shielded() && bubble->gameObject()->activeInHierarchy());
+            auraSeen = auraSeen || (player->hasStar() && aura->gameObject()->activeInHierarchy());
             invulnerableMusic = invulnerableMusic || (mixer->currentSnapshot() != nullptr &&
                                                       mixer->currentSnapshot()->name() == "Invulnerable");
             return Story<GameDefinedResultState>() || Story<GameDefinedResultStateFailed>();
@@ -257,6 +266,8 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
     engine::Input::FeedFingerUp(1, centre);
     EXPECT_EQ(camera->TriggerCount("CollectPickup") - before, 3);
     EXPECT_TRUE(invulnerableMusic);
+    EXPECT_TRUE(bubbleSeen);
+    EXPECT_TRUE(auraSeen);
 }
 
 // The level's laser hums through the game's mixer, and the drone's tint blender works on its body.

@@ -217,8 +217,11 @@ bool Controller::IsFramerateBad(bool isEnteringState, bool isIncreasingQuality) 
         ResetSampling(now);
         return false;
     }
-    renderedFramesTimer += gap;
     lastTimeSample = now;
+    // One frame that took longer than a second is the machine stalling (a disk, another program, a
+    // first load), not the game running slowly: it is left out of the window, which goes on.
+    if (gap > kHitchTicks) return false;
+    renderedFramesTimer += gap;
     ++renderedFramesCount;
     if (renderedFramesTimer <= window) return false;
 

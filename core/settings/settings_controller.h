@@ -10,6 +10,7 @@
 
 #include "core/settings/performance_data.h"
 #include "engine/core/event.h"
+#include "engine/platform/clock.h"
 
 namespace engine {
 class AudioMixer;
@@ -56,6 +57,8 @@ public:
 
     engine::Event<> updateRenderTextureScale;  // the current mode's scale was recomputed
     PerformanceData* performance;
+    // A single frame longer than this is a stall of the machine, left out of the frame-rate window.
+    static constexpr int64_t kHitchTicks = engine::Clock::TicksPerSecond;
     int64_t lastTimeSample = 0;       // local ticks; starts at the minimum date
     int64_t renderedFramesTimer = 0;  // ticks
     int32_t renderedFramesCount = 0;

@@ -307,6 +307,26 @@ TEST_F(SamplerTest, TheWholeSecondsDivideTheFrameCount) {
     EXPECT_EQ(settings.renderedFramesCount, 0);
 }
 
+// A machine that stalls for a few seconds at the start of a level while the game itself draws at 60
+// frames a second: the stalls are left out, so the window does not read as a slow game.
+TEST_F(SamplerTest, StallsOfTheMachineAreLeftOutOfTheWindow) {
+    Controller settings = Make();
+    settings.SetDynamicResolution(false);
+    settings.IsFramerateBad(true, true);
+    for (int stall = 0; stall < 3; ++stall) {
+        Clock::AdvanceTicks(Second + Second / 2);  // 1.5 s on one frame
+        EXPECT_FALSE(settings.IsFramerateBad(false, true));
+        for (int i = 0; i < 30; ++i) {
+            Clock::AdvanceTicks(Second / 60);
+            EXPECT_FALSE(settings.IsFramerateBad(false, true));
+        }
+    }
+    EXPECT_EQ(settings.renderedFramesCount, 90);  // the stalls are not counted
+    EXPECT_EQ(RunWindow(settings, Second / 60), std::make_pair(false, 211));
+    // A game slow on every frame is still found out.
+    EXPECT_EQ(RunWindow(settings, 100 * Ms), std::make_pair(true, 51));
+}
+
 TEST_F(SamplerTest, EnteringAPauseOrAClockTurnedBackRestartsTheWindow) {
     Controller settings = Make();
     int adjusted = 0;

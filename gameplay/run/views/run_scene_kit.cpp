@@ -1,14 +1,19 @@
 // Sections: widgets · the run's canvas and screens · the drone's rig
 #include "gameplay/run/views/run_scene_kit.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effects.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -21,7 +26,6 @@
 #include "framework/behaviours/transform_helpers.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/views/camera_effects.h"
-#include "gameplay/run/views/invulnerable_sound.h"
 #include "gameplay/run/views/invulnerable_sound.h"
 #include "gameplay/run/views/view_game_header.h"
 #include "gameplay/run/views/view_game_pause.h"
@@ -253,6 +257,85 @@ engine::ParticleSystem* Puff(engine::Transform* drone, const char* name, engine:
     return puff;
 }
 
+// A see-through sphere around the drone, hidden until its animator shows it.
+engine::GameObject* Bubble(engine::Transform* parent, const char* name, engine::Color color, float scale) {
+    static const std::shared_ptr<engine::Mesh> sphere = engine::Mesh::CreateSphere();
+    engine::GameObject* bubble = engine::GameObject::Create(name, parent);
+    bubble->transform()->SetLocalScale(engine::Vector3{scale});
+    bubble->AddComponent<engine::MeshFilter>()->SetSharedMesh(sphere);
+    std::shared_ptr<engine::Material> material = engine::Material::Shared(std::string("drone#") + name);
+    material->SetColor(color);
+    bubble->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    bubble->SetActive(false);
+    return bubble;
+}
+
+nlohmann::json Shows(const char* path, bool on) {
+    return {{"path", path}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}};
+}
+
+nlohmann::json Pulse(const char* path, float from, float to, float seconds) {
+    return {{"path", path},
+            {"property", "scale"},
+            {"keys", {{0.0f, from, from, from}, {seconds * 0.5f, to, to, to}, {seconds, from, from, from}}}};
+}
+
+// The shield's animator: "Active" raises the bubble around the drone; "TakeDamage" makes it flare
+// once (the shield held a hit).
+const engine::AnimatorController* ShieldMotion() {
+    static const std::unique_ptr<engine::AnimatorController> controller = [] {
+        const nlohmann::json data = {
+            {"parameters",
+             {{{"name", "Active"}, {"type", "bool"}}, {{"name", "TakeDamage"}, {"type", "trigger"}}}},
+            {"defaultState", "Off"},
+            {"states",
+             {{{"name", "Off"}, {"clip", {{"curves", {Shows("Bubble", false)}}}}},
+              {{"name", "On"},
+               {"clip", {{"loop", true}, {"curves", {Shows("Bubble", true), Pulse("Bubble", 1.35f, 1.45f, 1.2f)}}}}},
+              {{"name", "Hit"},
+               {"clip", {{"curves", {Shows("Bubble", true), Pulse("Bubble", 1.4f, 1.9f, 0.3f)}}}}}}},
+            {"transitions",
+             {{{"from", "*"}, {"to", "Off"}, {"conditions", {{{"parameter", "Active"}, {"mode", "ifNot"}}}}},
+              {{"from", "Off"}, {"to", "On"}, {"conditions", {{{"parameter", "Active"}, {"mode", "if"}}}}},
+              {{"from", "On"}, {"to", "Hit"}, {"conditions", {{{"parameter", "TakeDamage"}, {"mode", "if"}}}}},
+              {{"from", "Hit"}, {"to", "On"}, {"exitTime", 1.0f}}}}};
+        return engine::AnimatorController::FromJson(data, "DroneShield");
+    }();
+    return controller.get();
+}
+
+// The drone's effects: while a star is active ("isInvulnerable") a golden glow pulses around it. The
+// states the reset plays by name end it at once.
+const engine::AnimatorController* DroneEffectsMotion() {
+    static const std::unique_ptr<engine::AnimatorController> controller = [] {
+        const nlohmann::json off = {{"curves", {Shows("StarAura", false)}}};
+        const nlohmann::json data = {
+            {"parameters",
+             {{{"name", "isInvulnerable"}, {"type", "bool"}},
+              {{"name", "isJet"}, {"type", "bool"}},
+              {{"name", "Health"}, {"type", "float"}},
+              {{"name", "Spawned"}, {"type", "bool"}},
+              {{"name", "hpDisabled"}, {"type", "bool"}},
+              {{"name", "Despawn"}, {"type", "trigger"}}}},
+            {"defaultState", "InvulnerableOff"},
+            {"states",
+             {{{"name", "InvulnerableOff"}, {"clip", off}},
+              {{"name", "DroneJetOff"}, {"clip", off}},
+              {{"name", "InvulnerableOn"},
+               {"clip",
+                {{"loop", true}, {"curves", {Shows("StarAura", true), Pulse("StarAura", 1.5f, 1.8f, 0.5f)}}}}}}},
+            {"transitions",
+             {{{"from", "*"},
+               {"to", "InvulnerableOn"},
+               {"conditions", {{{"parameter", "isInvulnerable"}, {"mode", "if"}}}}},
+              {{"from", "*"},
+               {"to", "InvulnerableOff"},
+               {"conditions", {{{"parameter", "isInvulnerable"}, {"mode", "ifNot"}}}}}}}};
+        return engine::AnimatorController::FromJson(data, "DroneEffects");
+    }();
+    return controller.get();
+}
+
 // A gauge up one side of the screen, emptying downwards as the health segment runs out.
 engine::Image* HealthGauge(engine::Transform* header, const char* name, float left) {
     Picture(header, (std::string(name) + "Track").c_str(), Box(left, 0.3f, left + 0.022f, 0.82f), kTrack);
@@ -278,9 +361,16 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
     player->cameraFollow = {0.55f, 0.0f, 0.2f};
     player->cameraOffsetSmooth = 6.0f;
     player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
+    player->droneEffectsAnimator->SetRuntimeAnimatorController(DroneEffectsMotion());
+    // The star's glow rides with the drone, below the effects' animator that shows it.
+    engine::GameObject* aura =
+        Bubble(player->droneEffectsAnimator->transform(), "StarAura", {1.0f, 0.82f, 0.25f, 0.38f}, 1.5f);
+    aura->AddComponent<MatchTransformTranslation>()->track = player->drone;
     // Carries the trail lines after the drone's model as it steers.
     player->effectsMatchTransform = Add<MatchTransformTranslation>("DroneFollow", root->transform());
     player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
+    player->shieldAnimator->SetRuntimeAnimatorController(ShieldMotion());
+    Bubble(player->shieldAnimator->transform(), "Bubble", {0.3f, 0.62f, 1.0f, 0.35f}, 1.4f);
     // Tints the drone's body: toward gold, red and cyan by the three blend values.
     MaterialColorBlender* tint = player->drone->gameObject()->AddComponent<MaterialColorBlender>();
     tint->color1 = {1.0f, 0.85f, 0.3f, 1.0f};
