@@ -218,7 +218,7 @@ bool Controller::IsFramerateBad(bool isEnteringState, bool isIncreasingQuality) 
         return false;
     }
     lastTimeSample = now;
-    // One frame that took longer than a second is the machine stalling (a disk, another program, a
+    // One frame that took longer than two seconds is the machine stalling (a disk, another program, a
     // first load), not the game running slowly: it is left out of the window, which goes on.
     if (gap > kHitchTicks) return false;
     renderedFramesTimer += gap;

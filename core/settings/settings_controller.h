@@ -58,7 +58,7 @@ public:
     engine::Event<> updateRenderTextureScale;  // the current mode's scale was recomputed
     PerformanceData* performance;
     // A single frame longer than this is a stall of the machine, left out of the frame-rate window.
-    static constexpr int64_t kHitchTicks = engine::Clock::TicksPerSecond;
+    static constexpr int64_t kHitchTicks = 2 * engine::Clock::TicksPerSecond;
     int64_t lastTimeSample = 0;       // local ticks; starts at the minimum date
     int64_t renderedFramesTimer = 0;  // ticks
     int32_t renderedFramesCount = 0;

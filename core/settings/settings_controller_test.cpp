@@ -314,7 +314,7 @@ TEST_F(SamplerTest, StallsOfTheMachineAreLeftOutOfTheWindow) {
     settings.SetDynamicResolution(false);
     settings.IsFramerateBad(true, true);
     for (int stall = 0; stall < 3; ++stall) {
-        Clock::AdvanceTicks(Second + Second / 2);  // 1.5 s on one frame
+        Clock::AdvanceTicks(2 * Second + Second / 2);  // 2.5 s on one frame
         EXPECT_FALSE(settings.IsFramerateBad(false, true));
         for (int i = 0; i < 30; ++i) {
             Clock::AdvanceTicks(Second / 60);
