@@ -4,6 +4,7 @@
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
 #include "core/core_data.h"
+#include "data/daily/daily_definition.h"
 #include "data/levels/level_list.h"
 #include "core/settings/performance_data.h"
 #include "core/upgrades/upgrade_table.h"
@@ -11,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
+#include "gameplay/modes/daily/daily_scene.h"
 #include "gameplay/modes/defined/defined_scene.h"
 #include "gameplay/modes/tutorial/tutorial_scene.h"
 #include "gameplay/run/data/run_content.h"
@@ -45,6 +47,7 @@ void RegisterContent() {
     Quorvin::Orvex::Game::RegisterRunLoaders();
     Quorvin::Orvex::Game::RegisterRewardProfileLoader();
     Quorvin::Orvex::Game::RegisterLevelLoaders();
+    Quorvin::Orvex::Game::RegisterDailyLoader();
 }
 
 // ---- stand-in scenes ----
@@ -69,7 +72,8 @@ void RegisterGame() {
     Quorvin::Orvex::Map::RegisterMapScene();
     engine::SceneRegistry::Register("Tutorial", Quorvin::Orvex::Game::Tutorial::TutorialScene::Build);
     engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
-    for (const char* name : {"Daily", "Endless", "Scan"})
+    engine::SceneRegistry::Register("Daily", Quorvin::Orvex::Game::Daily::DailyScene::Build);
+    for (const char* name : {"Endless", "Scan"})
         RegisterStandIn(name);
 }
 

@@ -20,6 +20,9 @@
 #include "engine/platform/clock.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "gameplay/modes/daily/game_daily_machine.h"
+#include "gameplay/modes/defined/game_defined_machine.h"
+#include "gameplay/run/data/gameplay_chunk.h"
 #include "framework/state_machine/machine_directory.h"
 
 namespace orvex {
@@ -341,7 +344,18 @@ nlohmann::json GameSummary() {
                                 {"machine", machineType},
                                 {"state", state.empty() ? nlohmann::json(nullptr) : nlohmann::json(state)}});
         });
-    return {{"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    nlohmann::json summary = {
+        {"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    // While a run is live: its gameplay pieces in course order.
+    const Quorvin::Orvex::Game::CourseState* course = nullptr;
+    if (auto* daily = Quorvin::Orvex::Game::Daily::GameDailyMachine::instance()) course = &daily->context.course;
+    if (auto* story = Quorvin::Orvex::Game::Defined::GameDefinedMachine::instance()) course = &story->context.course;
+    if (course != nullptr) {
+        nlohmann::json ids = nlohmann::json::array();
+        for (const Quorvin::Orvex::Game::GameplayChunk* piece : course->gameplay) ids.push_back(piece->id());
+        summary["course"] = std::move(ids);
+    }
+    return summary;
 }
 
 }  // namespace orvex

@@ -196,18 +196,6 @@ TEST_F(Home, WithoutTheCoreTheBootSceneIsLoaded) {
     EXPECT_NE(CoreMachine::instance(), nullptr);
 }
 
-TEST_F(Home, TheDailyEntrySaysItIsNotBuiltAndReturnsToTheMenu) {
-    Launch();
-    ASSERT_EQ(Click("HomeCanvas/MainMenu/Challenges"), engine::ui::ClickResult::Clicked);
-    EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
-    EXPECT_TRUE(Current<HomeMainState>());
-    // The core's challenges entry reaches the same screen.
-    world->log().Clear();
-    HomeMachine::ActivateChallenges();
-    EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
-    EXPECT_TRUE(Current<HomeMainState>());
-}
-
 TEST_F(Home, AFailedScanShowsTheErrorUntilOk) {
     beforeBoot = [] { CoreContext::showARError = true; };
     Launch();

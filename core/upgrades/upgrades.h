@@ -55,4 +55,11 @@ private:
     inline static const Upgrades* initialized_ = nullptr;
 };
 
+// The current value of an upgrade line, or fallback when the table has no such line.
+template <class TLine, class TValue>
+TValue ValueOr(TValue fallback) {
+    const TLine* line = Upgrades::Get<TLine>();
+    return line != nullptr ? line->Get() : fallback;
+}
+
 }  // namespace Quorvin::Orvex::Core::Upgrades

@@ -250,10 +250,7 @@ void GameDefinedState::FollowStems() {
 void GameDefinedStartState::OnEnter() {
     CoreMachine::StateHelper()->launch = Launch::None;
     startCountdown = Seconds;
-    cachedCountdown = 0.0f;
-    if (view.titleAnim != nullptr) view.titleAnim->Play("Idle");
-    if (view.root != nullptr) view.root->SetActive(true);
-    UpdateElements();
+    Countdown::Begin(view, cachedCountdown, startCountdown);
     Sounds::PlayVoice("Voice_Countdown");
 }
 
@@ -264,20 +261,11 @@ void GameDefinedStartState::OnUpdate() {
 }
 
 void GameDefinedStartState::OnLeave() {
-    if (view.root != nullptr) view.root->SetActive(false);
+    Countdown::End(view);
 }
 
 void GameDefinedStartState::UpdateElements() {
-    const float n = std::max(std::ceil(startCountdown), 0.0f);
-    if (n != cachedCountdown) {
-        if (view.title != nullptr)
-            view.title->SetText(n > 0.0f ? fmt::format("{0}", static_cast<int>(n)) : "GO!");
-        if (view.titleOverlay != nullptr && view.title != nullptr)
-            view.titleOverlay->SetText(view.title->text());
-        if (view.titleAnim != nullptr) view.titleAnim->SetTrigger(n > 0.0f ? "Tick" : "Go");
-        cachedCountdown = n;
-    }
-    if (view.description != nullptr) view.description->SetText("Get Ready!");
+    Countdown::UpdateElements(view, startCountdown, cachedCountdown);
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

@@ -1,0 +1,184 @@
+#include "gameplay/run/views/screen_binding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/core_context.h"
+#include "core/settings/settings_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "gameplay/run/data/game_settings.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/views/view_game_pause.h"
+#include "gameplay/run/views/view_low_performance.h"
+
+namespace Quorvin::Orvex::Game {
+
+namespace ScreenBinding {
+
+void OnClick(Unbinders& unbind, engine::Button* button, std::function<void()> action) {
+    if (button == nullptr) return;
+    const engine::EventToken token = button->onClick.Add(std::move(action));
+    unbind.push_back([button, token] { button->onClick.Remove(token); });
+}
+
+void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value, std::function<void(bool)> action) {
+    if (toggle == nullptr) return;
+    toggle->SetIsOnWithoutNotify(value);
+    const engine::EventToken token = toggle->onValueChanged.Add(std::move(action));
+    unbind.push_back([toggle, token] { toggle->onValueChanged.Remove(token); });
+}
+
+void OnSlide(Unbinders& unbind, engine::Slider* slider, float min, float max, float value,
+             std::function<void(float)> action) {
+    if (slider == nullptr) return;
+    slider->SetMinValue(min);
+    slider->SetMaxValue(max);
+    slider->SetValueWithoutNotify(value);
+    if (!action) return;
+    const engine::EventToken token = slider->onValueChanged.Add(std::move(action));
+    unbind.push_back([slider, token] { slider->onValueChanged.Remove(token); });
+}
+
+void Release(Unbinders& unbind) {
+    for (auto& remove : unbind) remove();
+    unbind.clear();
+}
+
+void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t frameRate) {
+    if (fps30 != nullptr) fps30->SetIsOnWithoutNotify(frameRate == 30);
+    if (fps60 != nullptr) fps60->SetIsOnWithoutNotify(frameRate == 60);
+}
+
+void ApplyMixer(std::string_view parameter, bool on) {
+    if (Core::CoreContext::mixer)
+        Core::Settings::Controller::ApplyVolumeSwitch(*Core::CoreContext::mixer, parameter, on);
+}
+
+namespace {
+constexpr std::string_view kSensitivityKey = "inputSensitivity";
+}
+
+void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::Controller& settings,
+                       const GameSettings& gameSettings, std::function<void(float)> onScale) {
+    Core::Settings::Controller* s = &settings;
+    ViewGamePause* v = &view;
+    SetFrameRateToggles(view.targetFPS30, view.targetFPS60, s->TargetFrameRate());
+    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60, [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
+    OnToggle(unbind, view.dynamicResolution, s->DynamicResolution(), [s, v](bool on) {
+        s->SetDynamicResolution(on);
+        v->SetDynamicResolution(on);
+    });
+    OnToggle(unbind, view.replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
+    OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
+    OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
+    OnToggle(unbind, view.music, s->Music(), [s](bool on) { s->SetMusic(on); });
+    OnToggle(unbind, view.sfx, s->SFX(), [s](bool on) {
+        s->SetSFX(on);
+        ApplyMixer(Core::Settings::Controller::SfxVolumeParameter, on);
+    });
+    OnToggle(unbind, view.voice, s->Voice(), [s](bool on) {
+        s->SetVoice(on);
+        ApplyMixer(Core::Settings::Controller::VoiceVolumeParameter, on);
+    });
+    OnSlide(unbind, view.renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
+            s->RenderTextureScaleGameMode(), std::move(onScale));
+    const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f), gameSettings.sensitivityMin,
+                                         gameSettings.sensitivityMax);
+    OnSlide(unbind, view.sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax, sensitivity, {});
+    view.SetDynamicResolution(s->DynamicResolution());
+}
+
+void BindLowPerformance(Unbinders& unbind, ViewLowPerformance& view, Core::Settings::Controller& settings,
+                        std::function<void(float)> onScale, std::function<void()> ok) {
+    Core::Settings::Controller* s = &settings;
+    ViewLowPerformance* v = &view;
+    SetFrameRateToggles(view.targetFPS30, view.targetFPS60, s->TargetFrameRate());
+    OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
+    OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
+    OnToggle(unbind, view.dontAskAgain, s->PerformanceLowDoNotAsk(), [s](bool on) { s->SetPerformanceLowDoNotAsk(on); });
+    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60, [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
+    OnToggle(unbind, view.dynamicResolution, s->DynamicResolution(), [s, v](bool on) {
+        s->SetDynamicResolution(on);
+        v->SetDynamicResolution(on);
+    });
+    OnSlide(unbind, view.renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
+            s->RenderTextureScaleGameMode(), std::move(onScale));
+    OnClick(unbind, view.back, ok);
+    OnClick(unbind, view.ok, ok);
+    view.SetDynamicResolution(s->DynamicResolution());
+}
+
+}  // namespace ScreenBinding
+
+FadedVolume::FadedVolume() : start_(engine::AudioListener::volume()) {}
+
+void FadedVolume::Set(float share) { engine::AudioListener::SetVolume(start_ * share); }
+
+void FadedVolume::Restore() {
+    if (restored_) return;
+    restored_ = true;
+    engine::AudioListener::SetVolume(start_);
+}
+
+namespace Countdown {
+
+void Begin(CountdownView& view, float& cachedCountdown, float startCountdown) {
+    cachedCountdown = 0.0f;
+    if (view.titleAnim != nullptr) view.titleAnim->Play("Idle");
+    if (view.root != nullptr) view.root->SetActive(true);
+    UpdateElements(view, startCountdown, cachedCountdown);
+}
+
+void UpdateElements(CountdownView& view, float startCountdown, float& cachedCountdown) {
+    const float n = std::max(std::ceil(startCountdown), 0.0f);
+    if (n != cachedCountdown) {
+        if (view.title != nullptr)
+            view.title->SetText(n > 0.0f ? fmt::format("{0}", static_cast<int>(n)) : "GO!");
+        if (view.titleOverlay != nullptr && view.title != nullptr)
+            view.titleOverlay->SetText(view.title->text());
+        if (view.titleAnim != nullptr) view.titleAnim->SetTrigger(n > 0.0f ? "Tick" : "Go");
+        cachedCountdown = n;
+    }
+    if (view.description != nullptr) view.description->SetText("Get Ready!");
+}
+
+void End(CountdownView& view) {
+    if (view.root != nullptr) view.root->SetActive(false);
+}
+
+}  // namespace Countdown
+
+void UpdateRunRenderTexture(engine::Vector2 baseSize, float scale, engine::RenderTextureDescriptor& descriptor,
+                            std::shared_ptr<engine::RenderTexture>& texture, engine::RawImage* target,
+                            PlayerEntity* player) {
+    if (texture) {
+        texture->Release();
+        texture.reset();
+    }
+    descriptor.width = static_cast<int>(std::ceil(baseSize.x * scale));
+    descriptor.height = static_cast<int>(std::ceil(baseSize.y * scale));
+    texture = std::make_shared<engine::RenderTexture>(descriptor);
+    texture->Create();
+    if (player != nullptr) {
+        if (player->cameraPlayer != nullptr) player->cameraPlayer->SetTargetTexture(texture);
+        if (player->cameraWorld != nullptr) player->cameraWorld->SetTargetTexture(texture);
+        const float screenWidth = static_cast<float>(engine::Screen::width());
+        const float screenHeight = static_cast<float>(engine::Screen::height());
+        player->SetInputScale({static_cast<float>(descriptor.width) / screenWidth,
+                               static_cast<float>(descriptor.height) / screenHeight});
+    }
+    if (target != nullptr) target->SetTexture(texture.get());
+}
+
+}  // namespace Quorvin::Orvex::Game

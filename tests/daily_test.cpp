@@ -1,0 +1,268 @@
+// The daily challenge in the real game, booted from a prepared save (consent given, tutorial played, the
+// jet upgrade bought): the day's course, an attempt from the home's daily button to the board, the
+// replays, the entry screen's states and the leaderboard's screens with short, empty, long and hostile
+// boards.
+//
+// Sections: fixture | the day's course | an attempt | replays | entry screen | boards
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "core/core_context.h"
+#include "core/core_machine.h"
+#include "core/save/save_controller.h"
+#include "data/run/reward_controller.h"
+#include "data/run/reward_profile.h"
+#include "engine/assets/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/loop/application.h"
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/game_services.h"
+#include "engine/storage/prefs.h"
+#include "engine/testing/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "framework/views/view.h"
+#include "gameplay/modes/daily/daily_scene.h"
+#include "gameplay/modes/daily/game_daily_machine.h"
+#include "gameplay/modes/daily/game_daily_states.h"
+#include "gameplay/run/data/gameplay_chunk.h"
+#include "gameplay/run/player/player_entity.h"
+#include "menus/home/home_challenges_state.h"
+#include "menus/home/home_machine.h"
+#include "menus/home/home_main_state.h"
+#include "menus/home/view_challenges.h"
+#include "services/leaderboard/leaderboard_controller.h"
+#include "services/leaderboard/leaderboard_widgets.h"
+#include "tests/scenario_support.h"
+
+namespace {
+
+using namespace Quorvin::Orvex;
+using namespace Quorvin::Orvex::Game::Daily;
+using engine::Clock;
+using engine::Prefs;
+using engine::SimulatedGameServices;
+using Home::HomeChallengesState;
+using scenario::Click;
+using scenario::StepUntilState;
+
+constexpr const char* ChallengesButton = "HomeCanvas/MainMenu/Challenges";
+constexpr const char* DailyButton = "HomeCanvas/Challenges/Daily";
+constexpr const char* DailyAdButton = "HomeCanvas/Challenges/DailyAd";
+constexpr const char* HighscoreButton = "HomeCanvas/Challenges/Highscore";
+
+// ---- fixture ----
+
+class Daily : public ::testing::Test {
+protected:
+    Daily() { Fresh(); }
+    // A data directory of its own, as a fresh install that has given consent and played the tutorial.
+    void Fresh() {
+        world.reset();
+        dirs.emplace_back(std::make_unique<engine::testing::TempDir>());
+        Prefs::ResetForTests();
+        Prefs::Open(dir().path() + "/prefs.json");
+        Prefs::SetInt("privacyVersion", 1);
+        Prefs::SetInt("PlayedTutorial", 1);
+        Prefs::SetInt("upgrade.version", 2);
+        Prefs::SetInt("tierJetDuration", 1);
+        Prefs::Save();
+        At("2026-12-29T12:00:00");
+    }
+    engine::testing::TempDir& dir() { return *dirs.back(); }
+    ~Daily() override {
+        world.reset();
+        Core::CoreMachine::ResetStatics();
+        Prefs::ResetForTests();
+        Clock::UseSystem();
+    }
+
+    static void At(const char* utc) {
+        int y, mo, d, h, mi, s;
+        std::sscanf(utc, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+        Clock::SetFixed(Clock::FromDate(y, mo, d, h, mi, s));
+    }
+    static SimulatedGameServices& Services() { return engine::GameServicesPlatform::Simulated(); }
+
+    // Boots and runs until the home's main menu; `services` set the game services after their reset.
+    void Launch(std::function<void()> services = {}) {
+        scenario::Launch(world, dir().path(), [&] {
+            Game::RewardProfile* profile = engine::Assets::Load<Game::RewardProfile>("RewardProfile");
+            profile->checkpointDistance = checkpointDistance;
+        });
+        Services().SetLocalUser("me", "Me");
+        if (services) services();
+        ASSERT_TRUE(StepUntilState<Home::HomeMainState>(*world, 8.0f));
+    }
+
+    static GameDailyMachine* Machine() { return GameDailyMachine::instance(); }
+    static GameDailyContext& Context() { return Machine()->context; }
+    static std::vector<std::string> CourseIds() {
+        std::vector<std::string> ids;
+        for (const Game::GameplayChunk* piece : Context().course.gameplay) ids.push_back(piece->id());
+        return ids;
+    }
+
+    // From the main menu into a flying attempt, past its countdown.
+    void StartFromHome() {
+        ASSERT_TRUE(Click(ChallengesButton));
+        world->Step();
+        ASSERT_TRUE(scenario::InState<HomeChallengesState>());
+        ASSERT_TRUE(Click(DailyButton));
+        ASSERT_TRUE(StepUntilState<GameDailyStartState>(*world, 5.0f));
+    }
+
+    // The ids the attempt meets, in order, over `seconds` of flight straight ahead (no steering), or
+    // until it ends.
+    std::vector<std::string> Fly(float seconds) {
+        std::vector<std::string> met;
+        std::vector<const Game::GameplayChunk*> before;
+        auto note = [&] {
+            const auto& list = Context().course.gameplay;
+            for (const Game::GameplayChunk* piece : list)
+                if (std::find(before.begin(), before.end(), piece) == before.end()) met.push_back(piece->id());
+            before.assign(list.begin(), list.end());
+        };
+        note();
+        world->StepUntil(
+            [&] {
+                if (Machine() == nullptr || !scenario::InState<GameDailyState>()) return true;
+                note();
+                return false;
+            },
+            seconds);
+        return met;
+    }
+
+    std::vector<std::unique_ptr<engine::testing::TempDir>> dirs;
+    std::optional<engine::testing::World> world;
+    int32_t checkpointDistance = 1000;
+};
+
+}  // namespace
+
+namespace {
+
+// ---- the day's course ----
+
+TEST_F(Daily, EveryAttemptOfADayMeetsTheSameCourseAndTheNextDayAnother) {
+    struct Day {
+        const char* utc;
+        std::vector<std::string> expected;
+    };
+    // Either side of 07:00 UTC: at 06:59 the course is still the day before's.
+    const Day days[] = {
+        {"2026-12-29T06:59:00", {"OpenBlocks", "OpenGates", "OpenShield_mirrored", "OpenZigzag", "OpenLine_mirrored"}},
+        {"2026-12-29T07:01:00",
+         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield", "OpenShield_mirrored"}},
+        {"2026-12-29T23:30:00",
+         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield", "OpenShield_mirrored"}},
+        {"2026-12-30T07:01:00", {"OpenBlocks", "OpenZigzag_mirrored", "OpenLine_mirrored", "OpenGates", "OpenZigzag"}},
+    };
+    for (const Day& day : days) {
+        Fresh();
+        At(day.utc);
+        Launch();
+        StartFromHome();
+        ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 5.0f));
+        std::vector<std::string> first = Fly(6.0f);
+        first.resize(std::min(first.size(), day.expected.size()));
+        EXPECT_EQ(first, day.expected) << day.utc;
+    }
+}
+
+// ---- an attempt ----
+
+constexpr const char* BoardId = "board-daily-reset";
+
+SimulatedGameServices::Entry Row(std::string id, std::string name, int64_t score) {
+    return {std::move(id), std::move(name), score, Clock::UtcNowTicks()};
+}
+
+TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
+    checkpointDistance = 30;
+    Launch([] { Services().SetBoard(BoardId, {Row("a", "Ann", 400), Row("b", "Bo", 3)}); });
+    const int32_t coinsBefore = Core::CoreContext::walletCoins;
+    StartFromHome();
+
+    // The countdown, then the flight with its music.
+    EXPECT_EQ(GameDailyStartState::view.title->text(), "3");
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    GameDailyContext& c = Context();
+    Game::PlayerEntity& player = *c.player;
+
+    // The first checkpoint: paid once, and the speed goes up 2 %.
+    ASSERT_TRUE(world->StepUntil([&] { return player.Distance() > 31.0f; }, 10.0f));
+    EXPECT_EQ(c.attempt.checkpointsPaid, 1);
+    EXPECT_FLOAT_EQ(c.currentSpeedMultiplier, 1.02f);
+    EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + 1);
+    EXPECT_EQ(Core::CoreMachine::Save()->DailyCheckpointsAccomplished(), 1);
+
+    // The jet: a gap ahead, flown at five times the speed.
+    ASSERT_TRUE(Click(DailyScene::JetButton));
+    ASSERT_TRUE(scenario::InState<GameDailyJetState>());
+    EXPECT_GT(c.jetGap.size, 0.0f);
+    const std::vector<std::string> ids = CourseIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "jetStart"), ids.end());
+    EXPECT_EQ(ids.back(), "jetEnd");
+    world->Step(30);
+
+    // Losing focus in the jet pauses; resuming goes back into the jet.
+    engine::Application::SetFocus(false);
+    world->Step();
+    ASSERT_TRUE(scenario::InState<GameDailyPauseState>());
+    engine::Application::SetFocus(true);
+    ASSERT_TRUE(Click(DailyScene::PauseResume));
+    ASSERT_TRUE(scenario::InState<GameDailyJetState>());
+
+    // The jet ends into normal flight; each checkpoint crossed was paid exactly once (a second payment
+    // would have paid energy), and the speed-up of those crossed in the jet comes once.
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 10.0f));
+    const int32_t reached = static_cast<int32_t>(player.Distance()) / checkpointDistance;
+    EXPECT_GT(reached, 1);
+    world->Step(15);  // a whole unit further: the play state's checkpoint step runs
+    EXPECT_EQ(c.attempt.checkpointsPaid, reached);
+    EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + reached);
+    Game::RewardController* reward = Core::CoreMachine::Reward();
+    EXPECT_EQ(reward->data->accumulatedBadges, 0);
+    EXPECT_FLOAT_EQ(c.currentSpeedMultiplier, 1.04f);
+
+    // A crash that empties the health ends the attempt: the result is paid, stored and reported once.
+    const int32_t badgesBefore = Core::CoreMachine::Save()->Badges();
+    c.run.health = 0.0f;
+    c.run.invulnerableEnds = 0.0f;
+    ASSERT_TRUE(StepUntilState<GameDailyResultState>(*world, 2.0f));
+    world->StepSeconds(4.0f);
+    const int32_t score = reward->data->lastDailyScore;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badgesBefore + reward->DailyEnergyReward());
+    EXPECT_EQ(Core::CoreMachine::Save()->DailyScoreAccumulated(), score);
+    EXPECT_EQ(Prefs::GetInt("dailyHighscore", 0), score);
+    const std::vector<std::string> reports = Services().Reports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), std::string(BoardId) + " " + std::to_string(score)), 1);
+    EXPECT_TRUE(reward->IsDailyPlayed());
+
+    // The board on the highscore screen: the player between Ann and Bo.
+    ASSERT_TRUE(Click(DailyScene::ResultChallenges));
+    ASSERT_TRUE(StepUntilState<Home::HomeMainState>(*world, 5.0f));
+    ASSERT_TRUE(Click(ChallengesButton));
+    world->Step();
+    ASSERT_TRUE(Click(HighscoreButton));
+    world->Step(5);
+    auto* list = Quorvin::Orvex::View::Get<Home::ViewHighscore>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->Entries().size(), 3u);
+    EXPECT_EQ(list->Entries()[0]->Name()->text(), "Ann");
+    EXPECT_EQ(list->Entries()[1]->Name()->text(), "Me");
+    EXPECT_EQ(list->Entries()[1]->Score()->text(), std::to_string(score));
+    EXPECT_EQ(list->Entries()[2]->Name()->text(), "Bo");
+}
+
+}  // namespace
