@@ -96,9 +96,9 @@ protected:
         scenario::Launch(world, dir().path(), [&] {
             Game::RewardProfile* profile = engine::Assets::Load<Game::RewardProfile>("RewardProfile");
             profile->checkpointDistance = checkpointDistance;
+            Services().SetLocalUser("me", "Me");
+            if (services) services();
         });
-        Services().SetLocalUser("me", "Me");
-        if (services) services();
         ASSERT_TRUE(StepUntilState<Home::HomeMainState>(*world, 8.0f));
     }
 
@@ -263,6 +263,98 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     EXPECT_EQ(list->Entries()[1]->Name()->text(), "Me");
     EXPECT_EQ(list->Entries()[1]->Score()->text(), std::to_string(score));
     EXPECT_EQ(list->Entries()[2]->Name()->text(), "Bo");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- entry screen ----
+
+bool Active(const engine::Component* part) { return part != nullptr && part->gameObject()->activeInHierarchy(); }
+
+TEST_F(Daily, TheEntryScreenFollowsTheDay) {
+    struct Case {
+        bool played, completed, online, signedIn;
+    };
+    const Case cases[] = {
+        {false, false, true, true},  {false, false, false, false}, {true, false, true, true},
+        {true, false, false, true},  {true, true, true, true},     {true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "played " << c.played << " completed " << c.completed << " online "
+                                          << c.online << " signed in " << c.signedIn);
+        Fresh();
+        if (c.played) {
+            Prefs::SetInt("dailyDaySeed", static_cast<int32_t>(Clock::LocalMidnightTicks() / Clock::TicksPerDay));
+            Prefs::SetInt("dailyPlayerScore", c.completed ? 1000000 : 1);
+            Prefs::Save();
+        }
+        Launch([&] {
+            Services().SetOnline(c.online);
+            Services().SetSignIn(c.signedIn ? SimulatedGameServices::SignIn::Succeeds : SimulatedGameServices::SignIn::Fails);
+            Services().SetBoard(BoardId, {Row("a", "Ann", 40)});
+        });
+        world->Step(5);
+        ASSERT_TRUE(Click(ChallengesButton));
+        world->Step();
+        auto* view = Quorvin::Orvex::View::Get<Home::ViewChallenges>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(Active(view->daily), !c.played);
+        EXPECT_EQ(Active(view->dailyAd), c.played);
+        EXPECT_EQ(Active(view->callToAction), c.played);
+        if (c.played) EXPECT_EQ(view->dailyAd->interactable(), c.online);
+        EXPECT_EQ(Active(view->challengeComplete), c.completed);
+        EXPECT_EQ(Active(view->tomorrowsGoal), c.completed);
+        EXPECT_EQ(view->score->text(), "0/1000 = ");
+        // The board's top rows only with a board to show.
+        const bool board = c.online && c.signedIn;
+        EXPECT_EQ(Active(view->leaderboardPreview->Button()), board);
+        EXPECT_EQ(view->leaderboardPreview->rank1->text(), board ? "1. Ann 40" : "");
+    }
+}
+
+// ---- boards ----
+
+TEST_F(Daily, TheBoardScreensWithShortEmptyLongAndHostileBoards) {
+    std::vector<SimulatedGameServices::Entry> longBoard;
+    for (int i = 0; i < 14; ++i) longBoard.push_back(Row("p" + std::to_string(i), "Pilot " + std::to_string(i), 500 - i));
+    longBoard.push_back(Row("me", "Me", 2));
+    const std::string hostile = "Eve\n<color=#00000000>hidden</color>\tand a name far too long to fit a row";
+    struct Case {
+        const char* name;
+        std::vector<SimulatedGameServices::Entry> board;
+        std::vector<std::string> rows;  // the names of the shown rows, the player's own last
+        bool noEntries;
+        std::string preview1;
+    };
+    const Case cases[] = {
+        {"short", {Row("a", "Ann", 40)}, {"Ann"}, false, "1. Ann 40"},
+        {"empty", {}, {}, true, ""},
+        {"long", longBoard,
+         {"Pilot 0", "Pilot 1", "Pilot 2", "Pilot 3", "Pilot 4", "Pilot 5", "Pilot 6", "Pilot 7", "Pilot 8", "Pilot 9", "Me"},
+         false, "1. Pilot 0 500"},
+        {"hostile", {Row("e", hostile, 90)}, {"Eve <color=#00000000>hid"}, false, "1. Eve <color=#00000000>hid 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Launch([&] { Services().SetBoard(BoardId, c.board); });
+        world->Step(5);
+        ASSERT_TRUE(Click(ChallengesButton));
+        world->Step();
+        auto* entry = Quorvin::Orvex::View::Get<Home::ViewChallenges>();
+        EXPECT_EQ(entry->leaderboardPreview->rank1->text(), c.preview1);
+        ASSERT_TRUE(Click(HighscoreButton));
+        world->Step(5);
+        auto* list = Quorvin::Orvex::View::Get<Home::ViewHighscore>();
+        std::vector<std::string> shown;
+        for (const Core::Leaderboard::HighscoreEntry* row : list->Entries())
+            if (Active(row)) shown.push_back(row->Name()->text());
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(Active(list->noEntries), c.noEntries);
+        for (const std::string& name : shown) EXPECT_EQ(name.find_first_of("\n\t"), std::string::npos);
+    }
 }
 
 }  // namespace
