@@ -25,6 +25,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -131,6 +132,15 @@ void BuildRefundView() {
     for (const std::string& name : Upgrades::EarlierTableNames())
         view->versions.push_back(
             engine::Assets::Load<Upgrades::UpgradeTable>(name)->Build(name, versions->transform()));
+}
+
+// A line over every screen while the player's progress is kept in memory only (a save that could not be
+// read nor moved aside, or another game using the data directory), for the whole session.
+void BuildSaveNotice() {
+    if (engine::Prefs::Saving()) return;
+    engine::Canvas* canvas = ScreenCanvas("SaveNoticeCanvas", 200, true);
+    Label(canvas->transform(), "SaveNotice", Band(0.005f, 0.035f), Key("save.notSaving"),
+          {FontSize::Small, Palette::Danger});
 }
 
 // ---- the overlay bar ----
@@ -305,6 +315,7 @@ void BuildBootScene(engine::Scene&) {
     BuildSoundLibrary(*core, machine->mixer);
 
     BuildOverlayBar(*machine);
+    BuildSaveNotice();
 }
 
 }  // namespace Quorvin::Orvex::Core
