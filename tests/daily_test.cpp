@@ -7,24 +7,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "core/battery/battery_controller.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "core/save/save_controller.h"
 #include "data/run/reward_controller.h"
 #include "data/run/reward_profile.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/platform/ad_sdk.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/game_services.h"
 #include "engine/storage/prefs.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -32,8 +37,11 @@
 #include "gameplay/modes/daily/daily_scene.h"
 #include "gameplay/modes/daily/game_daily_machine.h"
 #include "gameplay/modes/daily/game_daily_states.h"
+#include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/data/gameplay_chunk.h"
 #include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/triggers/trigger.h"
+#include "gameplay/run/views/view_game_header.h"
 #include "menus/home/home_challenges_state.h"
 #include "menus/home/home_machine.h"
 #include "menus/home/home_main_state.h"
@@ -355,6 +363,133 @@ TEST_F(Daily, TheBoardScreensWithShortEmptyLongAndHostileBoards) {
         EXPECT_EQ(Active(list->noEntries), c.noEntries);
         for (const std::string& name : shown) EXPECT_EQ(name.find_first_of("\n\t"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- replays ----
+
+// Ends the attempt in flight and waits for its result screen to be shown.
+void Crash(engine::testing::World& world, GameDailyContext& c) {
+    c.run.health = 0.0f;
+    ASSERT_TRUE(StepUntilState<GameDailyResultState>(world, 2.0f));
+    world.StepSeconds(4.0f);
+}
+
+TEST_F(Daily, AReplayAfterARewardedVideoAndAnotherOnAGoldenTicketFlyTheSameCourse) {
+    Prefs::SetInt("goldenTicketAmount", 1);
+    Prefs::Save();
+    Launch();
+    StartFromHome();
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    const std::vector<std::string> first = Fly(5.0f);
+    ASSERT_GE(first.size(), 4u);
+    Crash(*world, Context());
+    const int32_t badges = Core::CoreMachine::Save()->Badges();
+
+    // The rewarded video: the sound fades out for it and comes back, and a new attempt starts.
+    ASSERT_TRUE(Click(DailyScene::ResultRestart));
+    world->Step(3);
+    EXPECT_LT(engine::AudioListener::volume(), 1.0f);
+    ASSERT_TRUE(StepUntilState<GameDailyStartState>(*world, 5.0f));
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    EXPECT_EQ(Context().attempt.checkpointsPaid, 0);
+    EXPECT_FLOAT_EQ(Context().currentSpeedMultiplier, 1.0f);
+    std::vector<std::string> second = Fly(5.0f);
+    second.resize(first.size());
+    EXPECT_EQ(second, first);
+    const int32_t pickups = Context().run.energyPickedUp;
+    Crash(*world, Context());
+    // Its pickups' energy and the result's energy, paid again for the new attempt.
+    EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badges + 3 * pickups + Core::CoreMachine::Reward()->DailyEnergyReward());
+
+    // The golden ticket: spent, marked for today, and the attempt flies with it.
+    ASSERT_TRUE(Click(DailyScene::ResultTicket));
+    EXPECT_EQ(Prefs::GetInt("goldenTicketAmount", 0), 0);
+    EXPECT_TRUE(Core::CoreMachine::Reward()->GoldenTicketActive());
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 8.0f));
+    EXPECT_TRUE(Context().player->gameHeader->goldenTicketGrp->activeSelf());
+    std::vector<std::string> third = Fly(5.0f);
+    third.resize(first.size());
+    EXPECT_EQ(third, first);
+    Crash(*world, Context());
+    // Used up with the attempt's end.
+    EXPECT_FALSE(Core::CoreMachine::Reward()->GoldenTicketActive());
+}
+
+// A score report while the result screen waits across 07:00 UTC: the new day's refresh sends nothing.
+TEST_F(Daily, TheDayChangeOnTheResultScreenReportsNothing) {
+    At("2026-12-30T06:59:50");
+    Launch();
+    StartFromHome();
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    world->StepSeconds(2.0f);
+    Crash(*world, Context());
+    const size_t reports = Services().Reports().size();
+    EXPECT_EQ(reports, 1u);
+    engine::Clock::Advance(30.0);
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(Services().Reports().size(), reports);
+}
+
+}  // namespace
+
+ORVEX_DEFINE_COUNTING_ALLOCATOR();
+
+namespace {
+
+// ---- allocations ----
+
+// Steady flight of the day's course, as in a story level: once warm, no frame allocates (frames that
+// flush the store to disk are writes by design and left out).
+TEST_F(Daily, SteadyFlightAllocatesNothing) {
+    if (!engine::testing::AllocationCounter::Installed()) GTEST_SKIP() << "no counting allocator linked";
+    Launch([] {
+        Game::GameSettings* settings = engine::Assets::Load<Game::GameSettings>("GameSettings");
+        settings->energyPenaltyOnObstacle = 0.0f;
+        settings->startHealth = 1000.0f;
+        Services().SetBoard(BoardId, {Row("a", "Ann", 300), Row("b", "Bo", 700)});
+    });
+    StartFromHome();
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    const engine::Vector2 base{540.0f, 800.0f};
+    engine::Input::FeedFingerDown(1, base);
+    int frame = 0;
+    auto fly = [&] {
+        engine::Input::FeedFingerMove(1, base + engine::Vector2{250.0f * std::sin(frame++ * 0.05f), 0.0f});
+        world->Step();
+    };
+    // Warm: past the last tier every pool and list has grown to what the day's course needs.
+    for (int f = 0; f < 60 * 300; ++f) fly();
+    ASSERT_TRUE(scenario::InState<GameDailyState>());
+    // The play-time battery checks its stored times a few times a second in every scene (its timer wraps);
+    // those reads are the battery's, not the run's, and are left out like the store's writes.
+    Core::Battery::Controller* battery = Core::CoreMachine::Battery();
+    int counted = 0;
+    for (int f = 0; f < 60 * 20; ++f) {
+        const int writes = Prefs::WriteCount();
+        const float timer = battery->checkTimer;
+        const size_t logged = world->log().Lines().size();
+        engine::testing::AllocationCounter counter;
+        fly();
+        const long long allocations = counter.count();
+        if (Prefs::WriteCount() != writes || battery->checkTimer < timer) continue;
+        // A frame that logs (a checkpoint, a sound missing in this test process) is an event, not steady.
+        if (world->log().Lines().size() != logged) continue;
+        // A hit's feedback (the camera's shake) is an event of its frame, not steady flight.
+        const auto& touched = Context().player->triggers;
+        if (std::any_of(touched.begin(), touched.end(), [](const Game::Trigger* t) {
+                return t != nullptr && t->type == Game::TriggerType::Obstacle;
+            }))
+            continue;
+        ++counted;
+        EXPECT_EQ(allocations, 0) << "frame " << f << " at " << Context().player->Distance();
+    }
+    EXPECT_GT(counted, 60 * 10);
+    engine::Input::FeedFingerUp(1, base);
 }
 
 }  // namespace
