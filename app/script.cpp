@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
+#include "core/core_machine.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -24,6 +25,7 @@
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/run/data/gameplay_chunk.h"
 #include "framework/state_machine/machine_directory.h"
+#include "services/music/music_controller.h"
 
 namespace orvex {
 
@@ -372,6 +374,19 @@ nlohmann::json GameSummary() {
         nlohmann::json ids = nlohmann::json::array();
         for (const Quorvin::Orvex::Game::GameplayChunk* piece : course->gameplay) ids.push_back(piece->id());
         summary["course"] = std::move(ids);
+    }
+    using Quorvin::Orvex::Core::CoreMachine;
+    if (CoreMachine::instance() != nullptr) {
+        if (Quorvin::Orvex::Core::Audio::Music::Controller* music = CoreMachine::Music()) {
+            nlohmann::json tracks = nlohmann::json::array();
+            for (const auto& ref : music->tracks)
+                if (const engine::AudioSource* t = ref.Get()) tracks.push_back(t->isPlaying() && t->volume > 0.0f);
+            summary["music"] = {{"normal", music->IndexPlayingNormal()},
+                                {"stem", music->IndexPlayingStem()},
+                                {"step", music->StemStep()},
+                                {"volume", music->Volume()},
+                                {"audible", std::move(tracks)}};
+        }
     }
     return summary;
 }

@@ -233,9 +233,10 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     // The jet ends into normal flight; each checkpoint crossed was paid exactly once (a second payment
     // would have paid energy), and the speed-up of those crossed in the jet comes once.
     ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 10.0f));
+    // The play state's next whole unit applies the speed-up of those the jet paid.
+    ASSERT_TRUE(world->StepUntil([&] { return c.attempt.lastCheckpoint > 1; }, 1.0f));
     const int32_t reached = static_cast<int32_t>(player.Distance()) / checkpointDistance;
     EXPECT_GT(reached, 1);
-    world->Step(15);  // a whole unit further: the play state's checkpoint step runs
     EXPECT_EQ(c.attempt.checkpointsPaid, reached);
     EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + reached);
     Game::RewardController* reward = Core::CoreMachine::Reward();

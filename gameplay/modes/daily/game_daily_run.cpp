@@ -37,6 +37,7 @@
 #include "gameplay/run/triggers/trigger.h"
 #include "gameplay/run/views/view_game_header.h"
 #include "services/leaderboard/leaderboard_controller.h"
+#include "services/music/music_controller.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -51,9 +52,16 @@ void ApplySensitivity(PlayerEntity& player, const GameSettings& settings) {
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
 }
 
-// The stem music starts here once the music service plays stems; until then the call point stands.
-void StartStems(float delaySeconds) { (void)delaySeconds; }
-void StopAllMusic() {}
+// The day's song from its first stem, at full volume; the steps count from what it answers.
+void StartStems(GameDailyContext& c, float delaySeconds) {
+    Core::Audio::Music::Controller* music = CoreMachine::Music();
+    c.attempt.stemStepBuffer = music->PlayStem(0, false, false, delaySeconds);
+    music->SetVolume(1.0f);
+}
+
+void StopAllMusic() {
+    CoreMachine::Music()->StopAll();
+}
 
 // The leaderboard's rows as course markers: each row's score read as a distance; over the markers that
 // have a row (a short or empty board, offline, has fewer).
@@ -193,8 +201,7 @@ void GameDailyStartState::OnUpdate() {
     Countdown::UpdateElements(view, startCountdown, cachedCountdown);
     if (startCountdown < 0.0f) {
         // The flight starts with its music, whatever the voice lines do.
-        context->attempt.stemStepBuffer = 0;
-        StartStems(0.0f);
+        StartStems(*context, 0.0f);
         machine->ActivateBehaviour<GameDailyState>();
     }
 }
@@ -267,7 +274,7 @@ void GameDailyState::OnEnter() {
     if (line != nullptr) {
         engine::AudioSource* voice = Sounds::PlayVoice(line);
         const float length = voice != nullptr && voice->clip() ? voice->clip()->length() : 0.0f;
-        StartStems(std::max(length - 0.25f, 0.0f));
+        StartStems(c, std::max(length - 0.25f, 0.0f));
     }
     if (leaderboard != nullptr) leaderboard->UpdateScores(true);
 }
@@ -455,16 +462,9 @@ void DailyProgress::StoreAccumulated(int32_t score, int32_t wholeDistance) {
 // --- stems and music ---------------------------------------------------------------------------------------
 
 void GameDailyState::FollowStems() {
-    GameDailyContext& c = *context;
-    AttemptCounters& a = c.attempt;
-    if (c.run.energyPickedUp != a.energyCountLast) {
-        a.energyCountLast = c.run.energyPickedUp;
-        ++a.stemStepBuffer;
-    }
-    if (c.run.damageCount != a.hitCountLast) {
-        a.hitCountLast = c.run.damageCount;
-        a.stemStepBuffer = 0;
-    }
+    AttemptCounters& a = context->attempt;
+    Game::FollowStems(context->run.energyPickedUp, context->run.damageCount, a.energyCountLast, a.hitCountLast,
+                      a.stemStepBuffer);
 }
 
 // --- jet ---------------------------------------------------------------------------------------------------

@@ -38,6 +38,7 @@
 #include "menus/bar/bar_machine.h"
 #include "services/ads/ads.h"
 #include "services/leaderboard/leaderboard_controller.h"
+#include "services/music/music_controller.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -78,6 +79,7 @@ void GameDailyResultState::OnEnter() {
     view = View::Get<ViewGameDailyResult>();
     bar = View::Get<Bar::ViewGlobalBars>();
 
+    if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
     // Paid once, on the entry that follows the attempt; a return from a page pays nothing again.
     const bool firstEntry = c.runJustEnded;
     if (firstEntry) {
@@ -235,7 +237,6 @@ void GameDailyResultState::OnPlayAd() {
 
 engine::Routine GameDailyResultState::AwaitAdResult() {
     FadedVolume volumes;
-    // The music's own volume fades with the listener once the music service plays songs.
     for (float elapsed = 0.0f; elapsed < kAdFadeSeconds; elapsed += TimeProvider::deltaTime) {
         volumes.Set(1.0f - elapsed / kAdFadeSeconds);
         co_yield nullptr;
@@ -268,11 +269,15 @@ void GameDailyPauseState::OnEnter() {
         OnClick(unbind_, view->quit, [this] { OnQuit(); });
         OnClick(unbind_, view->back, [] { CoreMachine::LoadChallenges(); });
         if (view->restart != nullptr) view->restart->gameObject()->SetActive(false);
-        BindPauseSettings(unbind_, *view, *s, *context->settings, [s, c](float value) {
-            s->SetRenderTextureScaleAllModes(value);
-            c->renderTextureScale = value;
-            c->UpdateRenderTexture();
-        });
+        // Music back on: the day's song from its first stem.
+        BindPauseSettings(
+            unbind_, *view, *s, *context->settings,
+            [s, c](float value) {
+                s->SetRenderTextureScaleAllModes(value);
+                c->renderTextureScale = value;
+                c->UpdateRenderTexture();
+            },
+            [] { CoreMachine::Music()->PlayStem(0, true, false, 0.0f); });
         view->Show();
     }
     if (context->globalLaser != nullptr) context->globalLaser->OnPause(true);

@@ -22,6 +22,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
+#include "services/music/music_controller.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/data/game_settings.h"
@@ -97,11 +98,15 @@ void GameDefinedPauseState::Bind() {
         if (v != nullptr) v->Hide();
         CoreMachine::LoadMap();
     });
-    BindPauseSettings(unbind_, *view, *s, *context->settings, [s, c](float value) {
-        s->SetRenderTextureScaleAllModes(value);
-        c->renderTextureScale = value;
-        c->UpdateRenderTexture();
-    });
+    // Music back on: the stems carry on from where they were.
+    BindPauseSettings(
+        unbind_, *view, *s, *context->settings,
+        [s, c](float value) {
+            s->SetRenderTextureScaleAllModes(value);
+            c->renderTextureScale = value;
+            c->UpdateRenderTexture();
+        },
+        [] { CoreMachine::Music()->PlayStem(-1, false, false, 0.0f); });
 }
 
 void GameDefinedPauseState::OnUpdate() {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/core_context.h"
+#include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -21,6 +22,10 @@
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/views/view_game_pause.h"
 #include "gameplay/run/views/view_low_performance.h"
+#include "core/core_data.h"
+#include "framework/sound/sounds.h"
+#include "services/music/music_controller.h"
+#include "services/music/music_data.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -70,7 +75,8 @@ constexpr std::string_view kSensitivityKey = "inputSensitivity";
 }
 
 void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::Controller& settings,
-                       const GameSettings& gameSettings, std::function<void(float)> onScale) {
+                       const GameSettings& gameSettings, std::function<void(float)> onScale,
+                       std::function<void()> musicOn) {
     Core::Settings::Controller* s = &settings;
     ViewGamePause* v = &view;
     SetFrameRateToggles(view.targetFPS30, view.targetFPS60, s->TargetFrameRate());
@@ -82,7 +88,15 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
     OnToggle(unbind, view.replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
     OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
     OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
-    OnToggle(unbind, view.music, s->Music(), [s](bool on) { s->SetMusic(on); });
+    OnToggle(unbind, view.music, s->Music(), [s, musicOn = std::move(musicOn)](bool on) {
+        s->SetMusic(on);
+        if (Core::CoreMachine::instance() == nullptr) return;
+        if (on) {
+            if (musicOn) musicOn();
+        } else if (Core::Audio::Music::Controller* music = Core::CoreMachine::Music()) {
+            music->StopAll();
+        }
+    });
     OnToggle(unbind, view.sfx, s->SFX(), [s](bool on) {
         s->SetSFX(on);
         ApplyMixer(Core::Settings::Controller::SfxVolumeParameter, on);
@@ -121,14 +135,53 @@ void BindLowPerformance(Unbinders& unbind, ViewLowPerformance& view, Core::Setti
 
 }  // namespace ScreenBinding
 
-FadedVolume::FadedVolume() : start_(engine::AudioListener::volume()) {}
+namespace {
+Core::Audio::Music::Controller* LiveMusic() {
+    return Core::CoreMachine::instance() != nullptr ? Core::CoreMachine::Music() : nullptr;
+}
+}  // namespace
 
-void FadedVolume::Set(float share) { engine::AudioListener::SetVolume(start_ * share); }
+FadedVolume::FadedVolume() : start_(engine::AudioListener::volume()) {
+    if (Core::Audio::Music::Controller* music = LiveMusic()) music_ = music->globalMusicVolume;
+}
+
+void FadedVolume::Set(float share) {
+    engine::AudioListener::SetVolume(start_ * share);
+    if (Core::Audio::Music::Controller* music = LiveMusic()) music->SetVolume(music_ * share);
+}
 
 void FadedVolume::Restore() {
     if (restored_) return;
     restored_ = true;
     engine::AudioListener::SetVolume(start_);
+    if (Core::Audio::Music::Controller* music = LiveMusic()) music->SetVolume(music_);
+}
+
+void FollowStems(int32_t energyPickedUp, int32_t damageCount, int32_t& energyCountLast, int32_t& hitCountLast,
+                 int32_t& stemStepBuffer) {
+    Core::Audio::Music::Controller* music = LiveMusic();
+    Core::Audio::Music::MusicData* musicData =
+        Core::CoreMachine::instance() != nullptr && Core::CoreMachine::Data() ? Core::CoreMachine::Data()->Music() : nullptr;
+    if (energyPickedUp != energyCountLast) {
+        energyCountLast = energyPickedUp;
+        ++stemStepBuffer;
+        const int32_t perStep = musicData != nullptr ? musicData->stemStepOnEnergy : 0;
+        if (perStep > 0 && stemStepBuffer >= perStep) {
+            if (music != nullptr) {
+                const int32_t before = music->StemStep();
+                music->SetStemStep(before + 1);
+                if (music->StemStep() != before) Sounds::Play(musicData->stemStepSound);
+            }
+            stemStepBuffer %= perStep;
+        }
+        if (musicData != nullptr) musicData->lastStemEnergyBuffer = stemStepBuffer;
+    }
+    if (damageCount != hitCountLast) {
+        hitCountLast = damageCount;
+        if (music != nullptr) music->SetStemStep(std::max(music->StemStep() - 1, 1));
+        if (musicData != nullptr) musicData->lastStemEnergyBuffer = 0;
+        stemStepBuffer = 0;
+    }
 }
 
 namespace Countdown {

@@ -74,10 +74,11 @@ void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t f
 // The mixer's volume switch for a sound group ("SFX/Volume", "Voice/Volume").
 void ApplyMixer(std::string_view parameter, bool on);
 // The settings rows of a run's pause screen, each bound to its setting: frame rate, dynamic resolution,
-// replay, glitch, bloom, music, effects and voice, the render scale (onScale) and the sensitivity slider
-// (read back on leave).
+// replay, glitch, bloom, music (musicOn starts it again; off stops it all), effects and voice, the render
+// scale (onScale) and the sensitivity slider (read back on leave).
 void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::Controller& settings,
-                       const GameSettings& gameSettings, std::function<void(float)> onScale);
+                       const GameSettings& gameSettings, std::function<void(float)> onScale,
+                       std::function<void()> musicOn);
 // The low-performance dialog's rows and its way back (ok).
 void BindLowPerformance(Unbinders& unbind, ViewLowPerformance& view, Core::Settings::Controller& settings,
                         std::function<void(float)> onScale, std::function<void()> ok);
@@ -98,8 +99,14 @@ public:
 
 private:
     float start_;
+    float music_ = 0.0f;  // the music service's own volume (0 without one)
     bool restored_ = false;
 };
+
+// The stem music follows a run's pickups up and its hits down: every stemStepOnEnergy frames with new
+// pickups one more track sounds (with the step's sound), a hit takes one away (never the last).
+void FollowStems(int32_t energyPickedUp, int32_t damageCount, int32_t& energyCountLast, int32_t& hitCountLast,
+                 int32_t& stemStepBuffer);
 
 // The countdown's texts and animation, linked by the scene when the overlay offers its countdown view.
 struct CountdownView {
