@@ -31,7 +31,8 @@ namespace Quorvin::Orvex::Home {
 
 namespace {
 using Core::CoreMachine;
-using namespace Game::ScreenBinding;
+using Game::OnClick;
+using Game::Release;
 constexpr float kAdFadeSeconds = 0.15f;
 
 void Write(engine::Text* text, const std::string& value) {

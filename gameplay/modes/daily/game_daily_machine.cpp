@@ -23,6 +23,7 @@
 #include "gameplay/run/data/world_chunk.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
+#include "gameplay/run/views/run_frame_helpers.h"
 #include "gameplay/run/views/screen_binding.h"
 #include "menus/home/home_media.h"
 
@@ -50,8 +51,8 @@ void GameDailyMachine::Start() {
     c.renderTextureBaseSize = {static_cast<float>(engine::Screen::width()),
                                static_cast<float>(engine::Screen::height())};
     c.renderTextureScale = gameSettings->RenderTextureScaleGameMode();
-    c.jetPickupRadius = Core::Upgrades::ValueOr<Core::Upgrades::JetEnergyCollection>(0.0f);
-    c.powerupCooldown = Core::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
+    c.jetPickupRadius = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetEnergyCollection>(0.0f);
+    c.powerupCooldown = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
     c.UpdateRenderTexture();
 
     CoursePieces pieces;
@@ -140,8 +141,8 @@ float GameDailyMachine::PowerupToDistance(TriggerType powerup) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDailyContext::UpdateRenderTexture() {
-    UpdateRunRenderTexture(renderTextureBaseSize, renderTextureScale, renderTextureDescriptor, renderTexture,
-                           renderTextureTarget, player);
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
+                           renderTexture, player);
 }
 
 }  // namespace Quorvin::Orvex::Game::Daily

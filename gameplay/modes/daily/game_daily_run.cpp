@@ -131,12 +131,12 @@ bool GameDailyResetState::ResetAttempt(GameDailyMachine& machine) {
     if (!machine.ResetRNGs()) return false;
 
     RunHealth& run = c.run;
-    run.drainSpeed = Core::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
+    run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
     run.invincibilityEnergyBonus = 0;
     run.invincibilityDuration = 0.0f;
-    run.jetDuration = Core::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
-    run.shieldDurability = Core::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = Core::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     const GameSettings& settings = *c.settings;
     c.player->Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability, run.jetDuration,
                     settings.gameArea, settings.playerRepositionSpeed);

@@ -26,6 +26,7 @@
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
 #include "gameplay/run/views/screen_binding.h"
+#include "gameplay/run/views/run_frame_helpers.h"
 #include "gameplay/run/views/view_game_header.h"
 
 namespace Quorvin::Orvex::Game::Defined {
@@ -100,8 +101,8 @@ void GameDefinedMachine::OnApplicationFocus(bool hasFocus) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDefinedContext::UpdateRenderTexture() {
-    UpdateRunRenderTexture(renderTextureBaseSize, renderTextureScale, renderTextureDescriptor, renderTexture,
-                           renderTextureTarget, player);
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
+                           renderTexture, player);
 }
 
 // --- reset -------------------------------------------------------------------------------------------------
@@ -110,10 +111,10 @@ void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
     EmptyCourse(c.course);
 
     RunHealth& run = c.run;
-    run.drainSpeed = Core::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
-    run.jetDuration = Core::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
-    run.shieldDurability = Core::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = Core::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
+    run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     // A star lasts no time and pays nothing in a story level.
     run.invincibilityEnergyBonus = 0;
     run.invincibilityDuration = 0.0f;

@@ -30,6 +30,7 @@
 #include "gameplay/run/views/view_game_pause.h"
 #include "gameplay/run/views/view_game_sharing.h"
 #include "gameplay/run/views/view_low_performance.h"
+#include "gameplay/run/views/widget_binders.h"
 #include "menus/bar/bar_machine.h"
 
 namespace Quorvin::Orvex::Game::Defined {

@@ -15,6 +15,7 @@
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/views/screen_binding.h"
+#include "gameplay/run/views/widget_binders.h"
 #include "menus/bar/bar_context.h"
 #include "menus/bar/view_global_bars.h"
 

@@ -31,35 +31,6 @@ namespace Quorvin::Orvex::Game {
 
 namespace ScreenBinding {
 
-void OnClick(Unbinders& unbind, engine::Button* button, std::function<void()> action) {
-    if (button == nullptr) return;
-    const engine::EventToken token = button->onClick.Add(std::move(action));
-    unbind.push_back([button, token] { button->onClick.Remove(token); });
-}
-
-void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value, std::function<void(bool)> action) {
-    if (toggle == nullptr) return;
-    toggle->SetIsOnWithoutNotify(value);
-    const engine::EventToken token = toggle->onValueChanged.Add(std::move(action));
-    unbind.push_back([toggle, token] { toggle->onValueChanged.Remove(token); });
-}
-
-void OnSlide(Unbinders& unbind, engine::Slider* slider, float min, float max, float value,
-             std::function<void(float)> action) {
-    if (slider == nullptr) return;
-    slider->SetMinValue(min);
-    slider->SetMaxValue(max);
-    slider->SetValueWithoutNotify(value);
-    if (!action) return;
-    const engine::EventToken token = slider->onValueChanged.Add(std::move(action));
-    unbind.push_back([slider, token] { slider->onValueChanged.Remove(token); });
-}
-
-void Release(Unbinders& unbind) {
-    for (auto& remove : unbind) remove();
-    unbind.clear();
-}
-
 void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t frameRate) {
     if (fps30 != nullptr) fps30->SetIsOnWithoutNotify(frameRate == 30);
     if (fps60 != nullptr) fps60->SetIsOnWithoutNotify(frameRate == 60);
@@ -211,27 +182,5 @@ void End(CountdownView& view) {
 }
 
 }  // namespace Countdown
-
-void UpdateRunRenderTexture(engine::Vector2 baseSize, float scale, engine::RenderTextureDescriptor& descriptor,
-                            std::shared_ptr<engine::RenderTexture>& texture, engine::RawImage* target,
-                            PlayerEntity* player) {
-    if (texture) {
-        texture->Release();
-        texture.reset();
-    }
-    descriptor.width = static_cast<int>(std::ceil(baseSize.x * scale));
-    descriptor.height = static_cast<int>(std::ceil(baseSize.y * scale));
-    texture = std::make_shared<engine::RenderTexture>(descriptor);
-    texture->Create();
-    if (player != nullptr) {
-        if (player->cameraPlayer != nullptr) player->cameraPlayer->SetTargetTexture(texture);
-        if (player->cameraWorld != nullptr) player->cameraWorld->SetTargetTexture(texture);
-        const float screenWidth = static_cast<float>(engine::Screen::width());
-        const float screenHeight = static_cast<float>(engine::Screen::height());
-        player->SetInputScale({static_cast<float>(descriptor.width) / screenWidth,
-                               static_cast<float>(descriptor.height) / screenHeight});
-    }
-    if (target != nullptr) target->SetTexture(texture.get());
-}
 
 }  // namespace Quorvin::Orvex::Game

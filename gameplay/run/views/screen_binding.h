@@ -1,7 +1,6 @@
-// What the run's screens (pause, low performance, results) share to bind their widgets: each listener
-// they add is kept with the way to remove it again on leave, and a listener on a service that outlives
-// the scene is held by a Subscription. Also the run's countdown view and its texts, and the run's render
-// texture.
+// What the run's screens (pause, low performance, results) share: a listener on a service that outlives
+// the scene held by a Subscription, the settings rows of the pause and low-performance screens, the
+// volume faded for a rewarded video, the stem music's steps, and the run's countdown view and its texts.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
+#include "gameplay/run/views/widget_binders.h"
 
 namespace engine {
 class Animator;
@@ -59,17 +59,8 @@ private:
     engine::EventToken token_ = 0;
 };
 
-// The listeners a screen put on its widgets, each removed again on leave.
-using Unbinders = std::vector<std::function<void()>>;
-
 namespace ScreenBinding {
 
-void OnClick(Unbinders& unbind, engine::Button* button, std::function<void()> action);
-// Set from the settings without raising the handler, then bound.
-void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value, std::function<void(bool)> action);
-void OnSlide(Unbinders& unbind, engine::Slider* slider, float min, float max, float value,
-             std::function<void(float)> action);
-void Release(Unbinders& unbind);
 void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t frameRate);
 // The mixer's volume switch for a sound group ("SFX/Volume", "Voice/Volume").
 void ApplyMixer(std::string_view parameter, bool on);
@@ -125,11 +116,5 @@ void Begin(CountdownView& view, float& cachedCountdown, float startCountdown);
 void UpdateElements(CountdownView& view, float startCountdown, float& cachedCountdown);
 void End(CountdownView& view);
 }  // namespace Countdown
-
-// Makes the render texture both run cameras draw into again, at ceil(base size x scale) (written into
-// descriptor), releasing the old one; the raw image shows it and touches map onto its pixels.
-void UpdateRunRenderTexture(engine::Vector2 baseSize, float scale, engine::RenderTextureDescriptor& descriptor,
-                            std::shared_ptr<engine::RenderTexture>& texture, engine::RawImage* target,
-                            PlayerEntity* player);
 
 }  // namespace Quorvin::Orvex::Game
