@@ -22,15 +22,22 @@ ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);
 }
 
+namespace {
+// Every particle system of the tree, inactive ones too, in the order GetComponentsInChildren lists them;
+// played from hits, so it walks in place instead of collecting into a list.
+template <class F>
+void VisitTree(const GameObject& go, const ParticleSystem* self, F& f) {
+    for (const auto& c : go.components())
+        if (auto* p = CachedCast<ParticleSystem>(c.get()); p != nullptr && p != self) f(*p);
+    for (const Transform* child : go.transform()->children()) VisitTree(*child->gameObject(), self, f);
+}
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren || gameObject() == nullptr) return;
-    // Children are rare and this is not a per-frame path, so the list may allocate.
-    std::vector<ParticleSystem*> all;
-    gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
-    for (ParticleSystem* p : all)
-        if (p != this) f(*p);
+    VisitTree(*gameObject(), this, f);
 }
 
 void ParticleSystem::PlaySelf() {

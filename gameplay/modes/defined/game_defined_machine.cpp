@@ -18,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/sound/sounds.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/data/object_template.h"
@@ -79,6 +80,10 @@ void GameDefinedMachine::Start() {
     pieces.definedChunks = level != nullptr ? &level->definedChunks : nullptr;
     pieces.powerups = powerups;
     StartCourse(c.course, CourseMode::Story, transform(), *settings, pieces, engine::Application::isEditor());
+    // A hit plays its sounds on every frame of contact.
+    Sounds::Prewarm();
+    Sounds::PrewarmEveryFrame("TakeDamage");
+    Sounds::PrewarmEveryFrame("ObstacleDestroyed");
     for (const PieceTemplate* piece : powerups)
         if (auto type = TriggerTypeFromName(piece->name)) c.powerupTypes.push_back(*type);
 

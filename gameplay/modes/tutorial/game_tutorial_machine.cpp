@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/graphic.h"
+#include "framework/sound/sounds.h"
 #include "gameplay/modes/tutorial/game_tutorial_states.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/player/player_entity.h"
@@ -69,6 +70,10 @@ void GameTutorialMachine::Start() {
     pieces.theme = worldTheme;
     pieces.tutorialChunks = tutorialChunks;
     StartCourse(context.course, CourseMode::Tutorial, transform(), *settings, pieces);
+    // A hit plays its sounds on every frame of contact.
+    Sounds::Prewarm();
+    Sounds::PrewarmEveryFrame("TakeDamage");
+    Sounds::PrewarmEveryFrame("ObstacleDestroyed");
 
     if (player->bloom != nullptr) player->bloom->SetEnabled(gameSettings->Bloom());
     if (player->glitch != nullptr) player->glitch->SetEnabled(gameSettings->Glitch());
