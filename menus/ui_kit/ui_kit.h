@@ -88,6 +88,22 @@ engine::Canvas* ScreenCanvas(const std::string& name, int sortingOrder, bool per
 engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors anchors,
                      engine::Color color);
 
+// A content sprite (content/sprites/<name>.json) kept to its own shape inside the anchors, tinted by
+// `tint` (white shows its own colours); the pointer passes through it.
+engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors, const std::string& sprite,
+                    engine::Color tint = {1.0f, 1.0f, 1.0f, 1.0f});
+
+// The sprites the screens share.
+namespace Sprites {
+inline constexpr const char* Glimcoin = "icon_glimcoin";
+inline constexpr const char* Energy = "icon_energy";
+inline constexpr const char* WalletEnergy = "icon_wallet_energy";
+inline constexpr const char* Distance = "icon_distance";
+inline constexpr const char* Level = "icon_level";
+inline constexpr const char* Star = "icon_star";
+inline constexpr const char* Lock = "icon_lock";
+}  // namespace Sprites
+
 // ---- labels ----
 
 // What a label shows: a localisation key (follows language switches) or a literal text.
@@ -142,5 +158,23 @@ public:
 // A toggle drawn as a row: a box on the left with its check mark ("Box/Check"), and the label beside it.
 engine::Toggle* CheckRow(engine::Transform* parent, const std::string& name, Anchors anchors,
                          const LabelText& text, engine::Color color = Palette::Surface);
+
+// ---- notices ----
+
+// A short line over every screen for a few seconds (a button that leads to something not built yet
+// says so where the player looks, not only in the log). Made on first use and kept across scenes.
+class Notice final : public engine::Behaviour {
+public:
+    static constexpr float kSeconds = 2.5f;
+    static void Show(const std::string& text);
+    // The live notice, or null before the first.
+    static Notice* Current();
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Text> label;
+    float remaining = 0.0f;
+
+    void Update() override;
+};
 
 }  // namespace Quorvin::Orvex::UiKit
