@@ -62,7 +62,11 @@ void HomeMainState::OnEnter() {
         focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
     enterArToken_ = stateHelper->enterArStateAction.Add([this] { OnScan(); });
 
-    if (stateHelper->attribute == Core::StateHelper::Attribute::Tutorial) OnUpgrades();
+    // Once per visit: whatever the page does with the attribute, coming back here must not open it again.
+    if (stateHelper->attribute == Core::StateHelper::Attribute::Tutorial && !tutorialPageOpened_) {
+        tutorialPageOpened_ = true;
+        OnUpgrades();
+    }
     OnFocus(true);
 }
 
