@@ -1,6 +1,7 @@
 // Sections: scene start | focus | render texture | reset
 #include "gameplay/modes/defined/game_defined_machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
@@ -64,7 +65,8 @@ void GameDefinedMachine::Start() {
     c.renderTextureDescriptor = settings->renderTextureTemplate;
     c.renderTextureTarget = renderTextureTarget;
     if (renderTextureTargetRect != nullptr) {
-        const engine::Rect rect = renderTextureTargetRect->rect();
+        // The pixels the picture covers on the screen, not its layout units.
+        const engine::Rect rect = renderTextureTargetRect->screenRect();
         c.renderTextureBaseSize = {rect.width, rect.height};
     } else {
         c.renderTextureBaseSize = {static_cast<float>(engine::Screen::width()),
@@ -119,8 +121,10 @@ void GameDefinedContext::UpdateRenderTexture() {
         renderTexture.reset();
     }
     engine::RenderTextureDescriptor descriptor = renderTextureDescriptor;
-    descriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
-    descriptor.height = static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
+    // Never more pixels than the screen shows: a scale above 1 only costs drawing time.
+    const float scale = std::min(renderTextureScale, 1.0f);
+    descriptor.width = std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.x * scale)));
+    descriptor.height = std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.y * scale)));
     renderTextureDescriptor = descriptor;
     renderTexture = std::make_shared<engine::RenderTexture>(descriptor);
     renderTexture->Create();

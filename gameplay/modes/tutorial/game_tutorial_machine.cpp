@@ -1,6 +1,7 @@
 // Sections: the render target · machine start
 #include "gameplay/modes/tutorial/game_tutorial_machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
@@ -24,9 +25,11 @@ namespace Quorvin::Orvex::Game::Tutorial {
 
 void GameTutorialContext::UpdateRenderTexture() {
     if (renderTexture) renderTexture->Release();
-    renderTextureDescriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
+    // Never more pixels than the screen shows: a scale above 1 only costs drawing time.
+    const float scale = std::min(renderTextureScale, 1.0f);
+    renderTextureDescriptor.width = std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.x * scale)));
     renderTextureDescriptor.height =
-        static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
+        std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.y * scale)));
     renderTexture = std::make_shared<engine::RenderTexture>(renderTextureDescriptor);
     renderTexture->Create();
     if (player != nullptr) {

@@ -10,6 +10,14 @@
 
 void CameraEffects::Start() {
     instance = this;
+    // The animator learns its parameters now, not on the first pickup or hit of a run.
+    if (animator != nullptr) {
+        animator->SetBool("isJet", animator->GetBool("isJet"));
+        for (const char* trigger : {"CollectPickup", "TakeDamage"}) {
+            animator->SetTrigger(trigger);
+            animator->ResetTrigger(trigger);
+        }
+    }
     if (glitch != nullptr) {
         normal_.randomEvery = glitch->randomEvery;
         normal_.interferenceDensity = glitch->interferenceDensity;
