@@ -12,11 +12,9 @@ void CameraEffects::Start() {
     instance = this;
     // The animator learns its parameters now, not on the first pickup or hit of a run.
     if (animator != nullptr) {
-        animator->SetBool("isJet", animator->GetBool("isJet"));
-        for (const char* trigger : {"CollectPickup", "TakeDamage"}) {
-            animator->SetTrigger(trigger);
-            animator->ResetTrigger(trigger);
-        }
+        animator->DeclareParameter("isJet", engine::AnimatorParameterType::Bool);
+        animator->DeclareParameter("CollectPickup", engine::AnimatorParameterType::Trigger);
+        animator->DeclareParameter("TakeDamage", engine::AnimatorParameterType::Trigger);
     }
     if (glitch != nullptr) {
         normal_.randomEvery = glitch->randomEvery;
