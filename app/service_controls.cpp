@@ -9,13 +9,14 @@
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
+#include "engine/platform/store.h"
 #include "engine/storage/json.h"
 
 namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "store"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -23,13 +24,15 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 
 // Loads every section present into the given services; they throw on the first bad value.
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
-          engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote) {
+          engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
+          engine::SimulatedStore& store) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
         permissions.LoadControlsJson(d["permissions"], SectionSource(c.source, "permissions"));
     if (d.contains("social")) social.LoadControlsJson(d["social"], SectionSource(c.source, "social"));
     if (d.contains("remote")) remote.LoadServerJson(d["remote"], SectionSource(c.source, "remote"));
+    if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social or remote)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote or store)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -51,13 +54,14 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedPermissions permissions;
     engine::SimulatedSocialSdk social;
     engine::SimulatedRemoteSettings remote;
-    Load(controls, ads, permissions, social, remote);
+    engine::SimulatedStore store;
+    Load(controls, ads, permissions, social, remote, store);
     return controls;
 }
 
 void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
-         engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated());
+         engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(), engine::Store::Simulated());
 }
 
 }  // namespace orvex
