@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libstb-dev fonts-dejavu-core xvfb
+  pkg-config libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   python3
 )
 

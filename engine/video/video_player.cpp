@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/loop/engine.h"
 #include "engine/loop/time.h"
+#include "engine/media/media.h"
 
 namespace engine {
 
@@ -28,6 +29,14 @@ std::vector<VideoPlayer*>& Players() {
 void VideoClip::Register(std::string name, double lengthSeconds, double frameRate) {
     VideoClip clip{name, std::max(0.0, lengthSeconds), frameRate > 0.0 ? frameRate : 30.0};
     Clips()[std::move(name)] = std::move(clip);
+}
+
+bool VideoClip::RegisterFile(std::string name, const std::string& path, std::string* error) {
+    media::MediaInfo info;
+    if (!media::Probe(path, info, error)) return false;
+    VideoClip clip{name, std::max(0.0, info.duration), info.frameRate > 0.0 ? info.frameRate : 30.0, path};
+    Clips()[std::move(name)] = std::move(clip);
+    return true;
 }
 
 const VideoClip* VideoClip::Find(const std::string& name) {

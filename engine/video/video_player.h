@@ -1,6 +1,7 @@
-// VideoPlayer: plays a video clip onto a camera or a texture. Headless there are no pictures: a clip
-// is a name with a length and a frame rate in the clip registry (which tests fill), preparing takes
-// a set number of frames, and playback runs on unscaled frame time. A clip missing from the
+// VideoPlayer: plays a video clip onto a camera or a texture. A clip is a name in the clip registry
+// with a length and a frame rate, read from its video file (or given by a test); the desktop back end
+// decodes the file's pictures, headless there are none. Preparing takes a set number of frames and
+// playback runs on unscaled frame time, so a clip ends on time either way. A clip missing from the
 // registry raises errorReceived and never becomes prepared.
 #pragma once
 
@@ -19,9 +20,13 @@ struct VideoClip {
     std::string name;
     double length = 0.0;  // seconds
     double frameRate = 30.0;
+    std::string path;  // the video file; "" for a clip that is only a length
 
     // Adds or replaces a clip.
     static void Register(std::string name, double lengthSeconds, double frameRate = 30.0);
+    // Adds or replaces a clip read from a video file, with the file's length and frame rate; false
+    // (registering nothing, with the reason in `error`) when the file is not a readable video.
+    static bool RegisterFile(std::string name, const std::string& path, std::string* error = nullptr);
     static const VideoClip* Find(const std::string& name);
     static void ClearRegistry();
 };

@@ -1,4 +1,4 @@
-// The headless video player: preparing over frames, the end of a clip with and without looping,
+// The headless video player: preparing over frames, a clip's length read from its file, the end of a clip with and without looping,
 // handlers that stop or change the clip at its end, and a missing clip.
 #include "engine/video/video_player.h"
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/media/media.h"
+#include "engine/storage/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -93,6 +95,39 @@ TEST_F(VideoPlayerTest, AMissingClipReportsAnErrorAndNeverPrepares) {
     world.Step(5, 0.1f);
     EXPECT_FALSE(player->isPrepared());
     EXPECT_EQ(events, std::vector<std::string>{"error: Cannot read the video clip \"lost\"."});
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A clip from a real video file: the player knows its length from the file and ends it on time.
+TEST_F(VideoPlayerTest, AClipFromAFileEndsAfterTheFilesLength) {
+    TestDir dir;
+    const std::string path = dir.File("teaser.mp4");
+    {
+        media::MediaEncoder encoder;
+        ASSERT_TRUE(encoder.Open(path, 32, 32, 20, 200'000, 10)) << encoder.error();
+        const std::vector<uint8_t> grey(32 * 32 * 4, 128);
+        for (int i = 0; i < 30; ++i) encoder.PushFrame(grey.data());  // 1.5 s
+        ASSERT_TRUE(encoder.Finish()) << encoder.error();
+    }
+    std::string error;
+    ASSERT_TRUE(VideoClip::RegisterFile("teaser", path, &error)) << error;
+    EXPECT_FALSE(VideoClip::RegisterFile("broken", dir.File("missing.mp4")));
+    EXPECT_EQ(VideoClip::Find("broken"), nullptr);
+    EXPECT_NEAR(VideoClip::Find("teaser")->length, 1.5, 0.02);
+    EXPECT_DOUBLE_EQ(VideoClip::Find("teaser")->frameRate, 20.0);
+    player->SetClip("teaser");
+    player->Play();
+    world.Step(1, 0.1f);  // prepared
+    world.Step(14, 0.1f);
+    EXPECT_TRUE(player->isPlaying());
+    world.Step(2, 0.1f);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(events, (std::vector<std::string>{"prepared", "end"}));
 }
 
 }  // namespace
