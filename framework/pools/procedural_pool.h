@@ -61,6 +61,13 @@ class ProceduralPool {
         Find<TItem>(id).Return(item);
     }
 
+    // Whether a pool of (TItem, id) has been registered.
+    template <class TItem>
+    bool Has(std::string_view id) const {
+        auto byType = pools.find(std::type_index(typeid(TItem)));
+        return byType != pools.end() && byType->second.find(id) != byType->second.end();
+    }
+
     // Disposes every item (free ones, then those taken) and forgets every pool.
     void Dispose();
 

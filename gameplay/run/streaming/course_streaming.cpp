@@ -247,8 +247,9 @@ void BuildTiers(CourseState& course) {
 
 namespace {
 
-std::string_view NextWorldId(CourseState& course) {
+std::string_view NextWorldId(CourseState& course, bool monuments) {
     const GameSettings& settings = *course.settings;
+    if (!monuments) return course.worldDeck.Pull();
     if (course.mode == CourseMode::Tutorial) {
         ++course.chunksWithoutMonument;
         return course.worldDeck.Pull();
@@ -277,7 +278,7 @@ GameplayChunk* TakeChunk(CourseState& course, std::string_view id) {
 
 }  // namespace
 
-void UpdateWorld(CourseState& course, float playerZ) {
+void UpdateWorld(CourseState& course, float playerZ, bool monuments) {
     const GameSettings& settings = *course.settings;
     const float first = course.world.empty() ? 0.0f : LocalZ(*course.world.front());
     float start = first;
@@ -296,7 +297,7 @@ void UpdateWorld(CourseState& course, float playerZ) {
     }
     // The old first z stands even when that piece was just recycled, so this frame may add one piece more.
     while (kept < playerZ + settings.worldDistance - first) {
-        WorldChunk* piece = course.pool->Get<WorldChunk>(NextWorldId(course));
+        WorldChunk* piece = course.pool->Get<WorldChunk>(NextWorldId(course, monuments));
         course.world.push_back(piece);
         piece->transform()->SetLocalPosition({settings.gameArea.x * 0.5f, 0.0f, start + kept});
         piece->Show();

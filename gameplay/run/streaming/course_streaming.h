@@ -45,8 +45,9 @@ void BuildTiers(CourseState& course);
 // --- per frame ---------------------------------------------------------------------------------------
 
 // Recycles the scenery behind playerZ (the player's local z) and appends scenery up to playerZ +
-// worldDistance.
-void UpdateWorld(CourseState& course, float playerZ);
+// worldDistance. monuments false (the jet flight): every new piece comes from the world deck and the
+// monument count stays.
+void UpdateWorld(CourseState& course, float playerZ, bool monuments = true);
 // Recycles the gameplay pieces behind playerZ (with the despawn offset), appends pieces from the mode's
 // source until the reach past distance (the run distance) is covered, places the power-ups of their
 // markers (story and daily), then ticks the entities of the pieces in order while each is within reach.
