@@ -7,6 +7,7 @@
 #include "core/core_data.h"
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
+#include "core/upgrades/upgrade_line.h"
 #include "core/upgrades/upgrade_table.h"
 #include "core/upgrades/upgrades.h"
 #include "core/views/view_load.h"
@@ -35,6 +36,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_views.h"
 #include "menus/bar/view_global_bars.h"
 #include "menus/ui_kit/ui_kit.h"
 #include "services/analytics/social_events.h"
@@ -170,6 +172,7 @@ engine::Canvas* BuildGlobalBars() {
 
 void BuildOverlayBar(const CoreMachine& core) {
     engine::Canvas* bars = BuildGlobalBars();
+    Bar::BuildBarViews();
     engine::GameObject* object = engine::GameObject::Create("Bar");
     Bar::BarMachine* bar = object->AddComponent<Bar::BarMachine>();
     bar->context.gameSettings = core.data != nullptr ? core.data->gameSettings : nullptr;
@@ -235,6 +238,9 @@ void BuildBootScene(engine::Scene&) {
     BuildPrivacyView();
     BuildLanguageView();
     BuildRefundView();
+
+    // The upgrade lines' titles and descriptions in the player's language.
+    Upgrades::UpgradeTexts::lookup = [](const std::string& key) { return Localized::GetCopy(key, "N/A"); };
 
     engine::GameObject* core = engine::GameObject::Create("Core");
     CoreMachine* machine = core->AddComponent<CoreMachine>();

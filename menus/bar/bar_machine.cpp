@@ -126,6 +126,15 @@ void BarMachine::ShowPrivacy(BackAction onBack) { ShowPlain(BarPage::Privacy, st
 void BarMachine::ShowTickets(BackAction onBack) { ShowPlain(BarPage::Tickets, std::move(onBack)); }
 void BarMachine::ShowStoreError(BackAction onBack) { ShowPlain(BarPage::StoreError, std::move(onBack)); }
 
+bool BarMachine::SwitchTo(BarPage page) {
+    if (!IsPageBuilt(page)) {
+        engine::Debug::LogError(std::string(BarPageName(page)) + " page is not built yet");
+        return false;
+    }
+    activators_[static_cast<size_t>(page)](*this);
+    return true;
+}
+
 // ---- closing ----
 
 void BarMachine::Close() {

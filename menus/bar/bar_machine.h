@@ -83,6 +83,10 @@ public:
     static void ShowTickets(BackAction onBack);
     static void ShowStoreError(BackAction onBack);
 
+    // A switch from one page to another: activates the page without pushing a back action. A page not
+    // built yet is logged and the bar stays where it is (false).
+    bool SwitchTo(BarPage page);
+
     // ---- closing ----
 
     // A page's close: the bar goes idle (the page's leave step releases the top bars), then the top back

@@ -1,0 +1,157 @@
+// Sections: helpers | coin packs | store error | upgrades
+#include "menus/bar/bar_views.h"
+
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
+#include "menus/bar/bar_store_pages.h"
+#include "menus/bar/bar_upgrades_page.h"
+#include "menus/bar/view_shop_error.h"
+#include "menus/ui_kit/ui_kit.h"
+
+namespace Quorvin::Orvex::Bar {
+
+using namespace UiKit;
+
+namespace {
+
+// ---- helpers ----
+
+// The pages lie under the top bars, which keep the strip along the top.
+constexpr int PageOrder = 35;
+constexpr int DialogOrder = 45;
+constexpr float BelowBars = 0.93f;
+
+// A persistent root canvas with one view of type T; the page's content goes below the top bars.
+template <class T>
+T* MakeView(const std::string& name, int sortingOrder, engine::Color background, Anchors area) {
+    engine::Canvas* canvas = ScreenCanvas(name + "Canvas", sortingOrder, true);
+    engine::Image* panel = Panel(canvas->transform(), name, area, background);
+    T* view = panel->gameObject()->template AddComponent<T>();
+    view->canvasGroup = panel->gameObject()->template AddComponent<engine::CanvasGroup>();
+    return view;
+}
+
+// A card offering one product: amount on top, the price on the button.
+engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchors anchors,
+                      engine::Ref<engine::Text>& amount, engine::Ref<engine::Text>& price) {
+    engine::Image* card = Panel(parent, name + "Card", anchors, Palette::Surface);
+    Panel(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Palette::Glimcoin)->SetRaycastTarget(false);
+    amount = Label(card->transform(), "Amount", Box(0.05f, 0.35f, 0.95f, 0.55f), Literal("0"),
+                   {FontSize::Title, Palette::Glimcoin});
+    engine::Button* buy = PlainButton(card->transform(), name, Box(0.1f, 0.06f, 0.9f, 0.3f), Palette::Positive);
+    price = Label(buy->transform(), "Price", Fill, Literal(""), {FontSize::Button});
+    return buy;
+}
+
+// ---- coin packs ----
+
+void BuildCoinPage() {
+    auto* view = MakeView<ViewBuyCoins>("ViewBuyCoins", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("shop.title"));
+    Label(t, "Text", Box(0.08f, 0.76f, 0.92f, 0.88f), Key("shop.text"), {FontSize::Body, Palette::TextMuted});
+    view->bundle1 = Offer(t, "Bundle1", Box(0.06f, 0.36f, 0.48f, 0.72f), view->bundle1Amount, view->bundle1Price);
+    view->bundle2 = Offer(t, "Bundle2", Box(0.52f, 0.36f, 0.94f, 0.72f), view->bundle2Amount, view->bundle2Price);
+    view->back = ButtonWithLabel(t, "Back", Box(0.2f, 0.08f, 0.8f, 0.16f), Key("shop.back"), Palette::SurfaceRaised);
+}
+
+// ---- store error ----
+
+void BuildStoreErrorView() {
+    auto* view = MakeView<ViewShopError>("ViewShopError", DialogOrder, Palette::Shade, Fill);
+    engine::Transform* t = view->transform();
+    engine::Transform* card = Panel(t, "Card", Box(0.08f, 0.3f, 0.92f, 0.7f), Palette::Surface)->transform();
+    TitleBar(card, Key("shopError.title"), 0.2f);
+    view->message = Label(card, "Message", Box(0.06f, 0.3f, 0.94f, 0.76f), Literal(""));
+    view->ok = ButtonWithLabel(card, "Ok", Box(0.25f, 0.06f, 0.75f, 0.24f), Key("shopError.ok"));
+    view->back = ButtonWithLabel(card, "Back", Box(0.84f, 0.82f, 0.98f, 0.98f), Literal("X"), Palette::SurfaceRaised,
+                                 {FontSize::Body});
+    view->defaultMessage = "shopError.default";
+    using R = engine::PurchaseFailureReason;
+    view->errorMessages = {
+        {R::PurchasingUnavailable, "shopError.unavailable"},
+        {R::ExistingPurchasePending, "shopError.pending"},
+        {R::ProductUnavailable, "shopError.product"},
+        {R::SignatureInvalid, "shopError.signature"},
+        {R::PaymentDeclined, "shopError.declined"},
+        {R::DuplicateTransaction, "shopError.duplicate"},
+    };
+}
+
+// ---- upgrades ----
+
+UpgradeDisplay* MakeUpgradeDisplay(engine::Transform* parent) {
+    engine::Image* row = Panel(parent, "UpgradeDisplay", Fill, Palette::SurfaceRaised);
+    auto* display = row->gameObject()->AddComponent<UpgradeDisplay>();
+    engine::Transform* t = row->transform();
+    display->icon = Panel(t, "Icon", Box(0.02f, 0.15f, 0.12f, 0.85f), Palette::Primary);
+    display->icon->SetRaycastTarget(false);
+    display->labelButton = PlainButton(t, "Label", Box(0.14f, 0.0f, 0.74f, 1.0f), Palette::SurfaceRaised);
+    display->title = Label(display->labelButton->transform(), "Title", Box(0.0f, 0.55f, 1.0f, 0.95f), Literal(""),
+                           {FontSize::Body, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->desc = Label(display->labelButton->transform(), "Desc", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
+                          {FontSize::Small - 6, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    display->unlock = PlainButton(t, "Unlock", Box(0.76f, 0.15f, 0.98f, 0.85f), Palette::Positive);
+    Panel(display->unlock->transform(), "EnergyIcon", Box(0.1f, 0.3f, 0.24f, 0.7f), Palette::Energy)
+        ->SetRaycastTarget(false);
+    display->cost = Label(display->unlock->transform(), "Cost", Box(0.28f, 0.0f, 0.95f, 1.0f), Literal(""),
+                          {FontSize::Body, Palette::TextOnLight});
+    display->costOverlay = display->cost;
+    display->animator = row->gameObject()->AddComponent<engine::Animator>();
+    return display;
+}
+
+UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
+    engine::GameObject* root = Node(parent, "UpgradeGroupDisplay", Fill);
+    auto* group = root->AddComponent<UpgradeGroupDisplay>();
+    engine::Image* header = Panel(root->transform(), "Header", Fill, Palette::TitleBar);
+    group->header = header->gameObject();
+    group->title = Label(header->transform(), "Title", Box(0.03f, 0.0f, 0.6f, 1.0f), Literal(""),
+                         {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
+    engine::Image* unlockGroup = Panel(header->transform(), "UnlockGroup", Box(0.62f, 0.1f, 0.98f, 0.9f),
+                                       Palette::TitleBar);
+    group->unlockGroup = unlockGroup->gameObject();
+    group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Glimcoin);
+    group->cost = Label(group->unlock->transform(), "Cost", Fill, Literal(""),
+                        {FontSize::Body, Palette::TextOnLight});
+    group->costOverlay = group->cost;
+    group->animator = root->AddComponent<engine::Animator>();
+    engine::GameObject* lines = Node(root->transform(), "Lines", Fill);
+    group->containerRoot = lines->transform();
+    group->containerCanvas = lines->AddComponent<engine::CanvasGroup>();
+    auto* expand = root->AddComponent<UpgradeToggle>();
+    expand->toggle = header->gameObject()->AddComponent<engine::Toggle>();
+    expand->toggle->SetIsOnWithoutNotify(true);
+    expand->container = lines;
+    group->expandToggle = expand;
+    return group;
+}
+
+void BuildUpgradesPage() {
+    auto* view = MakeView<ViewUpgrades>("ViewUpgrades", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("upgrades.title"));
+    view->rootDisplays = Node(t, "Displays", Box(0.04f, 0.15f, 0.96f, 0.9f))->transform();
+    view->quit = ButtonWithLabel(t, "Quit", Box(0.2f, 0.03f, 0.8f, 0.11f), Key("upgrades.close"),
+                                 Palette::SurfaceRaised);
+    view->upgradeDisplayPrefab = MakeUpgradeDisplay;
+    view->upgradeGroupDisplayPrefab = MakeGroupDisplay;
+}
+
+}  // namespace
+
+void BuildBarViews() {
+    BuildCoinPage();
+    BuildStoreErrorView();
+    BuildUpgradesPage();
+}
+
+}  // namespace Quorvin::Orvex::Bar
