@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/ad_sdk.h"
+#include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
@@ -16,7 +17,7 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "store"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -25,13 +26,15 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 // Loads every section present into the given services; they throw on the first bad value.
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
-          engine::SimulatedStore& store) {
+          engine::SimulatedGameServices& games, engine::SimulatedStore& store) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
         permissions.LoadControlsJson(d["permissions"], SectionSource(c.source, "permissions"));
     if (d.contains("social")) social.LoadControlsJson(d["social"], SectionSource(c.source, "social"));
     if (d.contains("remote")) remote.LoadServerJson(d["remote"], SectionSource(c.source, "remote"));
+    if (d.contains("leaderboard"))
+        games.LoadControlsJson(d["leaderboard"], SectionSource(c.source, "leaderboard"));
     if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
 }
 
@@ -46,7 +49,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote or store)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard or store)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -54,14 +57,16 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedPermissions permissions;
     engine::SimulatedSocialSdk social;
     engine::SimulatedRemoteSettings remote;
+    engine::SimulatedGameServices games;
     engine::SimulatedStore store;
-    Load(controls, ads, permissions, social, remote, store);
+    Load(controls, ads, permissions, social, remote, games, store);
     return controls;
 }
 
 void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
-         engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(), engine::Store::Simulated());
+         engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
+         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated());
 }
 
 }  // namespace orvex

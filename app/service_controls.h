@@ -1,7 +1,8 @@
-// The controls of the simulated platform services (ads, permissions, social network, remote settings)
+// The controls of the simulated platform services (ads, permissions, social network, remote settings,
+// game services with the leaderboard)
 // read from one file, so that a person playing by hand can try every path: an ad skipped, a permission
 // denied, a server that is offline. The file is a JSON object of optional sections:
-//   {"ads": {...}, "permissions": {...}, "social": {...}, "remote": {...}}
+//   {"ads": {...}, "permissions": {...}, "social": {...}, "remote": {...}, "leaderboard": {...}}
 // each in the form its simulated service reads (engine/platform/).
 #pragma once
 

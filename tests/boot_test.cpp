@@ -78,7 +78,9 @@ protected:
         Prefs::Save();
     }
 
+    // What a kill would leave now: everything saved so far, once the writer has caught up.
     nlohmann::json OnDisk() const {
+        Prefs::Flush();
         std::ifstream in(PrefsPath());
         return in ? nlohmann::json::parse(in) : nlohmann::json::object();
     }

@@ -1,7 +1,9 @@
 // The game killed without warning, again and again, on one data directory: the real orvex binary plays
-// (consent, then the tutorial road, then home) and is sent SIGKILL at a seeded random moment. After each
-// kill the store on disk must be one the game reads (never set aside as corrupt), and no progress on it
-// may go back.
+// (consent, then the tutorial road, then home) and is sent SIGKILL at a seeded random moment. The store's
+// promise: a SIGKILL never leaves a corrupt file, nor one older than the last Flush() (its own test shows
+// that part); saves between flushes are written by a background writer in order. So after each kill the
+// store on disk must be one the game reads (never set aside as corrupt, never empty), and no progress on
+// it may go back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -78,7 +78,10 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    nlohmann::json OnDisk() const { return nlohmann::json::parse(ReadFile(PrefsPath())); }
+    nlohmann::json OnDisk() const {
+        Prefs::Flush();
+        return nlohmann::json::parse(ReadFile(PrefsPath()));
+    }
 
     const fs::path& sourceContent() const { return content_; }
 
@@ -189,7 +192,7 @@ TEST_F(Robustness, DamagedContentFileIsNamedAndTheGameGoesOn) {
         world->Step(60);
         EXPECT_TRUE(scenario::CoreIn<CoreTutorialState>());
         EXPECT_EQ(scenario::ActiveSceneName(), c.sceneAfterAgree);
-        Prefs::Save();
+        Prefs::Flush();
         const nlohmann::json disk = OnDisk();
         EXPECT_EQ(disk.value("privacyVersion", 0), 1);
         EXPECT_EQ(disk.value("walletEnergy", 0), 42);

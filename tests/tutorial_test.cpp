@@ -151,6 +151,7 @@ protected:
         return out;
     }
     int DiskInt(const std::string& key) const {
+        engine::Prefs::Flush();
         std::ifstream in(PrefsPath());
         if (!in) return -1;
         const nlohmann::json disk = nlohmann::json::parse(in);

@@ -239,17 +239,24 @@ TEST_F(SaveTest, ADailyVictoryIsFlushedWithTheFrame) {
     EXPECT_EQ(Prefs::GetInt("dailyVictory_0"), Day(2024, 6, 10));
 }
 
-TEST_F(SaveTest, AFailedFlushStaysPendingForTheNextFrame) {
+TEST_F(SaveTest, AFailedFlushStaysPendingAndIsReportedOnce) {
     engine::LogCapture log;
     Prefs::ResetForTests();
     dir_.Write("blocked", "a file where the store's folder should be");
     Prefs::Open(dir_.File("blocked/prefs.json"));
     Save().SetBadges(5);
     Save().WriteToStorage();
-    EXPECT_TRUE(Save().isWritingPrefs);
+    EXPECT_FALSE(Prefs::Flush());  // the writer's failure comes back
+    for (int frame = 0; frame < 5; ++frame) {
+        Save().SetBadges(6 + frame);
+        Save().WriteToStorage();
+        EXPECT_TRUE(Save().isWritingPrefs);  // still failing: pending
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Joined();
     std::filesystem::remove(dir_.File("blocked"));
     std::filesystem::create_directories(dir_.File("blocked"));
-    Save().WriteToStorage();  // the next frame tries again
+    EXPECT_TRUE(Prefs::Flush());  // as at the next pause or quit
+    Save().WriteToStorage();
     EXPECT_FALSE(Save().isWritingPrefs);
     EXPECT_TRUE(std::filesystem::exists(dir_.File("blocked/prefs.json")));
 }

@@ -26,6 +26,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetLive(bool live) {
     if (live == live_) return;
     live_ = live;
+    if (live && !started_ && registry_index_ >= 0) ObjectRegistry::Instance().QueueStart(this);
     if (live)
         OnEnable();
     else

@@ -2,7 +2,9 @@
 // lifecycle hooks and routines.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -73,7 +75,25 @@ public:
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
 
+    // The per-frame hooks a behaviour type overrides; the frame loop calls only those.
+    enum Hook : uint8_t { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kHookCount = 3 };
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        // The hook found on T is the base's own exactly when T overrides nothing; an override that
+        // cannot be named from here (not public) counts as one.
+        uint8_t mask = 0;
+        if (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+            mask |= 1u << kUpdate;
+        if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+            mask |= 1u << kLateUpdate;
+        if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; })
+            mask |= 1u << kFixedUpdate;
+        return mask;
+    }
+    bool Overrides(Hook hook) const { return (hooks_ >> hook) & 1u; }
+
 private:
+    friend class GameObject;
     friend class ObjectRegistry;
     friend class RoutineScheduler;
     void InternalAwake() override;
@@ -86,7 +106,10 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and no OnDisable since
     bool destroyed_ = false;
+    bool waiting_start_ = false;  // on the registry's list of behaviours still to start
+    uint8_t hooks_ = (1u << kHookCount) - 1;  // set from the type when added to an object
     int registry_index_ = -1;
+    int hook_index_[kHookCount] = {-1, -1, -1};
 };
 
 }  // namespace engine

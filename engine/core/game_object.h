@@ -44,6 +44,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->hooks_ = Behaviour::HooksOf<T>();
         Attach(std::move(owned));
         return raw;
     }

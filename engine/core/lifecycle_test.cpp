@@ -369,5 +369,58 @@ TEST_F(LifecycleTest, RefConvertsAndComparesAfterDeath) {
     EXPECT_FALSE(none);
 }
 
+
+// Starts come in creation order within a pass, as a walk over every behaviour would meet them: one
+// created by a Start starts in the same pass, one enabled behind the pass waits for the next.
+TEST_F(LifecycleTest, StartsRunInCreationOrderAndThoseEnabledBehindWaitAPass) {
+    Rec* early = GameObject::Create("e")->AddComponent<Rec>("e");
+    early->SetEnabled(false);
+    Rec* a = GameObject::Create("a")->AddComponent<Rec>("a");
+    Rec* late = GameObject::Create("l")->AddComponent<Rec>("l");
+    late->SetEnabled(false);
+    Rec* b = GameObject::Create("b")->AddComponent<Rec>("b");
+    Take();
+    a->on_enable = nullptr;
+    struct Starter : Behaviour {
+        std::function<void()> start;
+        void Start() override { start(); }
+    };
+    Starter* s = GameObject::Create("s")->AddComponent<Starter>();
+    s->start = [&] {
+        early->SetEnabled(true);
+        late->SetEnabled(true);
+        GameObject::Create("n")->AddComponent<Rec>("n");
+    };
+    Frame();
+    // a and b before the starter; then the new one; early and late were enabled behind the pass.
+    EXPECT_EQ(Take(),
+              "a.Start b.Start e.OnEnable l.OnEnable n.Awake n.OnEnable n.Start "
+              "a.Update b.Update n.Update a.LateUpdate b.LateUpdate n.LateUpdate");
+    Frame();
+    EXPECT_EQ(Take(), "e.Start l.Start e.Update a.Update l.Update b.Update n.Update "
+                      "e.LateUpdate a.LateUpdate l.LateUpdate b.LateUpdate n.LateUpdate");
+    EXPECT_EQ(ObjectRegistry::Instance().WaitingStartCount(), 0u);
+}
+
+// The frame hooks of a type are the ones it overrides, found once when it is added; an override that
+// is not public still counts.
+TEST_F(LifecycleTest, OnlyTheHooksATypeOverridesAreCalled) {
+    struct Quiet : Behaviour {};
+    struct Hidden : Behaviour {
+        int updates = 0;
+
+    private:
+        void Update() override { ++updates; }
+    };
+    static_assert(Behaviour::HooksOf<Quiet>() == 0);
+    static_assert(Behaviour::HooksOf<Rec>() == ((1u << Behaviour::kUpdate) | (1u << Behaviour::kLateUpdate)));
+    static_assert(Behaviour::HooksOf<Hidden>() & (1u << Behaviour::kUpdate));
+    Hidden* h = GameObject::Create("h")->AddComponent<Hidden>();
+    GameObject::Create("q")->AddComponent<Quiet>();
+    Frame();
+    Frame();
+    EXPECT_EQ(h->updates, 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 // ObjectRegistry: the engine's lists of live behaviours, deferred destroys and deferred awakes.
-// The frame loop walks these; nothing else should.
+// The frame loop walks these; nothing else should. Besides the list of every behaviour it keeps, in
+// the same creation order, one list per frame hook of the behaviours whose type overrides it, and the
+// behaviours still to start, so that a frame visits only what has something to do.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,10 @@ public:
     void SendPause(bool paused);
     void SendQuit();
 
+    // A behaviour became live before its Start: it starts at the next pass.
+    void QueueStart(Behaviour* behaviour);
+    size_t WaitingStartCount() const { return to_start_.size(); }
+
     void QueueDestroy(Object* object);
     void FlushDestroys();
     bool HasPendingDestroys() const { return !destroy_queue_.empty(); }
@@ -51,8 +57,13 @@ private:
     void Register(Behaviour* behaviour);
     void Unregister(Behaviour* behaviour);
     void Compact();
+    template <class Call>
+    void Walk(int hook, Call call);
+    static bool BeforeInRegistry(int index, const Behaviour* b);
 
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> hooked_[3];  // per hook of Behaviour::Hook, in creation order
+    std::vector<Behaviour*> to_start_;   // sorted by registry index
     std::vector<std::shared_ptr<ObjectLife>> destroy_queue_;
     std::vector<Ref<Component>> awake_queue_;
     std::vector<size_t> defer_starts_;  // where each outermost deferral's part of the queue begins

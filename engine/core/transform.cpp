@@ -16,6 +16,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& value) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(value) : value;
+    MarkWorldStale();
 }
 
 glm::quat Transform::rotation() const {
@@ -24,6 +25,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& value) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * value : value);
+    MarkWorldStale();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -33,16 +35,28 @@ glm::vec3 Transform::lossyScale() const {
 glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d.x, d.y, d.z)); }
 glm::vec3 Transform::localEulerAngles() const { return EulerAngles(local_rotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { local_rotation_ = Euler(d.x, d.y, d.z); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    local_rotation_ = Euler(d.x, d.y, d.z);
+    MarkWorldStale();
+}
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                      glm::scale(glm::mat4(1.0f), local_scale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (world_stale_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) *
+                                glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.0f), local_scale_);
+        local_to_world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        world_stale_ = false;
+    }
+    return local_to_world_;
+}
+
+void Transform::MarkSubtreeStale() {
+    world_stale_ = true;
+    for (Transform* child : children_) child->MarkWorldStale();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -77,9 +91,10 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         local_rotation_ = glm::normalize(local_rotation_ * q);
-    else
+        MarkWorldStale();
+    } else
         SetRotation(q * rotation());
 }
 
@@ -109,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owned = go->scene()->TakeRoot(go);
     }
     parent_ = parent;
+    MarkSubtreeStale();
     if (parent != nullptr) {
         GameObject* pgo = parent->gameObject();
         parent->children_.push_back(this);
@@ -123,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         local_scale_ = glm::vec3(div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z));
+        MarkSubtreeStale();
     }
     go->UpdateActiveInHierarchy(parent == nullptr || parent->gameObject()->activeInHierarchy());
 }

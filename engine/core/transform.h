@@ -1,5 +1,7 @@
 // Transform: position, rotation and scale of a game object relative to its parent, and the
-// parent-child hierarchy. World values are computed from the parent chain on demand.
+// parent-child hierarchy. World values are computed from the parent chain on demand; the
+// local-to-world matrix is kept per transform and marked stale, with the subtree below it, whenever a
+// local value or the parent changes, so it is the same product of the same matrices every time.
 #pragma once
 
 #include <string_view>
@@ -17,11 +19,20 @@ public:
     enum class Space { World, Self };
 
     const glm::vec3& localPosition() const { return local_position_; }
-    void SetLocalPosition(const glm::vec3& value) { local_position_ = value; }
+    void SetLocalPosition(const glm::vec3& value) {
+        local_position_ = value;
+        MarkWorldStale();
+    }
     const glm::quat& localRotation() const { return local_rotation_; }
-    void SetLocalRotation(const glm::quat& value) { local_rotation_ = glm::normalize(value); }
+    void SetLocalRotation(const glm::quat& value) {
+        local_rotation_ = glm::normalize(value);
+        MarkWorldStale();
+    }
     const glm::vec3& localScale() const { return local_scale_; }
-    void SetLocalScale(const glm::vec3& value) { local_scale_ = value; }
+    void SetLocalScale(const glm::vec3& value) {
+        local_scale_ = value;
+        MarkWorldStale();
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& value);
@@ -39,7 +50,7 @@ public:
     glm::vec3 right() const;
     glm::vec3 up() const;
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
@@ -69,11 +80,20 @@ public:
 
 private:
     friend class GameObject;
+    // The cached matrix of this transform and of every one below it is out of date. A stale
+    // transform's subtree is stale already, so the walk stops there.
+    void MarkWorldStale() {
+        if (!world_stale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;  // mirrors the owning GameObject's owned children
+    mutable glm::mat4 local_to_world_{1.0f};
+    mutable bool world_stale_ = true;
 };
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/math/math_test_helpers.h"
+#include "engine/math/quaternion.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -218,6 +221,60 @@ TEST_F(TransformTest, MovingBelowAnInactiveParentDeactivates) {
     EXPECT_TRUE(go->activeSelf());
     go->transform()->SetParent(nullptr);
     EXPECT_TRUE(go->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The product of the chain's local matrices, worked out afresh: what the kept matrix must equal, bit
+// for bit, after any edit anywhere above or at the transform.
+glm::mat4 Fresh(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() != nullptr ? Fresh(*t.parent()) * local : local;
+}
+
+TEST_F(TransformTest, TheKeptWorldMatrixFollowsEveryEditAboveIt) {
+    Transform* root = Make("root", kParents[3]);
+    Transform* mid = Make("mid", kParents[4], root);
+    Transform* leaf = Make("leaf", kParents[2], mid);
+    Transform* other = Make("other", kParents[1]);
+    struct Edit {
+        const char* what;
+        void (*apply)(Transform& root, Transform& mid, Transform& leaf, Transform& other);
+    };
+    const Edit edits[] = {
+        {"root moved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalPosition({1, 2, 3}); }},
+        {"mid turned", [](Transform&, Transform& m, Transform&, Transform&) { m.Rotate({0, 30, 0}); }},
+        {"root scaled", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale({1, 3, -1}); }},
+        {"leaf set in the world",
+         [](Transform&, Transform&, Transform& l, Transform&) { l.SetPosition({5, 5, 5}); }},
+        {"mid turned in the world",
+         [](Transform&, Transform& m, Transform&, Transform&) { m.SetRotation(Euler(10, 20, 30)); }},
+        {"mid moved under another parent",
+         [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o); }},
+        {"the new parent moved",
+         [](Transform&, Transform&, Transform&, Transform& o) { o.Translate({0, -4, 0}, Transform::Space::World); }},
+        {"mid back to the root, keeping its local values",
+         [](Transform& r, Transform& m, Transform&, Transform&) { m.SetParent(&r, false); }},
+        {"mid's Euler angles", [](Transform&, Transform& m, Transform&, Transform&) { m.SetLocalEulerAngles({0, 0, 45}); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        // Read first, so that the edit lands on kept matrices.
+        (void)leaf->localToWorldMatrix();
+        (void)other->localToWorldMatrix();
+        e.apply(*root, *mid, *leaf, *other);
+        for (const Transform* t : {root, mid, leaf, other}) {
+            const glm::mat4 kept = t->localToWorldMatrix();
+            const glm::mat4 fresh = Fresh(*t);
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_EQ(kept[c][r], fresh[c][r]) << t->gameObject()->name();
+        }
+    }
 }
 
 }  // namespace

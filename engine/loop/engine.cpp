@@ -9,6 +9,7 @@
 #include "engine/loop/time.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
 
 namespace engine {
 
@@ -28,12 +29,15 @@ void Application::SetFocus(bool focused) {
     focused_ = focused;
     ObjectRegistry::Instance().SendFocus(focused);
     focusChanged.Invoke(focused);
+    // The app may not come back: what it saved so far reaches the disk before it goes on.
+    if (!focused) Prefs::Flush();
 }
 
 void Application::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     ObjectRegistry::Instance().SendPause(paused);
+    if (paused) Prefs::Flush();
     if (!paused) Engine::Instance().ResetFrameTimeOnce();
 }
 
@@ -161,6 +165,7 @@ void Engine::Step(float realDeltaSeconds) {
     // 8. end of frame
     routines.RunEndOfFrame();
     RunHooks(FramePhase::EndOfFrame, Time::delta_time_);
+    Prefs::Poll();  // failed writes come back here, and are tried again
 
     // 9. destroys and scene loads
     objects.FlushDestroys();

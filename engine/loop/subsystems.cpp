@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_sdk.h"
+#include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
@@ -25,6 +26,7 @@ void InstallSubsystems() {
     RemoteSettings::Install();
     Advertising::Install();
     SocialNetwork::Install();
+    GameServicesPlatform::Install();
     Permissions::Install();
     Store::Install();
 }

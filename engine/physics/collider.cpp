@@ -33,19 +33,25 @@ namespace {
 // The local-to-world frame of a collider's transform: its origin and the images of the unit axes
 // (lengths are the scale along each axis, mirrored axes point the other way).
 struct Frame {
-    glm::mat4 m;
+    const glm::mat4& m;
     Vector3 col[3];
     float len[3];
     Vector3 unit[3];
 
     explicit Frame(const Transform& t) : m(t.localToWorldMatrix()) {
-        const glm::quat r = t.rotation();
-        const Vector3 fallback[3] = {r * Vector3(1, 0, 0), r * Vector3(0, 1, 0), r * Vector3(0, 0, 1)};
+        bool degenerate = false;
         for (int i = 0; i < 3; ++i) {
             col[i] = Vector3(m[i]);
             len[i] = std::sqrt(glm::dot(col[i], col[i]));
-            unit[i] = len[i] > 1e-12f ? col[i] / len[i] : fallback[i];
+            degenerate = degenerate || !(len[i] > 1e-12f);
+            if (len[i] > 1e-12f) unit[i] = col[i] / len[i];
         }
+        if (!degenerate) return;
+        // A flattened axis keeps the direction the rotation alone gives it.
+        const glm::quat r = t.rotation();
+        const Vector3 fallback[3] = {r * Vector3(1, 0, 0), r * Vector3(0, 1, 0), r * Vector3(0, 0, 1)};
+        for (int i = 0; i < 3; ++i)
+            if (!(len[i] > 1e-12f)) unit[i] = fallback[i];
     }
     Vector3 Point(Vector3 p) const { return Vector3(m * glm::vec4(p, 1.0f)); }
 };

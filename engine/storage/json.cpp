@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/storage/read_file.h"
+
 namespace engine {
 
 std::string_view JsonMessage(const std::exception& e) {
@@ -22,12 +24,13 @@ std::string_view JsonMessage(const std::exception& e) {
 }
 
 std::string ReadTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw JsonError(fmt::format("{}: cannot open ({})", path.string(), std::strerror(errno)));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw JsonError(fmt::format("{}: read error", path.string()));
-    return std::move(text).str();
+    std::string text, reason;
+    switch (ReadRegularFile(path.string(), text, reason)) {
+        case ReadStatus::Ok: return text;
+        case ReadStatus::Missing: reason = std::strerror(ENOENT); break;
+        case ReadStatus::Failed: break;
+    }
+    throw JsonError(fmt::format("{}: cannot open ({})", path.string(), reason));
 }
 
 std::optional<float> NarrowToFloat(double value) {
@@ -41,8 +44,9 @@ std::optional<float> NarrowToFloat(double value) {
 nlohmann::json ParseJson(std::string_view text, std::string_view source) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The rest of nlohmann's message names the line and column, which is what an author needs.
+    } catch (const nlohmann::json::exception& e) {
+        // Any kind of failure, a number beyond the double range included, belongs to this file. The rest
+        // of nlohmann's message names the line and column, which is what an author needs.
         throw JsonError(fmt::format("{}: {}", source, JsonMessage(e)));
     }
 }

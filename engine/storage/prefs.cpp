@@ -1,20 +1,29 @@
-// Sections: the store and its values; reading and writing the file (format, atomic write, load and the
-// corrupt-file path); the public API.
+// Sections: the store and its values; the file format; the writer thread (atomic write, coalescing,
+// fork); reading the file (load, caps, the set-aside path); the public API.
 #include "engine/storage/prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -23,6 +32,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/storage/json.h"
+#include "engine/storage/read_file.h"
 
 namespace engine {
 namespace {
@@ -30,15 +40,25 @@ namespace {
 // ---- The store --------------------------------------------------------------------------------------
 
 using Value = std::variant<int32_t, float, std::string>;
+using Clock = std::chrono::steady_clock;
+
+// The first pause after a failed write, and the longest one.
+constexpr std::chrono::milliseconds kFirstRetry{500};
+constexpr std::chrono::milliseconds kLongestRetry{30'000};
 
 struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::string path;
-    std::string tempPath;
-    std::string dirPath;
-    std::string buffer;  // the serialised file, reused from one write to the next
+    std::string buffer;  // the serialised file, swapped with the writer's: no allocation once warm
+    std::string notSaving;  // why the open store keeps everything in memory; empty while it saves
     bool dirty = false;
-    int writes = 0;
+    uint64_t submitted = 0;  // contents handed to the writer so far
+    int saves = 0;           // of them, since the store was opened
+    // Failed writes: the last error logged (each distinct one once), and when to try again.
+    std::string loggedError;
+    bool failing = false;
+    Clock::time_point retryAt{};
+    std::chrono::milliseconds retryPause = kFirstRetry;
 };
 
 Store& S() {
@@ -69,11 +89,7 @@ void Put(std::string_view key, const V& value, Same same) {
     s.dirty = true;
 }
 
-// ---- The file ---------------------------------------------------------------------------------------
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+// ---- The file format --------------------------------------------------------------------------------
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
 size_t Utf8Length(std::string_view text, size_t i) {
@@ -175,6 +191,55 @@ void Serialise(const std::map<std::string, Value, std::less<>>& values, std::str
     out += first ? "}\n" : "\n}\n";
 }
 
+// ---- The writer thread ------------------------------------------------------------------------------
+
+// One thread writes the file. The main thread swaps its serialised buffer into `pending`; the writer
+// swaps `pending` into `writing` and writes that, so contents handed over while a write is in flight
+// replace each other and only the newest is written next. Nothing here allocates once the buffers have
+// grown, and nothing logs: failures go back to the main thread as text.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake;  // the writer: something pending, or quit
+    std::condition_variable done;  // the main thread: a write finished
+    std::string pending;
+    std::string writing;
+    uint64_t pendingGeneration = 0;  // the generation in `pending`, 0 when nothing is pending
+    uint64_t finished = 0;           // the newest generation whose write has ended, well or not
+    bool lastFailed = false;         // whether that write failed
+    bool resultReady = false;        // a write has ended since the main thread last looked
+    std::string error;               // its failure, for the main thread
+    bool busy = false;               // a write is in flight
+    bool quit = false;
+    bool running = false;
+    pthread_t thread{};
+    // Where to write, set by the main thread only while no write is pending or in flight.
+    std::string path;
+    std::string dirPath;
+    std::string tempName;  // "<path>.tmp-<pid>-<n>", formatted in place
+    size_t tempPrefix = 0;
+    unsigned tempSequence = 0;
+    std::atomic<int> writes{0};
+
+    ~Writer() { Stop(); }
+
+    void Stop() {
+        if (!running) return;
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_one();
+        pthread_join(thread, nullptr);
+        running = false;
+        quit = false;
+    }
+};
+
+Writer& W() {
+    static Writer writer;
+    return writer;
+}
+
 bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -188,73 +253,197 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// Creates a new temporary file next to the store, exclusively and without following a link: whatever
+// sits at a name already (a file of another writer, a planted link, a directory) is never touched, the
+// next name is tried instead.
+int CreateTemporary(Writer& w) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        w.tempName.resize(w.tempPrefix);
+        char suffix[48];
+        const int n = std::snprintf(suffix, sizeof suffix, "%ld-%u", static_cast<long>(::getpid()),
+                                    w.tempSequence++);
+        w.tempName.append(suffix, static_cast<size_t>(n));
+        const int fd =
+            ::open(w.tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Temporary file, fsync, rename over the old file, fsync of the directory: at every moment the store's
-// file is either the old complete one or the new complete one.
-bool WriteAtomically(const Store& s) {
-    int fd = ::open(s.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// file is either the old complete one or the new complete one. Returns the failure, or nullptr.
+const char* WriteAtomically(Writer& w, const std::string& data, int& savedErrno) {
+    const int fd = CreateTemporary(w);
     if (fd < 0) {
-        Debug::LogError(fmt::format("Prefs: cannot write {} ({})", s.tempPath, ErrnoText()));
-        return false;
+        savedErrno = errno;
+        return "cannot create a temporary file";
     }
-    bool ok = WriteAll(fd, s.buffer) && ::fsync(fd) == 0;
-    std::string failure = ok ? std::string() : ErrnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = ErrnoText();
+    const char* failure = nullptr;
+    if (!WriteAll(fd, data)) failure = "cannot write";
+    else if (::fsync(fd) != 0) failure = "cannot sync";
+    if (failure != nullptr) savedErrno = errno;
+    if (::close(fd) != 0 && failure == nullptr) {
+        failure = "cannot write";
+        savedErrno = errno;
     }
-    if (ok && ::rename(s.tempPath.c_str(), s.path.c_str()) != 0) {
-        ok = false;
-        failure = ErrnoText();
+    if (failure == nullptr && ::rename(w.tempName.c_str(), w.path.c_str()) != 0) {
+        failure = "cannot replace the file";
+        savedErrno = errno;
     }
-    if (!ok) {
-        ::unlink(s.tempPath.c_str());
-        Debug::LogError(fmt::format("Prefs: cannot write {} ({})", s.path, failure));
-        return false;
+    if (failure != nullptr) {
+        ::unlink(w.tempName.c_str());
+        return failure;
     }
-    int dir = ::open(s.dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(w.dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         // Some file systems cannot sync a directory; the rename itself has happened.
-        if (::fsync(dir) != 0 && errno != EINVAL && errno != ENOTSUP) {
-            Debug::LogError(fmt::format("Prefs: cannot sync {} ({})", s.dirPath, ErrnoText()));
-        }
+        ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return nullptr;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadFile(const std::string& path, std::string& out, std::string& failure) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        failure = ErrnoText();
-        return ReadResult::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        failure = "not a regular file";
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    out.clear();
-    char chunk[8192];
+void* WriterMain(void*) {
+    Writer& w = W();
+    std::unique_lock lock(w.mutex);
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            failure = ErrnoText();
-            ::close(fd);
-            return ReadResult::Failed;
+        w.wake.wait(lock, [&] { return w.pendingGeneration != 0 || w.quit; });
+        if (w.pendingGeneration == 0) break;  // quit, with everything written
+        const uint64_t generation = w.pendingGeneration;
+        w.pendingGeneration = 0;
+        w.writing.swap(w.pending);
+        w.busy = true;
+        lock.unlock();
+        int savedErrno = 0;
+        const char* failure = WriteAtomically(w, w.writing, savedErrno);
+        lock.lock();
+        w.busy = false;
+        w.finished = generation;
+        w.lastFailed = failure != nullptr;
+        w.resultReady = true;
+        if (failure != nullptr) {
+            w.error = fmt::format("{} ({})", failure, std::strerror(savedErrno));
+        } else {
+            w.writes.fetch_add(1, std::memory_order_relaxed);
         }
-        if (n == 0) break;
-        out.append(chunk, static_cast<size_t>(n));
+        w.done.notify_all();
     }
-    ::close(fd);
-    return ReadResult::Ok;
+    return nullptr;
 }
+
+// Across fork the child has no writer thread (only the forking thread survives) and the writer's lock
+// may be held: the lock is taken around fork, and the child starts a thread of its own when it next
+// saves. Contents the parent had pending or in flight are the parent's to write; the child's store is
+// marked changed so that its own next save writes them.
+void BeforeFork() {
+    W().mutex.lock();
+}
+void AfterForkInParent() {
+    W().mutex.unlock();
+}
+void AfterForkInChild() {
+    Writer& w = W();
+    const bool unwritten = w.pendingGeneration != 0 || w.busy;
+    new (&w.mutex) std::mutex;
+    new (&w.wake) std::condition_variable;
+    new (&w.done) std::condition_variable;
+    w.running = false;
+    w.quit = false;
+    w.busy = false;
+    w.pendingGeneration = 0;
+    w.finished = S().submitted;
+    w.lastFailed = false;
+    w.resultReady = false;
+    if (unwritten) S().dirty = true;
+}
+
+void StartWriter(Writer& w) {
+    if (w.running) return;
+    static const bool registered = [] {
+        pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+        return true;
+    }();
+    (void)registered;
+    // The writer needs no signals: they stay with the main thread, which handles them.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    const int failed = pthread_create(&w.thread, nullptr, WriterMain, nullptr);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (failed != 0) {
+        Debug::LogError(fmt::format("Prefs: cannot start the writer ({}); writing on this thread",
+                                    std::strerror(failed)));
+        return;
+    }
+    w.running = true;
+}
+
+// Hands the serialised buffer to the writer (or writes it here when no thread could be started).
+void Submit(Store& s) {
+    Writer& w = W();
+    StartWriter(w);
+    const uint64_t generation = ++s.submitted;
+    ++s.saves;
+    if (!w.running) {
+        int savedErrno = 0;
+        const char* failure = WriteAtomically(w, s.buffer, savedErrno);
+        std::lock_guard lock(w.mutex);
+        w.finished = generation;
+        w.lastFailed = failure != nullptr;
+        w.resultReady = true;
+        if (failure != nullptr) w.error = fmt::format("{} ({})", failure, std::strerror(savedErrno));
+        else w.writes.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    {
+        std::lock_guard lock(w.mutex);
+        w.pending.swap(s.buffer);
+        w.pendingGeneration = generation;
+    }
+    w.wake.notify_one();
+}
+
+// Waits until every hand-over so far has been written.
+void WaitForWriter() {
+    Writer& w = W();
+    std::unique_lock lock(w.mutex);
+    w.done.wait(lock, [&] { return w.finished >= S().submitted; });
+}
+
+// Takes in the outcome of the last finished write: a failure makes the changes pending again and sets
+// the next attempt, with a pause that doubles; each distinct failure is logged once, and so is the return
+// to working writes.
+void TakeResults(Store& s) {
+    Writer& w = W();
+    std::unique_lock lock(w.mutex);
+    if (!w.resultReady) return;
+    w.resultReady = false;
+    if (w.lastFailed) {
+        if (w.finished == s.submitted) s.dirty = true;  // the newest contents are not on disk
+        const bool report = !s.failing || w.error != s.loggedError;
+        s.retryPause = s.failing ? std::min(s.retryPause * 2, kLongestRetry) : kFirstRetry;
+        s.failing = true;
+        s.retryAt = Clock::now() + s.retryPause;
+        if (report) {
+            s.loggedError = w.error;
+            lock.unlock();
+            Debug::LogError(fmt::format("Prefs: cannot save {}: {}; the changes are kept and saving is tried "
+                                        "again",
+                                        s.path, s.loggedError));
+        }
+    } else if (s.failing) {
+        s.failing = false;
+        s.loggedError.clear();
+        lock.unlock();
+        Debug::Log(fmt::format("Prefs: {} is saved again", s.path));
+    }
+}
+
+// ---- Reading the file -------------------------------------------------------------------------------
 
 // Fills values from the file's text; on a fault gives a description that starts with the file's name.
+// Keys and values beyond the caps are dropped with an error line each; the rest is kept.
 bool Parse(const std::string& path, std::string_view text, std::map<std::string, Value, std::less<>>& values,
            std::string& fault) {
     if (text.empty()) {
@@ -273,6 +462,11 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
         return false;
     }
     for (const auto& [key, value] : root.items()) {
+        if (key.size() > Prefs::MaxKeyBytes) {
+            Debug::LogError(fmt::format("Prefs: {}: dropped the key '{}...': keys are at most {} bytes",
+                                        path, key.substr(0, 40), Prefs::MaxKeyBytes));
+            continue;
+        }
         if (value.is_number_integer()) {
             bool fits =
                 value.is_number_unsigned()
@@ -292,7 +486,14 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
             }
             values.emplace(key, Value(std::in_place_type<float>, *f));
         } else if (value.is_string()) {
-            values.emplace(key, Value(std::in_place_type<std::string>, value.get<std::string>()));
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() > Prefs::MaxValueBytes) {
+                Debug::LogError(fmt::format("Prefs: {}: dropped the key '{}': its value is {} bytes, values "
+                                            "are at most {}",
+                                            path, key, text.size(), Prefs::MaxValueBytes));
+                continue;
+            }
+            values.emplace(key, Value(std::in_place_type<std::string>, text));
         } else {
             fault = fmt::format("{}: key '{}': expected a number or a string, found {}", path, key,
                                 value.type_name());
@@ -302,42 +503,106 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
     return true;
 }
 
-// Renames a corrupt file to the first free "<path>.corrupt-<n>", so that nothing is overwritten and the
-// player's old data can still be looked at.
-void SetAside(const std::string& path, const std::string& fault) {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        std::string aside = fmt::format("{}.corrupt-{}", path, n);
-        if (std::filesystem::exists(aside, ec)) continue;
+// Renames a file that is not a store the game can use to the first free "<path>.corrupt-<n>", so that
+// nothing is overwritten and the player's old data can still be looked at. False when it cannot be moved.
+bool SetAside(const std::string& path, const std::string& fault) {
+    for (int n = 1; n < 10'000; ++n) {
+        const std::string aside = fmt::format("{}.corrupt-{}", path, n);
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) continue;
         if (std::rename(path.c_str(), aside.c_str()) == 0) {
             Debug::LogError(fmt::format("Prefs: {}; set aside as {}, starting from defaults", fault, aside));
-        } else {
-            Debug::LogError(fmt::format("Prefs: {}; cannot set it aside ({}), starting from defaults", fault,
-                                        ErrnoText()));
+            return true;
         }
-        return;
+        Debug::LogError(fmt::format("Prefs: {}; cannot set it aside ({}): progress is not being saved",
+                                    fault, std::strerror(errno)));
+        return false;
     }
+    Debug::LogError(fmt::format("Prefs: {}; no free name to set it aside: progress is not being saved", fault));
+    return false;
 }
 
-void Load(Store& s) {
+// Temporary files of a write that was killed are never the store (the rename did not happen, so the
+// store's file is still the last complete one): removed, whatever their writer. Only names of ours that
+// are files or links go; a link is removed, never followed.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string dir = file.parent_path().empty() ? "." : file.parent_path().string();
+    const std::string prefix = file.filename().string() + ".tmp";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::string full = dir + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+            ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
+// Loads the file into the store. False when the file is there but could not be used nor set aside: the
+// store must not write then, or the first save would replace what the player has.
+bool Load(Store& s) {
     std::string text;
     std::string failure;
-    switch (ReadFile(s.path, text, failure)) {
-        case ReadResult::Missing:
-            return;
-        case ReadResult::Failed:
-            Debug::LogError(
-                fmt::format("Prefs: cannot read {} ({}), starting from defaults", s.path, failure));
-            return;
-        case ReadResult::Ok:
+    switch (ReadRegularFile(s.path, text, failure, Prefs::MaxFileBytes)) {
+        case ReadStatus::Missing:
+            return true;
+        case ReadStatus::Failed:
+            return SetAside(s.path, fmt::format("cannot read {} ({})", s.path, failure));
+        case ReadStatus::Ok:
             break;
     }
     std::map<std::string, Value, std::less<>> values;
-    if (!Parse(s.path, text, values, failure)) {
-        SetAside(s.path, failure);
-        return;
-    }
+    if (!Parse(s.path, text, values, failure)) return SetAside(s.path, failure);
     s.values = std::move(values);
+    return true;
+}
+
+void Clear(Store& s) {
+    s.values.clear();
+    s.path.clear();
+    s.notSaving.clear();
+    s.dirty = false;
+    s.saves = 0;
+    s.failing = false;
+    s.loggedError.clear();
+}
+
+void OpenStore(const std::string& path, bool writable, std::string_view reason) {
+    if (!S().path.empty()) Prefs::Close();
+    Store& s = S();
+    Writer& w = W();
+    WaitForWriter();
+    Clear(s);
+    w.writes = 0;
+    s.path = path;
+    {
+        std::lock_guard lock(w.mutex);
+        w.path = path;
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        w.dirPath = parent.empty() ? "." : parent.string();
+        w.tempName = path + ".tmp-";
+        w.tempPrefix = w.tempName.size();
+        w.tempSequence = 0;
+        w.tempName.reserve(w.tempPrefix + 48);
+        w.lastFailed = false;
+        w.resultReady = false;
+    }
+    if (writable) {
+        RemoveLeftoverTemporaries(path);
+        if (!Load(s)) s.notSaving = fmt::format("{} could not be read nor set aside", path);
+    } else {
+        std::string text, failure;
+        std::map<std::string, Value, std::less<>> values;
+        const ReadStatus status = ReadRegularFile(path, text, failure, Prefs::MaxFileBytes);
+        if (status == ReadStatus::Ok && Parse(path, text, values, failure)) s.values = std::move(values);
+        else if (status == ReadStatus::Failed) Debug::LogError(fmt::format("Prefs: cannot read {} ({})", path, failure));
+        else if (status == ReadStatus::Ok) Debug::LogError(fmt::format("Prefs: {}", failure));
+        s.notSaving = std::string(reason);
+    }
 }
 
 }  // namespace
@@ -355,8 +620,12 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return std::string(ViewString(key, defaultValue));
+}
+
+std::string_view Prefs::ViewString(std::string_view key, std::string_view defaultValue) {
     const std::string* v = Find<std::string>(key);
-    return v ? *v : std::string(defaultValue);
+    return v ? std::string_view(*v) : defaultValue;
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
@@ -397,60 +666,78 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& s = S();
-    if (!s.dirty) return true;
-    if (s.path.empty()) {
+    if (s.path.empty() || !s.notSaving.empty()) {
         s.dirty = false;
-        return true;
+        return s.notSaving.empty();
     }
+    TakeResults(s);
+    if (!s.dirty) return !s.failing;
+    if (s.failing && Clock::now() < s.retryAt) return false;
     Serialise(s.values, s.buffer);
-    if (!WriteAtomically(s)) return false;
     s.dirty = false;
-    ++s.writes;
-    return true;
+    Submit(s);
+    return !s.failing;
+}
+
+void Prefs::Poll() {
+    Store& s = S();
+    if (s.path.empty() || !s.notSaving.empty()) return;
+    TakeResults(s);
+    if (s.failing && s.dirty && Clock::now() >= s.retryAt) Save();
+}
+
+bool Prefs::Flush() {
+    Store& s = S();
+    if (s.path.empty() || !s.notSaving.empty()) return Save();
+    if (s.dirty) {
+        Serialise(s.values, s.buffer);
+        s.dirty = false;
+        Submit(s);
+    }
+    WaitForWriter();
+    TakeResults(s);
+    return !s.failing && !s.dirty;
 }
 
 void Prefs::Open(const std::string& path) {
-    if (!S().path.empty()) Close();
-    Store& s = S();
-    s.values.clear();
-    s.dirty = false;
-    s.writes = 0;
-    s.path = path;
-    s.tempPath = path + ".tmp";
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    s.dirPath = parent.empty() ? "." : parent.string();
-    // A temporary file left by a write that was killed is never the store: the rename did not happen,
-    // so the store's file is still the last complete one.
-    ::unlink(s.tempPath.c_str());
-    Load(s);
+    OpenStore(path, true, {});
 }
 
-void Prefs::Close() {
-    Save();
+void Prefs::OpenWithoutSaving(const std::string& path, std::string_view reason) {
+    OpenStore(path, false, reason);
+}
+
+bool Prefs::Close() {
+    const bool stored = Flush();
     ResetForTests();
+    return stored;
 }
 
 const std::string& Prefs::Path() {
     return S().path;
 }
 
+bool Prefs::Saving() {
+    return S().notSaving.empty();
+}
+
+const std::string& Prefs::NotSavingReason() {
+    return S().notSaving;
+}
+
 void Prefs::ResetForTests() {
-    Store& s = S();
-    s.values.clear();
-    s.path.clear();
-    s.tempPath.clear();
-    s.dirPath.clear();
-    s.dirty = false;
-    s.writes = 0;
+    WaitForWriter();
+    Clear(S());
+    W().writes = 0;
 }
 
 int Prefs::WriteCount() {
-    return S().writes;
+    return S().saves;
 }
 
-}  // namespace engine
-
-namespace engine {
+int Prefs::DiskWriteCount() {
+    return W().writes.load(std::memory_order_relaxed);
+}
 
 nlohmann::json Prefs::Snapshot() {
     nlohmann::json out = nlohmann::json::object();

@@ -6,17 +6,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
@@ -175,20 +181,137 @@ TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     EXPECT_EQ(Prefs::WriteCount(), 2);
 }
 
-TEST_F(PrefsTest, FailedWriteIsReportedAndRetried) {
+// Writes fail while the store's folder is missing: the failure comes back to the caller, each distinct
+// one is logged once however often the game saves, and the changes stay pending until a write works.
+TEST_F(PrefsTest, FailedWritesAreReportedOnceAndRetriedWithAPause) {
     const std::string path = dir_.File("missing/prefs.json");
     Prefs::Open(path);
     Prefs::SetInt("walletCoins", 5);
-    {
-        LogCapture log;
-        EXPECT_FALSE(Prefs::Save());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
-    }
+    LogCapture log;
+    EXPECT_TRUE(Prefs::Save());  // handed over; the outcome is not known yet
+    EXPECT_FALSE(Prefs::Flush());
+    for (int frame = 0; frame < 100; ++frame) EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Joined();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    // Saves during the pause do not write at all.
+    EXPECT_LE(Prefs::WriteCount(), 3);
+
+    // Another failure is another line.
+    dir_.Write("missing", "a file where the folder should be");
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.Joined();
+
+    std::filesystem::remove(dir_.File("missing"));
     std::filesystem::create_directories(dir_.Path() / "missing");
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "saved again"));
     EXPECT_TRUE(Prefs::Save());
     Prefs::ResetForTests();
     Prefs::Open(path);
     EXPECT_EQ(Prefs::GetInt("walletCoins"), 5);
+}
+
+// Saves in quick succession are written as one: the writer writes only the newest contents it holds.
+// Whatever a reader sees of the file at any moment is a whole file, never older than one seen before.
+TEST_F(PrefsTest, SavesAreCoalescedAndFilesLandWholeAndInOrder) {
+    Prefs::Open(path_);
+    Prefs::SetInt("counter", 0);
+    ASSERT_TRUE(Prefs::Flush());
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0}, backwards{0}, reads{0};
+    std::thread reader([&] {
+        int last = 0;
+        while (!stop) {
+            std::ifstream in(path_, std::ios::binary);
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            const nlohmann::json disk = nlohmann::json::parse(text, nullptr, false);
+            if (disk.is_discarded() || !disk.contains("counter")) {
+                ++torn;
+                continue;
+            }
+            const int value = disk["counter"].get<int>();
+            if (value < last) ++backwards;
+            last = value;
+            ++reads;
+        }
+    });
+    const std::string payload(20'000, 'p');
+    for (int i = 1; i <= 2000; ++i) {
+        Prefs::SetInt("counter", i);
+        Prefs::SetString("payload", payload + std::to_string(i));
+        ASSERT_TRUE(Prefs::Save());
+    }
+    ASSERT_TRUE(Prefs::Flush());
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(backwards, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(Prefs::WriteCount(), 2001);
+    EXPECT_LT(Prefs::DiskWriteCount(), Prefs::WriteCount());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("counter"), 2000);
+    EXPECT_EQ(Prefs::GetString("payload"), payload + "2000");
+}
+
+// Whatever sits at a temporary name (a link planted to make the game overwrite its target, a directory, a
+// file of another writer) is left alone; the store is written through a fresh file and stays a file.
+TEST_F(PrefsTest, ThingsAtTemporaryNamesAreNeverFollowedNorBreakSaving) {
+    dir_.Write("victim", "not the game's");
+    Prefs::Open(path_);
+    const std::string prefix = path_ + ".tmp-" + std::to_string(::getpid()) + "-";
+    std::filesystem::create_symlink(dir_.File("victim"), prefix + "0");
+    std::filesystem::create_symlink(dir_.File("nowhere"), prefix + "1");
+    std::filesystem::create_directories(prefix + "2");
+    dir_.Write(std::filesystem::path(prefix + "3").filename().string(), "another writer's");
+    Prefs::SetInt("walletCoins", 9);
+    LogCapture log;
+    ASSERT_TRUE(Prefs::Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Joined();
+    EXPECT_EQ(dir_.Read("victim"), "not the game's");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("nowhere")));
+    EXPECT_FALSE(std::filesystem::is_symlink(path_));
+    EXPECT_TRUE(std::filesystem::is_directory(prefix + "2"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), 9);
+    // Left-over files and links of a killed write are removed at the next start; a directory is not ours.
+    EXPECT_FALSE(std::filesystem::is_symlink(prefix + "0"));
+    EXPECT_FALSE(std::filesystem::exists(prefix + "3"));
+    EXPECT_TRUE(std::filesystem::is_directory(prefix + "2"));
+    EXPECT_EQ(dir_.Read("victim"), "not the game's");
+}
+
+// The writer thread does not survive fork: a forked child that saves starts one of its own, and the
+// parent's writer goes on.
+TEST_F(PrefsTest, TheWriterWorksOnBothSidesOfAFork) {
+    Prefs::Open(path_);
+    Prefs::SetInt("side", 1);
+    ASSERT_TRUE(Prefs::Flush());
+    Prefs::SetInt("side", 2);
+    Prefs::Save();  // perhaps in flight while forking
+    const std::string childPath = dir_.File("child.json");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Prefs::ResetForTests();
+        Prefs::Open(childPath);
+        for (int i = 0; i < 50; ++i) {
+            Prefs::SetInt("child", i);
+            if (!Prefs::Save()) ::_exit(2);
+        }
+        ::_exit(Prefs::Flush() && Prefs::Close() ? 0 : 3);
+    }
+    Prefs::SetInt("side", 3);
+    EXPECT_TRUE(Prefs::Flush());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("side"), 3);
+    Prefs::Open(childPath);
+    EXPECT_EQ(Prefs::GetInt("child"), 49);
 }
 
 TEST_F(PrefsTest, OpeningAnotherFileSavesTheFirst) {
@@ -231,6 +354,8 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
         {"bool value", "{\"walletCoins\": true}", "key 'walletCoins'"},
         {"integer too large", "{\"walletCoins\": 4294967296}", "out of range"},
         {"float too large", "{\"volume\": 1e300}", "out of range"},
+        {"number beyond a double", "{\"walletCoins\": 1, \"volume\": 1e309}", "overflow"},
+        {"5000-digit integer", "{\"walletCoins\": " + std::string(5000, '9') + "}", "overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,21 +391,122 @@ TEST_F(PrefsTest, EarlierCorruptCopiesAreKept) {
     EXPECT_EQ(dir_.Read("prefs.json.corrupt-2"), "first");
 }
 
-TEST_F(PrefsTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
+TEST_F(PrefsTest, LeftoverTemporaryFilesAreIgnoredAndRemoved) {
     dir_.Write("prefs.json", "{\"walletCoins\": 1}");
     dir_.Write("prefs.json.tmp", "{\"walletCoins\": 2, \"torn");
+    dir_.Write("prefs.json.tmp-99999-4", "{\"walletCoins\": 3, \"torn");
     LogCapture log;
     Prefs::Open(path_);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Prefs::GetInt("walletCoins"), 1);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("prefs.json.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("prefs.json.tmp-99999-4")));
+}
+
+// A save that is there but cannot be read is set aside like a corrupt one before anything is written, so
+// the first save never replaces the player's progress.
+TEST_F(PrefsTest, UnreadableFileIsSetAsideBeforeTheFirstSave) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* fragment;
+    };
+    std::vector<Case> cases = {
+        {"a directory", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         "not a regular file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"too large",
+         [](const std::string& p) {
+             std::ofstream out(p, std::ios::binary);
+             out << "{\"a\": \"" << std::string(Prefs::MaxFileBytes, 'x') << "\"}";
+         },
+         "larger than"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"no permission",
+                         [](const std::string& p) {
+                             std::ofstream(p) << "{\"walletCoins\": 4}";
+                             ::chmod(p.c_str(), 0);
+                         },
+                         "ermission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        const std::string path = dir.File("prefs.json");
+        c.make(path);
+        LogCapture log;
+        Prefs::Open(path);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << log.Joined();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.json.corrupt-1")) << log.Joined();
+        EXPECT_TRUE(Prefs::Saving());
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".corrupt-1", ec)));
+        Prefs::SetInt("walletCoins", 3);
+        EXPECT_TRUE(Prefs::Close());
+        Prefs::Open(path);
+        EXPECT_EQ(Prefs::GetInt("walletCoins"), 3);
+        Prefs::ResetForTests();
+    }
+}
+
+// When the bad file cannot even be moved aside (here its aside name is too long for the file system), the
+// store keeps everything in memory, says why, and never writes over the file.
+TEST_F(PrefsTest, FileThatCannotBeSetAsideKeepsTheStoreInMemory) {
+    const std::string name = std::string(250, 'p') + ".json";
+    dir_.Write(name, "{\"walletCoins\": ");
+    const std::string path = dir_.File(name);
+    LogCapture log;
+    Prefs::Open(path);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "progress is not being saved")) << log.Joined();
+    EXPECT_FALSE(Prefs::Saving());
+    EXPECT_NE(Prefs::NotSavingReason(), "");
+    Prefs::SetInt("walletCoins", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Close());
+    EXPECT_EQ(dir_.Read(name), "{\"walletCoins\": ");
+}
+
+// A second game on a data directory in use reads the store but never writes it.
+TEST_F(PrefsTest, StoreOpenedWithoutSavingReadsButNeverWrites) {
+    dir_.Write("prefs.json", "{\"walletCoins\": 4}");
+    Prefs::OpenWithoutSaving(path_, "another game uses the folder");
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), 4);
+    EXPECT_FALSE(Prefs::Saving());
+    EXPECT_EQ(Prefs::NotSavingReason(), "another game uses the folder");
+    Prefs::SetInt("walletCoins", 5);
+    EXPECT_FALSE(Prefs::Flush());
+    Prefs::ResetForTests();
+    EXPECT_EQ(dir_.Read("prefs.json"), "{\"walletCoins\": 4}");
+}
+
+// A huge value in the file (a hand edit, another program) is not carried into every save: the key is
+// dropped with an error line naming it, the rest of the store is kept.
+TEST_F(PrefsTest, OversizedKeysAndValuesFromTheFileAreDroppedByName) {
+    dir_.Write("prefs.json", "{\"walletCoins\": 4, \"junk\": \"" + std::string(Prefs::MaxValueBytes + 1, 'j') +
+                                 "\", \"" + std::string(Prefs::MaxKeyBytes + 1, 'k') + "\": 1, \"name\": \"" +
+                                 std::string(Prefs::MaxValueBytes, 'n') + "\"}");
+    LogCapture log;
+    Prefs::Open(path_);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.Joined();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'junk'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "kkkk"));
+    EXPECT_EQ(Prefs::GetInt("walletCoins"), 4);
+    EXPECT_FALSE(Prefs::HasKey("junk"));
+    EXPECT_EQ(Prefs::GetString("name").size(), Prefs::MaxValueBytes);
+    Prefs::SetInt("walletCoins", 5);
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("junk"));
+    EXPECT_LT(std::filesystem::file_size(path_), 2 * Prefs::MaxValueBytes);
 }
 
 // ---- Kills during writes -------------------------------------------------------------------------------
 
-// A child saves in a loop, reporting each completed save through a pipe; it is killed at random moments.
-// Every time, the file must open cleanly and hold the last reported save or the one in flight after it.
-TEST_F(PrefsTest, KillDuringSaveLeavesTheLastCompletedSave) {
+// The promise to the game: a SIGKILL at any moment never leaves a corrupt file, nor one older than the
+// last Flush(). A child saves in a loop (every save handed to the writer) and flushes every few saves,
+// reporting each flushed value through a pipe; it is killed at random moments. Every time, the file must
+// open cleanly, be one whole save, and hold at least the last flushed value.
+TEST_F(PrefsTest, KillNeverLeavesACorruptFileNorOneOlderThanTheLastFlush) {
     std::mt19937 random(20240611);
     int32_t reported = 0;
     for (int round = 0; round < 30; ++round) {
@@ -301,7 +527,10 @@ TEST_F(PrefsTest, KillDuringSaveLeavesTheLastCompletedSave) {
                 Prefs::SetString("payload",
                                  std::string(1000 + value % 40'000, static_cast<char>('a' + value % 26)));
                 if (!Prefs::Save()) ::_exit(2);
-                if (::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(3);
+                if (value % 7 == 0) {
+                    if (!Prefs::Flush()) ::_exit(2);
+                    if (::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(3);
+                }
             }
             ::_exit(0);
         }
@@ -320,7 +549,6 @@ TEST_F(PrefsTest, KillDuringSaveLeavesTheLastCompletedSave) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Joined();
         const int32_t stored = Prefs::GetInt("counter");
         EXPECT_GE(stored, reported);
-        EXPECT_LE(stored, reported + 1);
         if (stored > 0) {
             EXPECT_EQ(Prefs::GetFloat("half"), static_cast<float>(stored) * 0.5f);
             EXPECT_EQ(Prefs::GetString("payload"),

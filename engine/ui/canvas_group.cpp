@@ -2,6 +2,19 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    if (v != ignore_parent_groups_) ignoring_parents_ += v ? 1 : -1;
+    ignore_parent_groups_ = v;
+}
+
+CanvasGroup::~CanvasGroup() {
+    if (ignore_parent_groups_) --ignoring_parents_;
+}
+
+}  // namespace engine
+
 namespace engine::ui {
 
 void GroupState::Inherit(const GameObject& object) {

@@ -18,9 +18,16 @@ public:
     bool blocksRaycasts() const { return blocks_raycasts_; }
     void SetBlocksRaycasts(bool v) { blocks_raycasts_ = v; }
     bool ignoreParentGroups() const { return ignore_parent_groups_; }
-    void SetIgnoreParentGroups(bool v) { ignore_parent_groups_ = v; }
+    void SetIgnoreParentGroups(bool v);
+
+    ~CanvasGroup() override;
+
+    // How many groups now ignore their parents. While there are none, nothing below a group that
+    // lets the pointer through can take it, so the UI raycast leaves such subtrees out.
+    static int IgnoringParentsCount() { return ignoring_parents_; }
 
 private:
+    inline static int ignoring_parents_ = 0;
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocks_raycasts_ = true;

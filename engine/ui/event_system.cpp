@@ -19,21 +19,26 @@ namespace {
 // --- raycast -------------------------------------------------------------------------------------
 
 // Visits the graphics under `point` topmost first (children over their parent, later siblings over
-// earlier ones); `hit` returns true to stop the walk.
+// earlier ones); `hit` returns true to stop the walk. `group` already holds the node's own groups.
+// A subtree whose groups let the pointer through is left out whole while no group anywhere ignores
+// its parents: nothing below it could block the ray again.
 template <class Hit>
 bool Walk(const Transform& t, const RectTransform::Resolved& here, ui::GroupState group, Vector2 point,
           Hit& hit) {
     const GameObject& go = *t.gameObject();
-    group.Inherit(go);
+    const bool skipPassThrough = CanvasGroup::IgnoringParentsCount() == 0;
     for (int i = t.childCount() - 1; i >= 0; --i) {
         const Transform& child = *t.GetChild(i);
         const GameObject& cgo = *child.gameObject();
         if (!cgo.activeInHierarchy() || cgo.IsDestroyRequested()) continue;
+        ui::GroupState inner = group;
+        inner.Inherit(cgo);
+        if (!inner.blocksRaycasts && skipPassThrough) continue;
         if (const Canvas* nested = cgo.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
             continue;
         const RectTransform* rt = cgo.GetComponent<RectTransform>();
-        const RectTransform::Resolved inner = rt != nullptr ? rt->ResolveIn(here.map, here.local) : here;
-        if (Walk(child, inner, group, point, hit)) return true;
+        const RectTransform::Resolved rect = rt != nullptr ? rt->ResolveIn(here.map, here.local) : here;
+        if (Walk(child, rect, inner, point, hit)) return true;
     }
     if (!group.blocksRaycasts) return false;
     Graphic* graphic = go.GetComponent<Graphic>();
@@ -123,7 +128,10 @@ void EventSystem::Cast(Vector2 point, Hit& hit) {
             return hit(RaycastResult{go, graphic, canvas});
         };
         const Transform& t = *canvas->transform();
-        if (Walk(t, ui::ResolveRect(t), GroupsAbove(*canvas), point, withCanvas)) return;
+        ui::GroupState group = GroupsAbove(*canvas);
+        group.Inherit(*canvas->gameObject());
+        if (!group.blocksRaycasts && CanvasGroup::IgnoringParentsCount() == 0) continue;
+        if (Walk(t, ui::ResolveRect(t), group, point, withCanvas)) return;
     }
 }
 

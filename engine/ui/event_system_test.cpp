@@ -114,6 +114,29 @@ TEST_F(EventSystemTest, PassedOverGraphicsLetThePointerThrough) {
     }
 }
 
+// A pass-through subtree is left out of the walk only while no group ignores its parents: one that
+// does, deep below, takes the pointer again, and the walk finds it.
+TEST_F(EventSystemTest, AGroupIgnoringItsParentsCatchesThePointerUnderAPassThroughOne) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    MakeImage("Back", canvas->transform(), 0, 0, 100, 100);
+    GameObject* holder = GameObject::Create("Holder", canvas->transform());
+    holder->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    GameObject* front = MakeImage("Front", holder->transform(), 0, 0, 100, 100)->gameObject();
+    ASSERT_EQ(Hit({50, 50})->name(), "Back");
+    EXPECT_EQ(CanvasGroup::IgnoringParentsCount(), 0);
+
+    CanvasGroup* own = front->AddComponent<CanvasGroup>();
+    own->SetIgnoreParentGroups(true);
+    EXPECT_EQ(CanvasGroup::IgnoringParentsCount(), 1);
+    EXPECT_EQ(Hit({50, 50}), front);
+
+    own->SetIgnoreParentGroups(false);
+    EXPECT_EQ(Hit({50, 50})->name(), "Back");
+    own->SetIgnoreParentGroups(true);
+    Object::DestroyImmediate(canvas->gameObject());
+    EXPECT_EQ(CanvasGroup::IgnoringParentsCount(), 0);
+}
+
 TEST_F(EventSystemTest, ALockedGroupStillCatchesThePointer) {
     Canvas* canvas = MakeCanvas("Canvas");
     Button* behind =

@@ -66,7 +66,7 @@ void Stage::OnClickedUnlockStage(int32_t stageID) {
     engine::Prefs::SetInt(fmt::format(UnlockedKeyFormat, stageID), 1);
     Core::CoreContext::walletCoins -= unlockCost;
     engine::Prefs::SetInt(WalletCoinsKey, Core::CoreContext::walletCoins);
-    engine::Prefs::Save();
+    engine::Prefs::Flush();  // paid and unlocked on disk before the unlock is shown
     if (blockerButton != nullptr) blockerButton->onClick.RemoveAllListeners();
     // Locked in memory only, so the coming node pass turns it into Unlocking and its reveal plays.
     if (!nodesMain.empty())

@@ -122,6 +122,7 @@ bool Controller::TryUnlockItem(int32_t hash, Currency currecyType, int32_t& spen
     else
         wallet_->SetBadges(balance - item->price);
     spent = item->price;
+    engine::Prefs::Flush();  // bought and paid on disk before the purchase is shown as done
     return true;
 }
 

@@ -345,7 +345,7 @@ void GameDefinedFreeGlimcoins::OnUpdate() {
                 Core::Save::Controller* save = CoreMachine::Save();
                 save->SetGlimcoins(save->Glimcoins() + amount);
                 save->SetAreFreeGlimcoinsAwarded(true);
-                engine::Prefs::Save();
+                engine::Prefs::Flush();  // on disk before the coins are shown as paid
                 coinTimer = CoinShowingTime;
                 if (auto* bars = View::Get<Bar::ViewGlobalBars>()) {
                     bars->WriteCounters();

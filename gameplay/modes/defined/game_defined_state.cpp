@@ -222,7 +222,7 @@ void GameDefinedState::FinishLevel() {
     // However the run was interrupted, it ends at exactly the level's length.
     player.IncreaseDistance(c.levelDefinition->size - c.playerDistance, true);
     c.playerDistance = c.levelDefinition->size;
-    engine::Prefs::Save();
+    engine::Prefs::Flush();  // the run's takings are on disk before the results show them
     if (auto* victory = View::Get<ViewGameDefinedResult>()) victory->Show();
     CoreMachine::StateHelper()->SetEaseOutPosition(player.transform());
     c.speedEaseOutTime = c.settings->speedEaseOutTime;
