@@ -89,28 +89,7 @@ void BuildLanguageView() {
     ViewSelectLanguage* view = MakeView<ViewSelectLanguage>("ViewSelectLanguage", 50, Palette::Background);
     engine::Transform* t = view->transform();
     TitleBar(t, Key("language.title"));
-    engine::ToggleGroup* group = view->gameObject()->AddComponent<engine::ToggleGroup>();
-    const char* languages[] = {"english", "german"};
-    float top = 0.82f;
-    for (const char* language : languages) {
-        engine::Image* entry = Panel(t, language, Box(0.1f, top - 0.08f, 0.9f, top), Palette::Surface);
-        engine::Toggle* toggle = entry->gameObject()->AddComponent<engine::Toggle>();
-        toggle->SetGroup(group);
-        // The chosen language: a bar down the entry's left edge and a lighter frame.
-        engine::Image* chosen = Panel(entry->transform(), "Chosen", Fill, Palette::SurfaceRaised);
-        chosen->SetRaycastTarget(false);
-        Panel(chosen->transform(), "Edge", Box(0.0f, 0.0f, 0.025f, 1.0f), Palette::Primary)
-            ->SetRaycastTarget(false);
-        ToggleMark* mark = entry->gameObject()->AddComponent<ToggleMark>();
-        mark->toggle = toggle;
-        mark->mark = chosen->gameObject();
-        LanguageSelector* selector = entry->gameObject()->AddComponent<LanguageSelector>();
-        selector->toggle = toggle;
-        selector->title = Label(entry->transform(), "Title", Fill, Literal(""), {FontSize::Heading});
-        selector->languageString = language;
-        view->languages.push_back(selector);
-        top -= 0.1f;
-    }
+    for (LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
     view->ok = ButtonWithLabel(t, "Ok", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("language.ok"));
 }
 

@@ -94,6 +94,21 @@ inline void Launch(std::optional<engine::testing::World>& world, const std::stri
     world->Boot();
 }
 
+// A returning player's data (consent given, tutorial played, upgrade table unchanged, a pilot chosen, in
+// English) with `extra` on top, then Launch. The last launch's store is closed first, so that the seed is
+// what the game reads.
+inline void LaunchReturningPlayer(std::optional<engine::testing::World>& world, const std::string& dataDir,
+                                  const nlohmann::json& extra = nlohmann::json::object(),
+                                  const std::function<void()>& beforeBoot = {}) {
+    world.reset();
+    engine::Prefs::Close();
+    nlohmann::json prefs{{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
+                         {"pilotId", "kestrel"}, {"languageSelected", "english"}};
+    prefs.update(extra);
+    SeedPrefs(dataDir, prefs);
+    Launch(world, dataDir, beforeBoot);
+}
+
 // ---- states ----
 
 // Every live machine and its top state, for failure messages.

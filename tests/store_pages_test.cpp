@@ -39,19 +39,16 @@ protected:
     }
 
     // Home on a returning player's data, with the store set as `controls` says.
-    // Without seed, the data the last run left.
+    // Without seed, on the data the last run left.
     void Launch(const char* controls = "{}", int32_t coins = 0, bool seed = true) {
-        world.reset();
-        Prefs::Close();
-        if (seed)
-            scenario::SeedPrefs(dir.path(), {{"privacyVersion", 1},
-                                             {"PlayedTutorial", 1},
-                                             {"upgrade.version", 2},
-                                             {"pilotId", "kestrel"},
-                                             {"walletCoins", coins}});
-        scenario::Launch(world, dir.path(), [&] {
-            engine::Store::Simulated().LoadControlsJson(nlohmann::json::parse(controls), "store");
-        });
+        auto store = [&] { Store().LoadControlsJson(nlohmann::json::parse(controls), "store"); };
+        if (seed) {
+            scenario::LaunchReturningPlayer(world, dir.path(), {{"walletCoins", coins}}, store);
+        } else {
+            world.reset();
+            Prefs::Close();
+            scenario::Launch(world, dir.path(), store);
+        }
         ASSERT_TRUE(scenario::StepUntilState<Home::HomeMainState>(*world, 5.0f));
         world->Step(5);
     }

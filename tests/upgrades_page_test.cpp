@@ -43,14 +43,8 @@ protected:
         Core::CoreMachine::ResetStatics();
         Prefs::ResetForTests();
     }
-    void Launch(nlohmann::json extra = nlohmann::json::object()) {
-        world.reset();
-        Prefs::Close();
-        nlohmann::json prefs{{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
-                             {"pilotId", "kestrel"}};
-        prefs.update(extra);
-        scenario::SeedPrefs(dir.path(), prefs);
-        scenario::Launch(world, dir.path());
+    void Launch(const nlohmann::json& extra = nlohmann::json::object()) {
+        scenario::LaunchReturningPlayer(world, dir.path(), extra);
         ASSERT_TRUE(scenario::StepUntilState<Home::HomeMainState>(*world, 5.0f));
         world->Step(5);
     }

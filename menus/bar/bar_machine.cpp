@@ -36,6 +36,8 @@ std::string_view BarPageName(BarPage page) {
             return "settings";
         case BarPage::Privacy:
             return "privacy";
+        case BarPage::Language:
+            return "language";
         case BarPage::Count:
             break;
     }

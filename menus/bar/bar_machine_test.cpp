@@ -306,6 +306,7 @@ TEST_F(Overlay, ASeededWalkOfOpensSwitchesAndClosesAlwaysComesBackClean) {
 // A screen that asks for a page not built yet is told so in the log and sent straight back, so it is
 // never left in its wait state with nothing to return it.
 TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtOnce) {
+    BarMachine::ResetPagesForTests();
     for (BarPage page : {BarPage::Tickets, BarPage::StoreError, BarPage::Privacy}) {
         world.log().Clear();
         const std::string expected = std::string(BarPageName(page)) + " page is not built yet";

@@ -358,7 +358,7 @@ void BarUpgradesState::BuyUpgrade(Upgrades::IUpgrade& line, UpgradeDisplay& disp
         return;
     }
     if (bars_ != nullptr) bars_->WriteCounters();
-    engine::Prefs::Save();
+    engine::Prefs::Flush();
     line.IncreaseTier();
     display.Set(line);
     if (engine::Animator* a = display.animator.Get()) a->SetTrigger("Purchased");
@@ -378,7 +378,7 @@ void BarUpgradesState::BuyCategory(const Upgrades::CategoryDefinition& bought, U
     CoreContext::walletCoins -= definition.cost;
     engine::Prefs::SetInt("walletCoins", CoreContext::walletCoins);
     engine::Prefs::SetInt(definition.id, 1);
-    engine::Prefs::Save();
+    engine::Prefs::Flush();
     if (engine::Button* unlock = display.unlock.Get()) unlock->onClick.RemoveAllListeners();
     display.Unlock();
     if (bars_ != nullptr) {

@@ -1,4 +1,4 @@
-// Sections: helpers | coin packs | store error | upgrades
+// Sections: helpers | coin packs | store error | upgrades | settings | language
 #include "menus/bar/bar_views.h"
 
 #include <string>
@@ -11,6 +11,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
+#include "framework/localisation/localized.h"
+#include "gameplay/run/views/run_scene_kit.h"
+#include "menus/bar/bar_settings_pages.h"
 #include "menus/bar/bar_store_pages.h"
 #include "menus/bar/bar_upgrades_page.h"
 #include "menus/bar/view_shop_error.h"
@@ -146,12 +149,66 @@ void BuildUpgradesPage() {
     view->upgradeGroupDisplayPrefab = MakeGroupDisplay;
 }
 
+// ---- settings ----
+
+void BuildSettingsPage() {
+    namespace Kit = Game::RunSceneKit;
+    auto* view = MakeView<ViewSettings>("ViewSettings", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("settings.title"));
+    float bottom = 0.845f;
+    auto toggle = [&](const char* name, const char* key) {
+        engine::Toggle* row = Kit::ToggleRow(t, name, bottom, key);
+        bottom -= 0.058f;
+        return row;
+    };
+    view->music = toggle("Music", "settings.music");
+    view->sfx = toggle("Sfx", "settings.sfx");
+    view->voice = toggle("Voice", "settings.voice");
+    view->bloom = toggle("Bloom", "settings.bloom");
+    view->glitch = toggle("Glitch", "settings.glitch");
+    view->replay = toggle("Replay", "settings.replay");
+    // The two frame rates: choosing one turns the other off.
+    engine::ToggleGroup* rates = t->gameObject()->AddComponent<engine::ToggleGroup>();
+    view->targetFPS30 = toggle("TargetFPS30", "settings.fps30");
+    view->targetFPS60 = toggle("TargetFPS60", "settings.fps60");
+    view->targetFPS30->SetGroup(rates);
+    view->targetFPS60->SetGroup(rates);
+    view->dynamicResolution = toggle("DynamicResolution", "settings.dynamicResolution");
+    view->renderTextureScaleSlider = Kit::SliderRow(t, "RenderScale", bottom + 0.005f, "settings.renderScale");
+    bottom -= 0.055f;
+    view->sensitivitySlider = Kit::SliderRow(t, "Sensitivity", bottom + 0.005f, "settings.sensitivity");
+    view->privacy = ButtonWithLabel(t, "Privacy", Box(0.1f, 0.13f, 0.48f, 0.2f), Key("settings.privacy"),
+                                    Palette::SurfaceRaised, {FontSize::Small});
+    view->language = ButtonWithLabel(t, "Language", Box(0.52f, 0.13f, 0.9f, 0.2f), Key("settings.language"),
+                                     Palette::SurfaceRaised, {FontSize::Small});
+    view->tutorial = ButtonWithLabel(t, "Tutorial", Box(0.1f, 0.04f, 0.48f, 0.11f), Key("settings.tutorial"),
+                                     Palette::SurfaceRaised, {FontSize::Small});
+    view->back = ButtonWithLabel(t, "Back", Box(0.52f, 0.04f, 0.9f, 0.11f), Key("settings.back"), Palette::Primary,
+                                 {FontSize::Small});
+}
+
+// ---- language ----
+
+void BuildLanguagePage() {
+    auto* view =
+        MakeView<ViewChangeLanguage>("ViewChangeLanguage", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("language.title"));
+    for (Quorvin::LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
+    view->ok = ButtonWithLabel(t, "Ok", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("language.ok"));
+    view->back = ButtonWithLabel(t, "Back", Box(0.01f, 0.925f, 0.13f, 0.995f), Literal("<"), Palette::SurfaceRaised,
+                                 {FontSize::Heading});
+}
+
 }  // namespace
 
 void BuildBarViews() {
     BuildCoinPage();
     BuildStoreErrorView();
     BuildUpgradesPage();
+    BuildSettingsPage();
+    BuildLanguagePage();
 }
 
 }  // namespace Quorvin::Orvex::Bar

@@ -179,7 +179,7 @@ bool IAP::Credit(const engine::StorePurchase& purchase) {
         else
             battery->AddOverchargedInMinutes(minutes);
     }
-    return Prefs::Save();
+    return Prefs::Flush();
 }
 
 }  // namespace Quorvin::Orvex::Core
