@@ -14,7 +14,14 @@
 #endif
 
 namespace {
-void OnStopSignal(int) {
+// The first signal stops the game after its frame, through the normal shutdown that saves; a second one,
+// when that does not come (the game is stuck), ends it at once.
+void OnStopSignal(int signal) {
+    if (orvex::GameLoop::StopRequested()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     orvex::GameLoop::RequestStop();
 }
 }  // namespace

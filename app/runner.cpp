@@ -23,6 +23,7 @@
 #include "engine/storage/data_dir.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/read_file.h"
 
 namespace orvex {
 
@@ -49,9 +50,16 @@ void GameLoop::RequestStop() {
     g_stop_requested = 1;
 }
 
+bool GameLoop::StopRequested() {
+    return g_stop_requested != 0;
+}
+
+bool GameLoop::FrameLimitReached() const {
+    return frame_limit_.has_value() && frames_run_ >= *frame_limit_;
+}
+
 bool GameLoop::Done() const {
-    return engine::Application::quitRequested() || g_stop_requested != 0 ||
-           (frame_limit_.has_value() && frames_run_ >= *frame_limit_);
+    return engine::Application::quitRequested() || g_stop_requested != 0 || FrameLimitReached();
 }
 
 void GameLoop::StepFrames(int64_t n) {
@@ -72,12 +80,45 @@ void GameLoop::StepToEnd() {
 
 namespace {
 
+// Scripts are small; a larger file is not one.
+constexpr size_t kMaxScriptBytes = 4u << 20;
+
 std::vector<ScriptStep> LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(fmt::format("cannot open the script {}", file));
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str());
+    std::string text, reason;
+    switch (engine::ReadRegularFile(file, text, reason, kMaxScriptBytes)) {
+        case engine::ReadStatus::Ok: return ParseScript(text);
+        case engine::ReadStatus::Missing: reason = "no such file"; break;
+        case engine::ReadStatus::Failed: break;
+    }
+    throw ScriptError(fmt::format("cannot open the script {} ({})", file, reason));
+}
+
+// Held from start-up to shutdown: one game at a time writes a data directory.
+engine::DataDirLock g_data_dir_lock;
+// This game found the directory in use and saves nothing, as it said at start.
+bool g_second_game = false;
+
+void OpenPreferences(const std::filesystem::path& dataDir) {
+    const std::string path = (dataDir / engine::Prefs::FileName).string();
+    std::string why;
+    switch (g_data_dir_lock.Acquire(dataDir, why)) {
+        case engine::DataDirLock::Result::Held:
+            engine::Prefs::Open(path);
+            return;
+        case engine::DataDirLock::Result::Unavailable:
+            // Nothing to tell a second game by; saving itself may still work.
+            engine::Debug::LogWarning(fmt::format("The data directory cannot be locked: {}", why));
+            engine::Prefs::Open(path);
+            return;
+        case engine::DataDirLock::Result::InUse: {
+            g_second_game = true;
+            const std::string reason = fmt::format("another Orvex ({}) is using {}", why, dataDir.string());
+            engine::Debug::LogWarning(
+                fmt::format("{}: this one runs on a copy of its progress and saves nothing", reason));
+            engine::Prefs::OpenWithoutSaving(path, reason);
+            return;
+        }
+    }
 }
 
 void StartUp(const Options& options, const std::function<void()>& registerScenes,
@@ -86,7 +127,7 @@ void StartUp(const Options& options, const std::function<void()>& registerScenes
     if (services) ApplyServiceControls(*services);
     const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::Prefs::Open((dataDir / engine::Prefs::FileName).string());
+    OpenPreferences(dataDir);
     // What the simulated store still owes the player survives the run, as on the store's server.
     engine::Store::Simulated().SetLedgerPath(dataDir / engine::SimulatedStore::LedgerFileName);
     if (!options.contentDir.empty()) engine::Assets::SetContentRoot(options.contentDir);
@@ -94,18 +135,33 @@ void StartUp(const Options& options, const std::function<void()>& registerScenes
     engine::SceneManager::LoadSceneImmediate(engine::SceneRegistry::NameAt(0));
 }
 
-void ShutDown() {
+// Saves and closes everything. Gives why the player's progress could not be stored, or nothing when it
+// was (or when this game was not to save it: a second game on a directory in use says so at start).
+std::optional<std::string> ShutDown() {
     engine::ObjectRegistry::Instance().SendQuit();
     engine::Application::quitting.Invoke();
+    std::optional<std::string> lost;
+    if (!engine::Prefs::Flush() && !g_second_game) {
+        lost = engine::Prefs::Saving() ? engine::Prefs::LastError() : engine::Prefs::NotSavingReason();
+    }
     engine::Prefs::Close();
+    g_data_dir_lock.Release();
+    g_second_game = false;
     engine::Engine::ResetAll();
+    return lost;
 }
 
-// Closes the run however it ends, so preferences are saved after a script error too.
+// Closes the run however it ends, so preferences are saved after a script error too; a run whose
+// progress could not be stored does not end with 0.
 struct ShutDownOnExit {
+    std::ostream& err;
+    int& code;
     ~ShutDownOnExit() {
         try {
-            ShutDown();
+            if (std::optional<std::string> lost = ShutDown()) {
+                err << "orvex: progress could not be saved: " << *lost << "\n";
+                if (code == 0) code = 1;
+            }
         } catch (const std::exception& e) {
             engine::Debug::LogException(e);
         }
@@ -115,6 +171,12 @@ struct ShutDownOnExit {
 }  // namespace
 
 // ---- the run ----
+
+namespace {
+int RunFrames(const Options& options, const std::function<void()>& registerScenes,
+              const std::optional<ServiceControls>& services, const std::vector<ScriptStep>& script,
+              GameLoop& loop, std::ostream& err);
+}  // namespace
 
 int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
         std::ostream& err, const BackendFactory& makeBackend) {
@@ -151,7 +213,18 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
     // A window played by hand runs on the clock; scripts, frame counts and screenshots stay exact.
     const bool realTime = !backend->IsHeadless() && options.script.empty() && !options.frames.has_value();
     GameLoop loop(options.dt, options.frames, out, realTime);
-    ShutDownOnExit shutDown;
+    int code = 0;
+    {
+        ShutDownOnExit shutDown{err, code};
+        code = RunFrames(options, registerScenes, services, script, loop, err);
+    }
+    return code;
+}
+
+namespace {
+int RunFrames(const Options& options, const std::function<void()>& registerScenes,
+              const std::optional<ServiceControls>& services, const std::vector<ScriptStep>& script,
+              GameLoop& loop, std::ostream& err) {
     try {
         StartUp(options, registerScenes, services);
         for (const ScriptStep& step : script) {
@@ -171,5 +244,7 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
     }
     return 0;
 }
+
+}  // namespace
 
 }  // namespace orvex

@@ -26,10 +26,13 @@ public:
     // limit, as a game does).
     void StepToEnd();
     bool Done() const;
+    bool FrameLimitReached() const;
     std::ostream& out() { return out_; }
 
     // Safe from a signal handler: the loop ends after the current frame, through the normal shutdown.
     static void RequestStop();
+    // Whether a stop was requested (a signal).
+    static bool StopRequested();
 
 private:
     float NextDelta();

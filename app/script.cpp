@@ -137,7 +137,21 @@ ScriptAction Pause(const ScriptArgs& args) {
 ScriptAction ClockAdvance(const ScriptArgs& args) {
     args.ExpectCount(1);
     const double seconds = args.Seconds(0);
-    return [seconds](GameLoop&) { engine::Clock::Advance(seconds); };
+    const std::string word = args[0];
+    return [seconds, word](GameLoop&) {
+        // The clock's range is the years 1 to 9999; a move beyond it, or a number of seconds no clock
+        // holds, is refused before any arithmetic can overflow.
+        using engine::Clock;
+        static const int64_t first = Clock::FromDate(1, 1, 1);
+        static const int64_t last = Clock::FromDate(9999, 12, 31, 23, 59, 59) + Clock::TicksPerSecond - 1;
+        const double ticks = seconds * static_cast<double>(Clock::TicksPerSecond);
+        const int64_t now = Clock::UtcNowTicks();
+        if (!(std::abs(ticks) <= static_cast<double>(last - first)) ||
+            !(static_cast<double>(now) + ticks >= static_cast<double>(first) &&
+              static_cast<double>(now) + ticks <= static_cast<double>(last)))
+            throw ScriptError(fmt::format("clock {}: the clock would leave the years 1 to 9999", word));
+        Clock::AdvanceTicks(std::llround(ticks));
+    };
 }
 
 ScriptAction Dump(const ScriptArgs& args) {
@@ -180,9 +194,13 @@ ScriptAction WaitState(const ScriptArgs& args) {
         std::string current;
         double waited = 0.0;
         while (!SomeMachineIn(name, current)) {
+            // Stopped by a signal: a quiet end, the game shuts down and saves as after any stop.
+            if (GameLoop::StopRequested()) return;
             if (waited >= seconds || loop.Done())
-                throw ScriptError(fmt::format("no machine reached state '{}' within {} s (current: {})", name,
-                                              seconds, current));
+                throw ScriptError(fmt::format("no machine reached state '{}' within {} s{} (current: {})", name,
+                                              seconds,
+                                              loop.FrameLimitReached() ? ": timed out at the frame limit" : "",
+                                              current));
             loop.StepFrames(1);
             waited += engine::Time::unscaledDeltaTime();
         }

@@ -1,6 +1,7 @@
 // Sections: ui helpers | the screens | the overlay bar | the core
 #include "core/core_boot_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "core/battery/battery_caller.h"
@@ -17,12 +18,14 @@
 #include "data/levels/level_list.h"
 #include "data/run/drone.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -111,11 +114,50 @@ void BuildRefundView() {
             engine::Assets::Load<Upgrades::UpgradeTable>(name)->Build(name, versions->transform()));
 }
 
+// A line over every screen while the player's progress is kept in memory only (a save that could not be
+// read nor moved aside, or another game using the data directory), for the whole session.
+void BuildSaveNotice() {
+    if (engine::Prefs::Saving()) return;
+    engine::Canvas* canvas = ScreenCanvas("SaveNoticeCanvas", 200, true);
+    Label(canvas->transform(), "SaveNotice", Band(0.005f, 0.035f), Key("save.notSaving"),
+          {FontSize::Small, Palette::Danger});
+}
+
 // ---- the overlay bar ----
 
-// A small square of colour standing for a counter's icon.
-void CounterIcon(engine::Transform* parent, const char* name, Anchors anchors, engine::Color color) {
-    Panel(parent, name, anchors, color)->SetRaycastTarget(false);
+// The bars' own animator: "showBack" and "showPilot" show or hide the back button and the pilot name,
+// each on its own (four states, one for each pair of values). Both are shown until told otherwise.
+const engine::AnimatorController* GlobalBarsMotion() {
+    static const std::unique_ptr<engine::AnimatorController> controller = [] {
+        nlohmann::json states = nlohmann::json::array(), transitions = nlohmann::json::array();
+        for (const bool back : {true, false}) {
+            for (const bool pilot : {true, false}) {
+                const std::string name = std::string(back ? "Back" : "NoBack") + (pilot ? "Pilot" : "NoPilot");
+                states.push_back(
+                    {{"name", name},
+                     {"clip",
+                      {{"curves",
+                        {{{"path", "Back"}, {"property", "active"}, {"keys", {{0.0f, back ? 1.0f : 0.0f}}}},
+                         {{"path", "Pilot"}, {"property", "active"}, {"keys", {{0.0f, pilot ? 1.0f : 0.0f}}}}}}}}});
+                transitions.push_back(
+                    {{"from", "*"},
+                     {"to", name},
+                     {"canTransitionToSelf", false},
+                     {"conditions",
+                      {{{"parameter", "showBack"}, {"mode", back ? "if" : "ifNot"}},
+                       {{"parameter", "showPilot"}, {"mode", pilot ? "if" : "ifNot"}}}}});
+            }
+        }
+        const nlohmann::json data = {
+            {"parameters",
+             {{{"name", "showBack"}, {"type", "bool"}, {"default", true}},
+              {{"name", "showPilot"}, {"type", "bool"}, {"default", true}}}},
+            {"defaultState", "BackPilot"},
+            {"states", states},
+            {"transitions", transitions}};
+        return engine::AnimatorController::FromJson(data, "GlobalBars");
+    }();
+    return controller.get();
 }
 
 // The top bars: a strip along the top of the screen, so that the screen below stays reachable.
@@ -125,7 +167,9 @@ engine::Canvas* BuildGlobalBars() {
     engine::GameObject* object = strip->gameObject();
     Bar::ViewGlobalBars* view = object->AddComponent<Bar::ViewGlobalBars>();
     view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
-    view->canvasAnim = object->AddComponent<engine::Animator>();
+    engine::Animator* motion = object->AddComponent<engine::Animator>();
+    motion->SetRuntimeAnimatorController(GlobalBarsMotion());
+    view->canvasAnim = motion;
     engine::Transform* t = object->transform();
     const LabelStyle small{FontSize::Small - 8};
     view->back = ButtonWithLabel(t, "Back", Box(0.01f, 0.12f, 0.11f, 0.88f), Literal("<"),
@@ -133,11 +177,11 @@ engine::Canvas* BuildGlobalBars() {
     view->pilot = Label(t, "Pilot", Box(0.12f, 0.1f, 0.29f, 0.9f), Literal(""),
                         {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
     view->btnCoins = PlainButton(t, "Coins", Box(0.30f, 0.12f, 0.46f, 0.88f), Palette::Surface);
-    CounterIcon(view->btnCoins->transform(), "Icon", Box(0.06f, 0.25f, 0.24f, 0.75f), Palette::Glimcoin);
+    Icon(view->btnCoins->transform(), "Icon", Box(0.04f, 0.15f, 0.28f, 0.85f), Sprites::Glimcoin);
     view->coins = Label(view->btnCoins->transform(), "CoinsCount", Box(0.3f, 0.0f, 0.96f, 1.0f), Literal("0"),
                         {FontSize::Small, Palette::Glimcoin, engine::TextAnchor::MiddleLeft});
     view->coinsAnim = view->btnCoins->gameObject()->AddComponent<engine::Animator>();
-    CounterIcon(t, "EnergyIcon", Box(0.475f, 0.3f, 0.5f, 0.7f), Palette::Energy);
+    Icon(t, "EnergyIcon", Box(0.465f, 0.22f, 0.505f, 0.78f), Sprites::WalletEnergy);
     view->energy = Label(t, "EnergyCount", Box(0.51f, 0.1f, 0.63f, 0.9f), Literal("0"),
                          {FontSize::Small, Palette::Energy, engine::TextAnchor::MiddleLeft});
     view->profile = ButtonWithLabel(t, "Profile", Box(0.64f, 0.12f, 0.75f, 0.88f), Key("bar.profile"),
@@ -254,6 +298,7 @@ void BuildBootScene(engine::Scene&) {
     BuildSoundLibrary(*core, machine->mixer);
 
     BuildOverlayBar(*machine);
+    BuildSaveNotice();
 }
 
 }  // namespace Quorvin::Orvex::Core

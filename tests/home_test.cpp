@@ -5,6 +5,7 @@
 // Sections: fixture | main menu | pilot choice | AR entry | teaser
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/video/video_player.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
@@ -40,6 +42,7 @@
 #include "menus/home/home_main_state.h"
 #include "menus/home/view_choose_pilot.h"
 #include "menus/home/view_main_menu.h"
+#include "menus/ui_kit/ui_kit.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
 #include "services/pilots/pilots_controller.h"
@@ -69,6 +72,7 @@ std::vector<PilotInformation> Roster(int count, int unavailable = -1) {
         PilotInformation pilot;
         pilot.id = "pilot" + std::to_string(i);
         pilot.name = "Pilot " + std::to_string(i);
+        pilot.portrait = "portrait" + std::to_string(i);
         pilot.available = i != unavailable;
         roster.push_back(pilot);
     }
@@ -201,11 +205,42 @@ TEST_F(Home, TheDailyEntrySaysItIsNotBuiltAndReturnsToTheMenu) {
     ASSERT_EQ(Click("HomeCanvas/MainMenu/Challenges"), engine::ui::ClickResult::Clicked);
     EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
     EXPECT_TRUE(Current<HomeMainState>());
+    // Said on screen as well, for a few seconds.
+    Quorvin::Orvex::UiKit::Notice* notice = Quorvin::Orvex::UiKit::Notice::Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->label->text(), HomeChallengesState::NotBuiltLog);
+    EXPECT_TRUE(notice->panel->activeInHierarchy());
+    world->StepSeconds(Quorvin::Orvex::UiKit::Notice::kSeconds + 0.2f);
+    EXPECT_FALSE(notice->panel->activeInHierarchy());
     // The core's challenges entry reaches the same screen.
     world->log().Clear();
     HomeMachine::ActivateChallenges();
     EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
     EXPECT_TRUE(Current<HomeMainState>());
+}
+
+// The top bars' back button and pilot name follow the screen: hidden on the main menu of a player with
+// no pilot yet, the back button shown on the pilot choice; the carousel's portraits are drawn sprites.
+TEST_F(Home, TheTopBarsShowTheBackButtonAndPilotNameAsTheScreenAsks) {
+    Launch(Roster(3));
+    world->Step();
+    Bar::ViewGlobalBars* bars = View::Get<Bar::ViewGlobalBars>();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FALSE(bars->back->gameObject()->activeSelf());
+    EXPECT_FALSE(bars->pilot->gameObject()->activeSelf());  // no "Unknown" for a new player
+    ToCarousel();
+    world->Step();
+    EXPECT_TRUE(bars->back->gameObject()->activeSelf());
+    EXPECT_TRUE(bars->pilot->gameObject()->activeSelf());
+    std::vector<std::string> sprites;
+    for (engine::RawImage* portrait :
+         {View::Get<ViewChoosePilot>()->portrait1.Get(), View::Get<ViewChoosePilot>()->portrait2.Get()}) {
+        ASSERT_NE(portrait, nullptr);
+        auto* picture = portrait->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+        ASSERT_NE(picture, nullptr);
+        sprites.push_back(picture->sprite());
+    }
+    EXPECT_NE(std::find(sprites.begin(), sprites.end(), "portrait0"), sprites.end());
 }
 
 TEST_F(Home, AFailedScanShowsTheErrorUntilOk) {

@@ -75,9 +75,7 @@ struct Outcome {
     int exitCode = -1;
 };
 
-// Starts orvex, kills it once delay has passed (unless it has ended by then) and reaps it.
-Outcome RunAndKill(const std::string& dataDir, const std::string& script, const std::string& log,
-                   std::chrono::milliseconds delay) {
+pid_t StartOrvex(const std::string& dataDir, const std::string& script, const std::string& log) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -93,6 +91,13 @@ Outcome RunAndKill(const std::string& dataDir, const std::string& script, const 
         [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, failure.data(), failure.size());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Starts orvex, kills it once delay has passed (unless it has ended by then) and reaps it.
+Outcome RunAndKill(const std::string& dataDir, const std::string& script, const std::string& log,
+                   std::chrono::milliseconds delay) {
+    const pid_t pid = StartOrvex(dataDir, script, log);
     Outcome outcome;
     if (pid < 0) return outcome;
     int status = 0;
@@ -178,6 +183,85 @@ TEST(Kill, StoreSurvivesKillsAtRandomMomentsAndProgressNeverGoesBack) {
     const Outcome last = RunAndKill(data.string(), script, log, std::chrono::milliseconds(5000));
     EXPECT_EQ(last.exitCode, 0) << ReadFile(log);
     EXPECT_EQ(CorruptFiles(data), std::vector<std::string>{});
+}
+
+// Two games on one data directory, both killed at random moments, over and over. Only the one holding the
+// directory's lock writes; whatever is on disk at any moment (sampled while they run) is a whole store
+// that is never empty, and no progress on it goes back.
+TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgressBack) {
+    engine::testing::TempDir dir;
+    const fs::path data = fs::path(dir.path()) / "data";
+    fs::create_directories(data);
+    const fs::path store = data / "prefs.json";
+    const std::string tutorial = TutorialRoadAfterConsent();
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::map<std::string, double> best;
+    nlohmann::json disk = nlohmann::json::object();
+    int samples = 0;
+    // Checks what is on disk now against everything seen before.
+    const auto check = [&](const char* when) {
+        if (!fs::exists(store)) {
+            ASSERT_TRUE(best.empty()) << "the store went away " << when;
+            return;
+        }
+        const std::string text = ReadFile(store);
+        ASSERT_FALSE(text.empty()) << "an empty store " << when;
+        disk = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(disk.is_object()) << "not a store " << when << ":\n" << text;
+        ++samples;
+        for (const char* key : kProgressKeys) {
+            if (!disk.contains(key)) {
+                ASSERT_EQ(best.count(key), 0u) << key << " went away " << when;
+                continue;
+            }
+            const double value = disk[key].get<double>();
+            const auto seen = best.try_emplace(key, value).first;
+            ASSERT_GE(value, seen->second) << key << " went back " << when;
+            seen->second = std::max(seen->second, value);
+        }
+    };
+    for (int round = 0; round < kRuns / 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string script = dir.path() + "/run" + std::to_string(round) + ".orvex";
+        std::ofstream(script, std::ios::trunc) << ScriptFor(disk, tutorial);
+        pid_t pids[2];
+        std::chrono::steady_clock::time_point killAt[2];
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2; ++i) {
+            pids[i] = StartOrvex(data.string(), script, dir.path() + "/run" + std::to_string(i) + ".log");
+            ASSERT_GT(pids[i], 0);
+            killAt[i] = start + std::chrono::milliseconds(delays(random));
+        }
+        int running = 2;
+        while (running > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            check("while both run");
+            if (HasFatalFailure()) break;
+            for (int i = 0; i < 2; ++i) {
+                if (pids[i] <= 0) continue;
+                int status = 0;
+                if (::waitpid(pids[i], &status, WNOHANG) == pids[i]) {
+                    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0)
+                        << ReadFile(dir.path() + "/run" + std::to_string(i) + ".log");
+                    pids[i] = -1;
+                    --running;
+                } else if (std::chrono::steady_clock::now() >= killAt[i]) {
+                    ::kill(pids[i], SIGKILL);
+                }
+            }
+        }
+        for (pid_t pid : pids) {
+            if (pid <= 0) continue;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (HasFatalFailure()) return;
+        check("after the kills");
+        ASSERT_EQ(CorruptFiles(data), std::vector<std::string>{});
+    }
+    EXPECT_GT(samples, kRuns);
+    EXPECT_EQ(disk.value("privacyVersion", 0), 1);
 }
 
 }  // namespace

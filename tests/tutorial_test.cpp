@@ -183,7 +183,9 @@ protected:
         }
         EXPECT_EQ(Step(), 2);
         ASSERT_TRUE(In<GameTutorialTutorialObstacle1State>());
-        EXPECT_LT(DroneX(), 0.5f);  // the last blob sits on the left
+        // The last blob sits on the left (the cameras, following the drone, still lean right from
+        // the swipe before).
+        EXPECT_LT(DroneX(), 1.25f);
     }
     // The walls of a lesson piece, each dodged to the other side just after the one before it.
     void Dodge(const std::vector<std::pair<const char*, bool>>& walls) {

@@ -1,6 +1,13 @@
 #include "engine/storage/data_dir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -30,6 +37,43 @@ std::filesystem::path ResolveDataDir(std::string_view dataDirOption) {
                                     ec ? ec.message() : "not a directory"));
     }
     return dir;
+}
+
+DataDirLock::Result DataDirLock::Acquire(const std::filesystem::path& dir, std::string& why) {
+    Release();
+    const std::string path = (dir / ".lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = fmt::format("cannot open {} ({})", path, std::strerror(errno));
+        return Result::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            char text[32] = {};
+            const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            const long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+            why = pid > 0 ? fmt::format("process {}", pid) : std::string("another process");
+            ::close(fd);
+            return Result::InUse;
+        }
+        why = fmt::format("cannot lock {} ({})", path, std::strerror(error));
+        ::close(fd);
+        return Result::Unavailable;
+    }
+    // Who holds it, for the message of the next one that tries.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    fd_ = fd;
+    return Result::Held;
+}
+
+void DataDirLock::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // drops the lock
+    fd_ = -1;
 }
 
 }  // namespace engine

@@ -725,6 +725,10 @@ const std::string& Prefs::NotSavingReason() {
     return S().notSaving;
 }
 
+const std::string& Prefs::LastError() {
+    return S().loggedError;
+}
+
 void Prefs::ResetForTests() {
     WaitForWriter();
     Clear(S());

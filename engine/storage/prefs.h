@@ -63,6 +63,8 @@ class Prefs {
     // False when the open store keeps progress in memory only; NotSavingReason then says why.
     static bool Saving();
     static const std::string& NotSavingReason();
+    // The last write failure logged, while writes fail; empty otherwise.
+    static const std::string& LastError();
 
     // Tests: forget everything, unsaved changes included, and go on with an empty in-memory store.
     static void ResetForTests();

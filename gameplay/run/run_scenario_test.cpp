@@ -259,6 +259,10 @@ TEST_F(RunScenario, SameSeedAndScriptEndTheSame) {
         bool operator==(const End&) const = default;
     };
     auto fly = [&] {
+        // As in a fresh process: the application clock's float steps depend on how far it has run,
+        // whatever ran before in this process.
+        TimeProvider::time = 0.0f;
+        TimeProvider::deltaTime = 0.0f;
         RunTestPlay* play = Boot();
         const engine::Vector2 base{540.0f, 800.0f};
         engine::Input::FeedFingerDown(3, base);
@@ -277,9 +281,6 @@ TEST_F(RunScenario, SameSeedAndScriptEndTheSame) {
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(world.dataDir() + "/prefs2.json");
     Core::CoreContext::ResetStatics();
-    // As in a fresh process: the application clock's float steps depend on how far it has run.
-    TimeProvider::time = 0.0f;
-    TimeProvider::deltaTime = 0.0f;
     const End second = fly();
     EXPECT_GT(first.distance, 100.0f);
     EXPECT_FALSE(first.pieces.empty());

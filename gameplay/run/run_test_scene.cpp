@@ -205,6 +205,9 @@ void Build(engine::Scene&) {
 
     engine::GameObject* machine = engine::GameObject::Create("RunMachine");
     PlayerEntity* player = RunSceneKit::BuildPlayer(machine->transform(), nullptr, {false, false});
+    // Held cameras: the rig measures the steering alone (the follow has tests of its own).
+    player->cameraFollow = engine::Vector3{0.0f};
+    player->cameraOffsetSmooth = 0.0f;
     engine::Transform* root = player->transform();
     const int width = static_cast<int>(std::ceil(engine::Screen::width() * setup.renderScale));
     const int height = static_cast<int>(std::ceil(engine::Screen::height() * setup.renderScale));

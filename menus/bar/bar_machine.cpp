@@ -11,6 +11,7 @@
 #include "engine/storage/prefs.h"
 #include "gameplay/run/data/cosmetics.h"
 #include "gameplay/run/data/game_settings.h"
+#include "menus/ui_kit/ui_kit.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -77,14 +78,24 @@ void BarMachine::OnDestroy() {
 
 // ---- show operations ----
 
+namespace {
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+}  // namespace
+
 // The bar that will show `page`, or none: a page not built yet (or no bar at all) is logged as an error
 // and the caller is sent straight back, so a screen is never left waiting for a page that cannot open.
 BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
     const std::string name(BarPageName(page));
     BarMachine* bar = Instance();
     if (!IsPageBuilt(page) || bar == nullptr) {
-        engine::Debug::LogError(bar == nullptr ? "no overlay bar to show the " + name + " page"
-                                               : name + " page is not built yet");
+        const std::string message =
+            bar == nullptr ? "no overlay bar to show the " + name + " page" : name + " page is not built yet";
+        engine::Debug::LogError(message);
+        // Said on screen too, so that the button does not look dead.
+        if (bar != nullptr) UiKit::Notice::Show(Capitalised(message));
         onBack.Invoke();
         return nullptr;
     }

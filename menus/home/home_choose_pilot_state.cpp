@@ -3,7 +3,10 @@
 
 #include "core/core_machine.h"
 #include "core/upgrades/core_math.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "framework/sound/sounds.h"
 #include "framework/views/view.h"
 #include "menus/bar/bar_machine.h"
@@ -23,7 +26,14 @@ namespace {
 
 // One slot of the carousel: the pilot's name, and its portrait only for a pilot that can be chosen.
 void ShowInSlot(const PilotInformation& pilot, engine::Text* name, engine::RawImage* portrait) {
-    if (portrait != nullptr) portrait->gameObject()->SetActive(pilot.available);
+    if (portrait != nullptr) {
+        portrait->gameObject()->SetActive(pilot.available);
+        // The portrait is drawn by its picture child, named after the pilot's portrait.
+        engine::Transform* t = portrait->transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            if (auto* picture = t->GetChild(i)->gameObject()->GetComponent<engine::Image>())
+                picture->SetSprite(pilot.portrait);
+    }
     if (name != nullptr) name->SetText(pilot.name);
 }
 

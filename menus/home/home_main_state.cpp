@@ -24,6 +24,7 @@
 #include "services/pilots/pilots_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "menus/ui_kit/ui_kit.h"
 
 namespace Quorvin::Orvex::Home {
 
@@ -159,6 +160,7 @@ void HomeMainState::AskPermissions() {
         OnLeave();
         // The scan scene is a stand-in so far; its load would pass without a word.
         engine::Debug::Log(ScanNotBuiltLog);
+        UiKit::Notice::Show(ScanNotBuiltLog);
         CoreMachine::LoadScan();
         return;
     }
@@ -216,6 +218,8 @@ void HomeMainState::BindBars() {
     barListeners_.Bind(bar->upgrades.Get(), [this] { OnUpgrades(); });
     barListeners_.Bind(bar->settings.Get(), [this] { OnSettings(); });
     bar->Show();
+    // A player who has not chosen a pilot yet has no name to show (the roster answers "Unknown").
+    bar->ShowPilotName(!Core::Pilots::Controller::PilotId().empty());
 }
 
 void HomeMainState::ReleaseBars() {

@@ -145,6 +145,7 @@ void BuildChoosePilot(engine::Transform* canvas) {
                                          ->AddComponent<engine::RawImage>();
         portrait->SetColor(Kit::Palette::SurfaceRaised);
         portrait->SetRaycastTarget(false);
+        Kit::Icon(portrait->transform(), "Picture", Kit::Fill, "");
         *portraits[i] = portrait;
         *names[i] = Kit::Label(slot->transform(), "Name", Box(0.0f, 0.03f, 1.0f, 0.2f), Kit::Literal(""),
                                {Kit::FontSize::Heading});

@@ -166,12 +166,14 @@ engine::Button* DialogButton(Transform* view, const char* name, Kit::Anchors anc
 }
 
 void BuildHeader(Transform* c) {
-    // Just below the top bars, over the map.
-    auto* header = MakeView<ViewMapHeader>("Header", c, {0.0f, 0.845f}, {1.0f, 0.925f});
+    // Along the bottom of the screen: the top bars hold the top, and the map's far end (the next
+    // stage's gate) stays in sight between them.
+    auto* header = MakeView<ViewMapHeader>("Header", c, {0.0f, 0.0f}, {1.0f, 0.08f});
     Transform* h = header->transform();
     Kit::Panel(h, "Back", Kit::Fill, {0.07f, 0.09f, 0.16f, 0.82f});
-    Kit::Label(h, "StarsTitle", Box(0.03f, 0.52f, 0.24f, 0.95f), Kit::Key("map.stars"),
-               Style(Kit::FontSize::Small, Kit::Palette::TextMuted));
+    Kit::Icon(h, "StarsIcon", Box(0.02f, 0.6f, 0.06f, 0.92f), Kit::Sprites::Star, Kit::Palette::Glimcoin);
+    Kit::Label(h, "StarsTitle", Box(0.07f, 0.52f, 0.24f, 0.95f), Kit::Key("map.stars"),
+               Style(Kit::FontSize::Small, Kit::Palette::TextMuted, engine::TextAnchor::MiddleLeft));
     header->stars =
         Kit::Label(h, "Stars", Box(0.02f, 0.05f, 0.12f, 0.55f), Kit::Literal(""),
                    Style(Kit::FontSize::Heading, Kit::Palette::Glimcoin, engine::TextAnchor::MiddleRight));
@@ -195,9 +197,8 @@ void BuildHeader(Transform* c) {
     header->batteryTimer = Kit::Label(b, "Timer", Box(0.58f, 0.0f, 0.98f, 0.5f), Kit::Literal(""),
                                       Style(Kit::FontSize::Small, Kit::Palette::TextMuted));
 
-    header->pilotPortrait =
-        Kit::Panel(h, "Portrait", Box(0.58f, 0.15f, 0.65f, 0.85f), Kit::Palette::SurfaceRaised);
-    header->pilotPortrait->SetRaycastTarget(false);
+    // The pilot's small portrait; the state names its sprite.
+    header->pilotPortrait = Kit::Icon(h, "Portrait", Box(0.58f, 0.1f, 0.65f, 0.9f), "");
     header->pilot =
         Kit::Label(h, "Pilot", Box(0.66f, 0.0f, 0.8f, 1.0f), Kit::Literal(""),
                    Style(Kit::FontSize::Small, Kit::Palette::Text, engine::TextAnchor::MiddleLeft));

@@ -1,6 +1,7 @@
 #include "menus/ui_kit/ui_kit.h"
 
 #include "engine/core/game_object.h"
+#include "engine/loop/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -42,6 +43,15 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors
                      engine::Color color) {
     engine::Image* image = Node(parent, name, anchors)->AddComponent<engine::Image>();
     image->SetColor(color);
+    return image;
+}
+
+engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors, const std::string& sprite,
+                    engine::Color tint) {
+    engine::Image* image = Panel(parent, name, anchors, tint);
+    image->SetSprite(sprite);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
     return image;
 }
 
@@ -127,6 +137,39 @@ std::vector<Quorvin::LanguageSelector*> LanguageList(engine::Transform* parent, 
         top -= 0.1f;
     }
     return selectors;
+
+// ---- notices ----
+
+namespace {
+engine::Ref<Notice> current_notice;
+}
+
+Notice* Notice::Current() {
+    return current_notice.Get();
+}
+
+void Notice::Show(const std::string& text) {
+    Notice* notice = current_notice.Get();
+    if (notice == nullptr) {
+        engine::Canvas* canvas = ScreenCanvas("NoticeCanvas", 200, true);
+        notice = canvas->gameObject()->AddComponent<Notice>();
+        engine::Image* panel = Panel(canvas->transform(), "Notice", Box(0.08f, 0.12f, 0.92f, 0.19f),
+                                     {0.02f, 0.03f, 0.07f, 0.88f});
+        panel->SetRaycastTarget(false);
+        notice->panel = panel->gameObject();
+        notice->label = Label(panel->transform(), "Text", Fill, Literal(""), {FontSize::Body});
+        current_notice = notice;
+    }
+    if (engine::Text* label = notice->label.Get()) label->SetText(text);
+    if (engine::GameObject* panel = notice->panel.Get()) panel->SetActive(true);
+    notice->remaining = kSeconds;
+}
+
+void Notice::Update() {
+    if (remaining <= 0.0f) return;
+    remaining -= engine::Time::unscaledDeltaTime();
+    if (remaining <= 0.0f)
+        if (engine::GameObject* p = panel.Get()) p->SetActive(false);
 }
 
 }  // namespace Quorvin::Orvex::UiKit

@@ -2,7 +2,8 @@
 // labels, buttons and title bars, so that screens share one look. Everything is laid out by anchors
 // (fractions of the parent's rectangle) on a portrait phone's reference size.
 //
-// Sections: palette · anchors · canvases and panels · labels · buttons and bars · toggles · languages
+// Sections: palette · anchors · canvases and panels · labels · buttons and bars · toggles · languages ·
+// notices
 #pragma once
 
 #include <string>
@@ -93,6 +94,22 @@ engine::Canvas* ScreenCanvas(const std::string& name, int sortingOrder, bool per
 engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors anchors,
                      engine::Color color);
 
+// A content sprite (content/sprites/<name>.json) kept to its own shape inside the anchors, tinted by
+// `tint` (white shows its own colours); the pointer passes through it.
+engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors, const std::string& sprite,
+                    engine::Color tint = {1.0f, 1.0f, 1.0f, 1.0f});
+
+// The sprites the screens share.
+namespace Sprites {
+inline constexpr const char* Glimcoin = "icon_glimcoin";
+inline constexpr const char* Energy = "icon_energy";
+inline constexpr const char* WalletEnergy = "icon_wallet_energy";
+inline constexpr const char* Distance = "icon_distance";
+inline constexpr const char* Level = "icon_level";
+inline constexpr const char* Star = "icon_star";
+inline constexpr const char* Lock = "icon_lock";
+}  // namespace Sprites
+
 // ---- labels ----
 
 // What a label shows: a localisation key (follows language switches) or a literal text.
@@ -153,5 +170,23 @@ engine::Toggle* CheckRow(engine::Transform* parent, const std::string& name, Anc
 // One entry per language the game has, from `top` down its parent: a toggle of one group that loads the
 // language when chosen, marked while it is the chosen one.
 std::vector<Quorvin::LanguageSelector*> LanguageList(engine::Transform* parent, float top);
+
+// ---- notices ----
+
+// A short line over every screen for a few seconds (a button that leads to something not built yet
+// says so where the player looks, not only in the log). Made on first use and kept across scenes.
+class Notice final : public engine::Behaviour {
+public:
+    static constexpr float kSeconds = 2.5f;
+    static void Show(const std::string& text);
+    // The live notice, or null before the first.
+    static Notice* Current();
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Text> label;
+    float remaining = 0.0f;
+
+    void Update() override;
+};
 
 }  // namespace Quorvin::Orvex::UiKit

@@ -75,7 +75,7 @@ bool Font::Load(const std::string& path) {
                                                            {0x20AC, 1},   {0xFFFD, 1}};
     atlas_.assign(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas_.data(), kAtlas, kAtlas, 0, 1, nullptr)) return false;
+    if (!stbtt_PackBegin(&pack, atlas_.data(), kAtlas, kAtlas, 0, 4, nullptr)) return false;
     std::vector<stbtt_packedchar> packed;
     glyphs_.clear();
     ranges_.clear();

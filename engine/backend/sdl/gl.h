@@ -32,6 +32,7 @@ namespace engine::sdl {
     X(void, TexImage2D,                                                                                  \
       (GLenum t, GLint l, GLint fmt, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty, const void* p)) \
     X(void, TexParameteri, (GLenum t, GLenum p, GLint v))                                                \
+    X(void, GenerateMipmap, (GLenum t))                                                                  \
     X(void, GenFramebuffers, (GLsizei n, GLuint * f))                                                    \
     X(void, DeleteFramebuffers, (GLsizei n, const GLuint* f))                                            \
     X(void, BindFramebuffer, (GLenum target, GLuint f))                                                  \

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/gl.h"
 #include "engine/backend/sdl/scene_walk.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/loop/time.h"
 #include "engine/math/mathf.h"
@@ -22,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/render/vector_sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen_size.h"
@@ -362,7 +364,10 @@ bool GlRenderer::Init(std::string& error) {
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED,
                       GL_UNSIGNED_BYTE, font_.atlas().data());
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Text on a small window is drawn well under the baked size: mipmaps keep thin strokes from
+        // falling between the samples.
+        gl.GenerateMipmap(GL_TEXTURE_2D);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -401,6 +406,9 @@ void GlRenderer::Release() {
     gl.DeleteBuffers(1, &sprite_vbo_);
     gl.DeleteTextures(1, &white_);
     if (font_texture_) gl.DeleteTextures(1, &font_texture_);
+    for (auto& [name, texture] : sprites_)
+        if (texture.texture != 0) gl.DeleteTextures(1, &texture.texture);
+    sprites_.clear();
     ready_ = false;
 }
 
@@ -525,6 +533,30 @@ GlRenderer::GpuTexture* GlRenderer::TargetFor(RenderTexture& rt) {
     g.width = w;
     g.height = h;
     return &g;
+}
+
+const GlRenderer::SpriteTexture* GlRenderer::SpriteFor(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.texture != 0 ? &it->second : nullptr;
+    SpriteTexture& slot = sprites_[name];
+    SpritePixels pixels;
+    std::string error;
+    if (!LoadSprite(name, pixels, error)) {
+        // Said once; the picture draws as its plain colour.
+        Debug::LogWarning(error);
+        return nullptr;
+    }
+    gl.GenTextures(1, &slot.texture);
+    gl.BindTexture(GL_TEXTURE_2D, slot.texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels.pixels.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    slot.aspect = static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
+    return &slot;
 }
 
 GLuint GlRenderer::TextureFor(const Texture* texture) {
@@ -1063,27 +1095,44 @@ void GlRenderer::DrawGraphics(const Transform& t, const RectTransform::Resolved&
         } else if (const auto* image = dynamic_cast<const Image*>(graphic)) {
             const float amount = image->type() == Image::Type::Filled ? image->fillAmount() : 1.0f;
             if (amount <= 0.0f) continue;
+            const SpriteTexture* sprite = SpriteFor(image->sprite());
+            const GLuint texture = sprite != nullptr ? sprite->texture : white_;
+            Rect box = r;
+            if (sprite != nullptr && image->preserveAspect() && box.height > 0.0f) {
+                // The largest box of the sprite's shape, centred in the rectangle.
+                if (box.width / box.height > sprite->aspect) {
+                    const float w = box.height * sprite->aspect;
+                    box.x += (box.width - w) * 0.5f;
+                    box.width = w;
+                } else {
+                    const float h = box.width / sprite->aspect;
+                    box.y += (box.height - h) * 0.5f;
+                    box.height = h;
+                }
+            }
             if (amount >= 1.0f) {
-                Quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, color, white_);
+                Quad(box.x, box.y, box.x + box.width, box.y + box.height, 0, 0, 1, 1, color, texture);
                 continue;
             }
             switch (image->fillMethod()) {
                 case Image::FillMethod::Horizontal:
-                    Quad(r.x, r.y, r.x + r.width * amount, r.y + r.height, 0, 0, amount, 1, color, white_);
+                    Quad(box.x, box.y, box.x + box.width * amount, box.y + box.height, 0, 0, amount, 1, color,
+                         texture);
                     break;
                 case Image::FillMethod::Vertical:
-                    Quad(r.x, r.y, r.x + r.width, r.y + r.height * amount, 0, 0, 1, amount, color, white_);
+                    Quad(box.x, box.y, box.x + box.width, box.y + box.height * amount, 0, 0, 1, amount, color,
+                         texture);
                     break;
                 default: {
                     // A fan from the fill's centre, clockwise from its origin, cut by the rectangle.
-                    Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                    Vector2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
                     float start = -90.0f, sweep = 360.0f;
                     if (image->fillMethod() == Image::FillMethod::Radial180) {
-                        centre = {r.x + r.width * 0.5f, r.y};
+                        centre = {box.x + box.width * 0.5f, box.y};
                         start = 180.0f;
                         sweep = 180.0f;
                     } else if (image->fillMethod() == Image::FillMethod::Radial90) {
-                        centre = {r.x, r.y};
+                        centre = {box.x, box.y};
                         start = 90.0f;
                         sweep = 90.0f;
                     }
@@ -1097,17 +1146,21 @@ void GlRenderer::DrawGraphics(const Transform& t, const RectTransform::Resolved&
                         const Vector2 d{std::cos(a), std::sin(a)};
                         // Distance from the centre to the rectangle's edge along d.
                         float reach = 1e9f;
-                        if (d.x > 1e-6f) reach = std::min(reach, (r.x + r.width - centre.x) / d.x);
-                        if (d.x < -1e-6f) reach = std::min(reach, (r.x - centre.x) / d.x);
-                        if (d.y > 1e-6f) reach = std::min(reach, (r.y + r.height - centre.y) / d.y);
-                        if (d.y < -1e-6f) reach = std::min(reach, (r.y - centre.y) / d.y);
+                        if (d.x > 1e-6f) reach = std::min(reach, (box.x + box.width - centre.x) / d.x);
+                        if (d.x < -1e-6f) reach = std::min(reach, (box.x - centre.x) / d.x);
+                        if (d.y > 1e-6f) reach = std::min(reach, (box.y + box.height - centre.y) / d.y);
+                        if (d.y < -1e-6f) reach = std::min(reach, (box.y - centre.y) / d.y);
                         fan_.push_back(centre + d * std::max(0.0f, reach));
                     }
-                    UseBatchTexture(white_);
+                    UseBatchTexture(texture);
+                    const auto uv = [&box](Vector2 p) {
+                        return Vector2{box.width > 0.0f ? (p.x - box.x) / box.width : 0.5f,
+                                       box.height > 0.0f ? (p.y - box.y) / box.height : 0.5f};
+                    };
                     for (size_t i = 0; i + 1 < fan_.size(); ++i) {
-                        Vertex({centre, 0.0f}, {0.5f, 0.5f}, color);
-                        Vertex({fan_[i], 0.0f}, {0.5f, 0.5f}, color);
-                        Vertex({fan_[i + 1], 0.0f}, {0.5f, 0.5f}, color);
+                        Vertex({centre, 0.0f}, uv(centre), color);
+                        Vertex({fan_[i], 0.0f}, uv(fan_[i]), color);
+                        Vertex({fan_[i + 1], 0.0f}, uv(fan_[i + 1]), color);
                     }
                 }
             }

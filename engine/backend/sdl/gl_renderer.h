@@ -83,6 +83,12 @@ private:
         int seen = 0;
     };
 
+    struct SpriteTexture {
+        GLuint texture = 0;  // 0: the sprite could not be drawn
+        float aspect = 1.0f;
+    };
+    // The named content sprite, drawn on first use; null for none or a bad one.
+    const SpriteTexture* SpriteFor(const std::string& name);
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureFor(const Texture* texture);
     GpuTexture* TargetFor(RenderTexture& texture);
@@ -135,6 +141,7 @@ private:
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<const ParticleSystem*, BurstClock> bursts_;
+    std::unordered_map<std::string, SpriteTexture> sprites_;
     PostTarget post_scene_, post_a_, post_b_;
     Font font_;
     int frame_ = 0;

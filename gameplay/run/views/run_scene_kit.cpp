@@ -135,18 +135,24 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bo
     ViewGameHeader* header = View<ViewGameHeader>(canvas, "ViewGameHeader", Backdrop::None);
     engine::Transform* t = header->transform();
     Picture(t, "Bar", Box(0.0f, 0.915f, 1.0f, 1.0f), kHeaderBar);
-    header->scoreCurrent = Label(t, scoreName, Box(0.04f, 0.925f, 0.3f, 0.99f), nullptr,
+    // Each number with its icon, in the colour of what it counts.
+    UiKit::Icon(t, scoreName + std::string("Icon"), Box(0.025f, 0.932f, 0.085f, 0.982f), UiKit::Sprites::Energy);
+    header->scoreCurrent = Label(t, scoreName, Box(0.095f, 0.925f, 0.3f, 0.99f), nullptr,
                                  {FontSize::Heading, Palette::Energy, engine::TextAnchor::MiddleLeft});
     header->scoreCurrent->SetText("0");
     header->distance = Label(t, "Distance", Box(0.3f, 0.922f, 0.6f, 0.993f), nullptr,
                              {72, Palette::Text, engine::TextAnchor::MiddleRight});
     header->distanceDecimals = Label(t, "DistanceDecimals", Box(0.6f, 0.922f, 0.72f, 0.982f), nullptr,
                                      {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
-    header->walletEnergy = Label(t, "Wallet", Box(0.04f, 0.885f, 0.3f, 0.915f), nullptr,
-                                 {FontSize::Small, Palette::Glimcoin, engine::TextAnchor::MiddleLeft});
-    if (levelTitle)
-        header->levelTitle = Label(t, "Level", Box(0.3f, 0.885f, 0.7f, 0.915f), nullptr,
-                                   {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleCenter});
+    UiKit::Icon(t, "DistanceIcon", Box(0.72f, 0.937f, 0.77f, 0.975f), UiKit::Sprites::Distance, Palette::TextMuted);
+    UiKit::Icon(t, "WalletIcon", Box(0.03f, 0.886f, 0.075f, 0.913f), UiKit::Sprites::WalletEnergy);
+    header->walletEnergy = Label(t, "Wallet", Box(0.085f, 0.885f, 0.3f, 0.915f), nullptr,
+                                 {FontSize::Small, Palette::Energy, engine::TextAnchor::MiddleLeft});
+    if (levelTitle) {
+        UiKit::Icon(t, "LevelIcon", Box(0.425f, 0.888f, 0.46f, 0.912f), UiKit::Sprites::Level, Palette::TextMuted);
+        header->levelTitle = Label(t, "Level", Box(0.47f, 0.885f, 0.7f, 0.915f), nullptr,
+                                   {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    }
     header->effectsAnimator = AnimatorNode(t, "Effects");
     header->pause = UiKit::ButtonWithLabel(t, "Pause", Box(0.86f, 0.93f, 0.96f, 0.985f), UiKit::Literal("II"),
                                            Palette::SurfaceRaised);
@@ -263,6 +269,10 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
     player->cameraPlayer = Add<engine::Camera>("PlayerCamera", player->cameras);
     player->cameraWorld = Add<engine::Camera>("WorldCamera", player->cameras);
     SetupCameraOrder(*player);
+    // The cameras take up half of a sideways move and a little of a forward one, so that the drone
+    // stays in view at the edges of the play area while the road still reads as fixed under it.
+    player->cameraFollow = {0.55f, 0.0f, 0.2f};
+    player->cameraOffsetSmooth = 6.0f;
     player->droneEffectsAnimator = Add<engine::Animator>("DroneEffects", root->transform());
     // Carries the trail lines after the drone's model as it steers.
     player->effectsMatchTransform = Add<MatchTransformTranslation>("DroneFollow", root->transform());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/math/vector.h"
 #include "menus/ui_kit/ui_kit.h"
 

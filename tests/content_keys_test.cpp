@@ -1,0 +1,124 @@
+// Every text the game can show has a line in every language's sheet: the keys that content files name
+// (cosmetic titles, upgrade lines) and the keys the code asks for (screen labels, dialog texts).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/assets.h"
+#include "framework/localisation/cloud_sheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+fs::path ContentDir() {
+    return engine::Assets::ContentRoot();
+}
+
+// Each language of the localisation table with the keys of its sheet.
+std::map<std::string, std::set<std::string>> SheetKeys() {
+    const nlohmann::json table = nlohmann::json::parse(ReadFile(ContentDir() / "localization/Localization.json"));
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& sheet : table.at("sheets")) {
+        const std::string file = sheet.at("file").get<std::string>();
+        std::set<std::string>& keys = out[sheet.at("key").get<std::string>()];
+        for (const Quorvin::CloudSheets::Row& row :
+             Quorvin::CloudSheets::CloudSheet::ParseCsv(ReadFile(ContentDir() / "localization" / file), file))
+            keys.insert(row.key);
+    }
+    return out;
+}
+
+// The fields of content files that hold a localisation key.
+bool IsKeyField(const std::string& field, const fs::path& file) {
+    if (field.size() > 11 && field.ends_with("_loc_string")) return true;
+    // Upgrade tables name their titles, line descriptions and next-level texts by key.
+    const bool upgrades = file.parent_path().filename() == "upgrades";
+    return upgrades && (field == "title" || field == "description" || field == "nextLevelString");
+}
+
+void CollectContentKeys(const nlohmann::json& value, const fs::path& file, std::map<std::string, std::string>& out) {
+    if (value.is_object()) {
+        for (const auto& [field, child] : value.items()) {
+            if (child.is_string() && IsKeyField(field, file))
+                out.emplace(child.get<std::string>(), fs::relative(file, ContentDir()).string() + " " + field);
+            CollectContentKeys(child, file, out);
+        }
+    } else if (value.is_array()) {
+        for (const auto& child : value) CollectContentKeys(child, file, out);
+    }
+}
+
+// Dotted names in quotes in the game's sources (tests left out): the form every key the code asks for
+// takes ("run.pause.title"). File names and the few platform identifiers of that form are not keys.
+std::map<std::string, std::string> CodeKeys() {
+    static const std::regex literal(R"re("([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_]+)+)")re");
+    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex)$|^(android|com)\..*|^upgrade\.version$)re");
+    std::map<std::string, std::string> out;
+    const fs::path root = ContentDir().parent_path();
+    for (const char* folder : {"app", "core", "data", "framework", "gameplay", "menus", "services"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const fs::path& path = entry.path();
+            const std::string name = path.filename().string();
+            if (!entry.is_regular_file() || !(name.ends_with(".cpp") || name.ends_with(".h"))) continue;
+            if (name.find("_test") != std::string::npos || name.find("test_") != std::string::npos) continue;
+            const std::string text = ReadFile(path);
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+                const std::string key = (*it)[1].str();
+                if (!std::regex_match(key, notKey)) out.emplace(key, fs::relative(path, root).string());
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ContentKeys, EverySheetHasTheSameKeys) {
+    const auto sheets = SheetKeys();
+    ASSERT_GE(sheets.size(), 2u);
+    const auto& [firstLanguage, firstKeys] = *sheets.begin();
+    for (const auto& [language, keys] : sheets) {
+        for (const std::string& key : firstKeys)
+            EXPECT_TRUE(keys.contains(key)) << language << " lacks " << key << " (in " << firstLanguage << ")";
+        for (const std::string& key : keys)
+            EXPECT_TRUE(firstKeys.contains(key)) << firstLanguage << " lacks " << key << " (in " << language << ")";
+    }
+}
+
+TEST(ContentKeys, EveryKeyNamedByContentIsInEveryLanguage) {
+    std::map<std::string, std::string> named;
+    for (const auto& entry : fs::recursive_directory_iterator(ContentDir())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        CollectContentKeys(nlohmann::json::parse(ReadFile(entry.path())), entry.path(), named);
+    }
+    // The cosmetic catalogue and the upgrade lines are among them.
+    EXPECT_TRUE(named.contains("skin_ember_title"));
+    EXPECT_TRUE(named.contains("upgrade.drainSpeed.title"));
+    for (const auto& [language, keys] : SheetKeys())
+        for (const auto& [key, where] : named)
+            EXPECT_TRUE(keys.contains(key)) << language << " lacks " << key << ", named by " << where;
+}
+
+TEST(ContentKeys, EveryKeyTheCodeAsksForIsInEveryLanguage) {
+    const auto asked = CodeKeys();
+    EXPECT_TRUE(asked.contains("run.pause.title"));
+    for (const auto& [language, keys] : SheetKeys())
+        for (const auto& [key, where] : asked)
+            EXPECT_TRUE(keys.contains(key)) << language << " lacks " << key << ", asked for in " << where;
+}
+
+}  // namespace
