@@ -137,6 +137,7 @@ std::vector<Quorvin::LanguageSelector*> LanguageList(engine::Transform* parent, 
         top -= 0.1f;
     }
     return selectors;
+}
 
 // ---- notices ----
 
