@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
+#include "core/core_machine.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -21,6 +22,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/state_machine/machine_directory.h"
+#include "services/music/music_controller.h"
 
 namespace orvex {
 
@@ -359,7 +361,22 @@ nlohmann::json GameSummary() {
                                 {"machine", machineType},
                                 {"state", state.empty() ? nlohmann::json(nullptr) : nlohmann::json(state)}});
         });
-    return {{"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    nlohmann::json summary = {
+        {"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    using Quorvin::Orvex::Core::CoreMachine;
+    if (CoreMachine::instance() != nullptr) {
+        if (Quorvin::Orvex::Core::Audio::Music::Controller* music = CoreMachine::Music()) {
+            nlohmann::json tracks = nlohmann::json::array();
+            for (const auto& ref : music->tracks)
+                if (const engine::AudioSource* t = ref.Get()) tracks.push_back(t->isPlaying() && t->volume > 0.0f);
+            summary["music"] = {{"normal", music->IndexPlayingNormal()},
+                                {"stem", music->IndexPlayingStem()},
+                                {"step", music->StemStep()},
+                                {"volume", music->Volume()},
+                                {"audible", std::move(tracks)}};
+        }
+    }
+    return summary;
 }
 
 }  // namespace orvex

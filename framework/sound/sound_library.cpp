@@ -1,5 +1,7 @@
 #include "framework/sound/sound_library.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,23 @@ namespace {
 
 engine::Vector2 ReadRange(const nlohmann::json& value) {
     return {value.at(0).get<float>(), value.at(1).get<float>()};
+}
+
+constexpr int kEffectRate = 22050;
+
+engine::synth::Effect ReadEffect(const nlohmann::json& item, float seconds) {
+    engine::synth::Effect e;
+    if (!engine::synth::ParseWave(item.value("wave", std::string("sine")), e.wave))
+        throw engine::Exception("\"synth\": \"wave\" is none of sine, square, saw, triangle, noise");
+    e.from = item.value("from", e.from);
+    e.to = item.value("to", e.from);
+    e.noise = std::clamp(item.value("noise", e.noise), 0.0f, 1.0f);
+    e.decay = item.value("decay", e.decay);
+    e.gain = item.value("gain", e.gain);
+    if (item.contains("steps")) e.steps = item["steps"].get<std::vector<float>>();
+    e.seconds = seconds;
+    if (!(e.from > 0.0f) || !(e.to > 0.0f)) throw engine::Exception("\"synth\": pitches must be above 0 Hz");
+    return e;
 }
 
 }  // namespace
@@ -45,6 +64,7 @@ std::vector<SoundLibrary::Entry> SoundLibrary::Read(std::string_view file) {
             if (item.contains("pitch")) entry.pitch = ReadRange(item["pitch"]);
             entry.hasRanges = item.contains("volume") || item.contains("pitch");
             entry.loop = item.value("loop", false);
+            if (item.contains("synth")) entry.synth = ReadEffect(item["synth"], entry.length);
             entries.push_back(std::move(entry));
             ++index;
         }
@@ -61,6 +81,12 @@ void SoundLibrary::RegisterPrefabs(const std::vector<Entry>& entries,
             engine::GameObject* object = engine::GameObject::Create(entry.name, parent);
             auto* source = object->AddComponent<engine::AudioSource>();
             std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Find(entry.clip);
+            if (!clip && entry.synth) {
+                const std::vector<float> samples = engine::synth::RenderEffect(*entry.synth, kEffectRate);
+                clip = engine::AudioClip::Create(entry.clip, static_cast<int>(samples.size()), 1, kEffectRate);
+                clip->data() = samples;
+                engine::AudioClip::Register(clip);
+            }
             source->SetClip(clip ? clip : engine::AudioClip::Register(entry.clip, entry.length));
             source->loop = entry.loop;
             if (mixer && !entry.output.empty())

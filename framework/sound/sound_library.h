@@ -3,16 +3,21 @@
 //
 // library.json: {"sounds": [{"name": "ButtonClick", "kind": "effect" | "voice", "clip": "<clip name>",
 //   "length": <seconds, for a clip not loaded from a file>, "output": "<mixer group>",
-//   "volume": [min, max], "pitch": [min, max], "loop": false}]}
-// "volume" and "pitch" are optional; with either, the sound carries a Sound with those ranges.
+//   "volume": [min, max], "pitch": [min, max], "loop": false,
+//   "synth": {"wave": "sine"|"square"|"saw"|"triangle"|"noise", "from": Hz, "to": Hz, "noise": 0..1,
+//             "decay": 4, "gain": 0.5, "steps": [semitones]}}]}
+// "volume" and "pitch" are optional; with either, the sound carries a Sound with those ranges. With
+// "synth", a clip not loaded otherwise is synthesised from it (engine/audio/synth.h), "length" long.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
 
@@ -30,6 +35,7 @@ public:
         engine::Vector2 volume{1.0f, 1.0f};
         engine::Vector2 pitch{1.0f, 1.0f};
         bool loop = false;
+        std::optional<engine::synth::Effect> synth;
     };
 
     // Throws engine::Exception naming the file and the entry when it is missing or malformed.

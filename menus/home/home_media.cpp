@@ -4,15 +4,20 @@
 
 #include "core/core_machine.h"
 #include "engine/video/video_player.h"
+#include "services/music/music_controller.h"
 #include "services/video/video_controller.h"
 
 namespace Quorvin::Orvex::Home::Media {
 
 void ShowMenuBackground(bool) {}
 
-void PlayMenuSong() {}
+void PlayMenuSong() {
+    if (Core::Audio::Music::Controller* music = Core::CoreMachine::Music()) music->PlayNormal(0, false);
+}
 
-void StopMusic() {}
+void StopMusic() {
+    if (Core::Audio::Music::Controller* music = Core::CoreMachine::Music()) music->StopAll();
+}
 
 bool PlayClip(const std::string& clip, std::function<void()> completed) {
     Core::Video::Controller* video = Core::CoreMachine::Video();

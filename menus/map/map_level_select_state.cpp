@@ -20,6 +20,7 @@
 #include "menus/map/map_views.h"
 #include "menus/map/stage.h"
 #include "menus/map/view_map3d.h"
+#include "services/music/music_controller.h"
 #include "services/pilots/pilots_controller.h"
 
 namespace Quorvin::Orvex::Map {
@@ -34,6 +35,8 @@ using Core::StateHelper::Origin;
 
 void MapLevelSelectState::OnEnter() {
     clickTime = 0.0f;
+    // The menu song, not restarted when it plays already.
+    if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
     ViewMap3D* map3D = View::Get<ViewMap3D>();
     ViewMapHeader* header = View::Get<ViewMapHeader>();
     Core::StateHelper::Controller* helper = CoreMachine::StateHelper();

@@ -21,6 +21,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/sound/sounds.h"
+#include "services/music/music_controller.h"
 #include "framework/time/time_provider.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/modes/defined/game_defined_views.h"
@@ -61,6 +62,11 @@ void ShowBars(Bar::ViewGlobalBars* bar, Bar::TopBarListeners& listeners, const s
 void HideBars(Bar::ViewGlobalBars* bar, Bar::TopBarListeners& listeners) {
     listeners.Release();
     if (bar != nullptr) bar->Hide();
+}
+
+// Back to the menu song, unless it plays already.
+void PlayMenuSong() {
+    if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
 }
 
 engine::EventToken BindButton(engine::Button* button, std::function<void()> onClick) {
@@ -165,6 +171,7 @@ void GameDefinedResultState::OnEnter() {
     const bool afterRun = c.outcome.pending;
     c.outcome.pending = false;
 
+    PlayMenuSong();
     hideTime = kHideTime;
     hideSlow = false;
     nextLevel = false;
@@ -379,6 +386,7 @@ void GameDefinedResultStateFailed::OnEnter() {
     GameDefinedContext& c = *context;
     const bool afterRun = c.outcome.pending;
     c.outcome.pending = false;
+    PlayMenuSong();
     if (afterRun) Sounds::Play("Failing");
     hideSlow = false;
     view = View::Get<ViewGameDefinedResultFailed>();

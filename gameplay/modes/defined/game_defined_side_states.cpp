@@ -22,6 +22,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
+#include "services/music/music_controller.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/data/game_settings.h"
@@ -148,7 +149,15 @@ void GameDefinedPauseState::Bind() {
     OnToggle(unbind_, view->replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
     OnToggle(unbind_, view->glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
     OnToggle(unbind_, view->bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
-    OnToggle(unbind_, view->music, s->Music(), [s](bool on) { s->SetMusic(on); });
+    OnToggle(unbind_, view->music, s->Music(), [s](bool on) {
+        s->SetMusic(on);
+        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) {
+            if (on)
+                music->PlayStem(-1, false, false, 0.0f);
+            else
+                music->StopAll();
+        }
+    });
     OnToggle(unbind_, view->sfx, s->SFX(), [s](bool on) {
         s->SetSFX(on);
         ApplyMixer(Core::Settings::Controller::SfxVolumeParameter, on);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/core_data.h"
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
 #include "core/state_helper/state_helper.h"
@@ -30,6 +31,7 @@
 #include "gameplay/run/streaming/course_streaming.h"
 #include "gameplay/run/triggers/trigger.h"
 #include "gameplay/run/views/view_game_header.h"
+#include "services/music/music_controller.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -37,6 +39,8 @@ namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Launch;
 constexpr std::string_view kSensitivityKey = "inputSensitivity";
+// From the entry to the countdown's "go", when the stems come in.
+constexpr float kStemDelaySeconds = 2.92f;
 }  // namespace
 
 // --- play entry and leave --------------------------------------------------------------------------------
@@ -47,6 +51,11 @@ void GameDefinedState::OnEnter() {
     settings = CoreMachine::Settings();
     gameHeader = c.player->gameHeader;
     Core::StateHelper::Controller* stateHelper = CoreMachine::StateHelper();
+    music = CoreMachine::Music();
+    musicData = CoreMachine::Data() ? CoreMachine::Data()->Music() : nullptr;
+    // The stems start with the countdown's last beat; a run that goes on after a pause starts them afresh.
+    if (music != nullptr)
+        c.stemStepBuffer = music->PlayStem(-1, stateHelper->launch == Launch::CountdownStart, false, kStemDelaySeconds);
 
     scale_.Set(settings->updateRenderTextureScale, [this] { UpdateRenderTextureScale(); });
     settings->SetGameMode(Core::Settings::GameMode::Defined);
@@ -232,15 +241,28 @@ void GameDefinedState::FinishLevel() {
 
 // --- stems -------------------------------------------------------------------------------------------------
 
-// The stem music follows pickups up and hits down; the music service keeps the step once it plays songs.
+// The stem music follows pickups up and hits down: every stemStepOnEnergy pickups one more track sounds,
+// a hit takes one away (never the last).
 void GameDefinedState::FollowStems() {
     GameDefinedContext& c = *context;
     if (c.run.energyPickedUp != c.energyCountLast) {
         c.energyCountLast = c.run.energyPickedUp;
         ++c.stemStepBuffer;
+        const int32_t perStep = musicData != nullptr ? musicData->stemStepOnEnergy : 0;
+        if (perStep > 0 && c.stemStepBuffer >= perStep) {
+            if (music != nullptr) {
+                const int32_t before = music->StemStep();
+                music->SetStemStep(before + 1);
+                if (music->StemStep() != before) Sounds::Play(musicData->stemStepSound);
+            }
+            c.stemStepBuffer %= perStep;
+        }
+        if (musicData != nullptr) musicData->lastStemEnergyBuffer = c.stemStepBuffer;
     }
     if (c.run.damageCount != c.hitCountLast) {
         c.hitCountLast = c.run.damageCount;
+        if (music != nullptr) music->SetStemStep(std::max(music->StemStep() - 1, 1));
+        if (musicData != nullptr) musicData->lastStemEnergyBuffer = 0;
         c.stemStepBuffer = 0;
     }
 }

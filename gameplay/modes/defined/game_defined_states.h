@@ -29,6 +29,10 @@ class Controller;
 namespace Settings {
 class Controller;
 }
+namespace Audio::Music {
+class Controller;
+struct MusicData;
+}
 namespace StateHelper {
 class Controller;
 }
@@ -90,6 +94,8 @@ class GameDefinedState final : public DefinedUpdateBehaviour {
 public:
     RewardController* rewardController = nullptr;
     Core::Settings::Controller* settings = nullptr;
+    Core::Audio::Music::Controller* music = nullptr;
+    Core::Audio::Music::MusicData* musicData = nullptr;
     ViewGameHeader* gameHeader = nullptr;
 
     void OnEnter() override;

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
+#include "services/music/music_controller.h"
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
 #include "gameplay/modes/tutorial/game_tutorial_states.h"
@@ -184,8 +185,15 @@ void GameTutorialPauseState::OnEnter() {
         settings->SetDynamicResolution(on);
         view->SetDynamicResolution(on);
     });
-    // The menu music has no stem player yet: switching music on only stores the choice.
-    v.music->onValueChanged.Add([this](bool on) { settings->SetMusic(on); });
+    v.music->onValueChanged.Add([this](bool on) {
+        settings->SetMusic(on);
+        if (Core::Audio::Music::Controller* music = Core::CoreMachine::Music()) {
+            if (on)
+                music->PlayStem(-1, true, false, 0.0f);
+            else
+                music->StopAll();
+        }
+    });
     v.sfx->onValueChanged.Add([this](bool on) {
         settings->SetSFX(on);
         SetMixerVolume(Core::Settings::Controller::SfxVolumeParameter, on);
