@@ -12,6 +12,7 @@
 
 #include "app/script.h"
 #include "app/service_controls.h"
+#include "core/process_state.h"
 #include "engine/assets/assets.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
@@ -147,7 +148,7 @@ std::optional<std::string> ShutDown() {
     engine::Prefs::Close();
     g_data_dir_lock.Release();
     g_second_game = false;
-    engine::Engine::ResetAll();
+    Quorvin::Orvex::ResetProcessState();
     return lost;
 }
 
@@ -195,7 +196,8 @@ int Run(const Options& options, const std::function<void()>& registerScenes, std
         err << "orvex: " << e.what() << "\n";
         return 2;
     }
-    engine::Engine::ResetAll();
+    // A run starts from the state a new process has, also when it is not the first in this process.
+    Quorvin::Orvex::ResetProcessState();
     std::unique_ptr<engine::IBackend> backend;
     try {
         if (!options.headless && makeBackend) backend = makeBackend(options);

@@ -323,6 +323,46 @@ TEST_F(Home, TheGlimcoinTutorialOpensTheUpgradesAtOnce) {
     EXPECT_EQ(RecordingPage<Bar::BarPage::Upgrades>::entries, 1);
 }
 
+// A page that goes back the moment it is entered.
+class ClosingPage final : public Bar::BarBehaviour {
+public:
+    void OnEnter() override {
+        ++entries;
+        Bar::BarMachine::Instance()->Close();
+    }
+    inline static int entries = 0;
+};
+
+// After the sixth victory the free-Glimcoin slides set the tutorial attribute and load home, which opens
+// the upgrades page. Whether the page is missing or closes at once, the player lands on a usable menu:
+// the page is asked for once, and the return comes at the next frame, not from inside the home's entry.
+TEST_F(Home, TheGlimcoinTutorialNeverLoopsWhateverThePageDoes) {
+    for (bool pageBuilt : {false, true}) {
+        SCOPED_TRACE(pageBuilt ? "a page that closes at once" : "no upgrades page");
+        Launch();
+        Bar::BarMachine::ResetPagesForTests();
+        ClosingPage::entries = 0;
+        if (pageBuilt) Bar::BarMachine::RegisterPage<ClosingPage>(Bar::BarPage::Upgrades);
+        world->log().Clear();
+        CoreMachine::StateHelper()->attribute = StateHelper::Attribute::Tutorial;
+        engine::Ref<HomeMachine> old(Machine());
+        CoreMachine::LoadHome();
+        ASSERT_TRUE(world->StepUntil([&old] { return !old && Machine() != nullptr; }, 5.0f));
+        world->StepSeconds(1.0f);
+        EXPECT_TRUE(Current<HomeMainState>());
+        EXPECT_TRUE(Shown(View::Get<ViewMainMenu>()));
+        if (pageBuilt) {
+            EXPECT_EQ(ClosingPage::entries, 1);
+        } else {
+            int asked = 0;
+            for (const engine::LogLine& line : world->log().Lines())
+                asked += line.text.find("upgrades page is not built yet") != std::string::npos;
+            EXPECT_EQ(asked, 1);
+        }
+        EXPECT_EQ(Click(PlayPath), engine::ui::ClickResult::Clicked);
+    }
+}
+
 TEST_F(Home, StartWithAStoredPilotGoesStraightToTheMap) {
     Prefs::SetString("pilotId", "pilot1");
     Launch();
@@ -453,7 +493,8 @@ TEST_F(Home, BackLeavesWithoutAPilotAndTheNextVisitStartsAtTheFirst) {
 class HomeAR : public Home {
 protected:
     HomeAR() {
-        HomeMainState::arSupport = [] { return std::optional<bool>(true); };
+        // The phone's answer is part of the launch: a new process starts without one.
+        beforeBoot = [] { HomeMainState::arSupport = [] { return std::optional<bool>(true); }; };
     }
     static engine::SimulatedPermissions& Sim() { return engine::Permissions::Simulated(); }
     static void Grant(bool camera, bool microphone) {
@@ -535,7 +576,7 @@ TEST_F(HomeAR, TheButtonFollowsTheSupportCheck) {
     for (const Row& row : rows) {
         static std::optional<bool> answer;
         answer = row.answer;
-        HomeMainState::arSupport = [] { return answer; };
+        beforeBoot = [] { HomeMainState::arSupport = [] { return answer; }; };
         Launch();
         world->Step(2);
         engine::Button* ar = View::Get<ViewMainMenu>()->arButton.Get();

@@ -20,6 +20,7 @@
 #include "app/game.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
+#include "core/process_state.h"
 #include "core/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
@@ -42,21 +43,7 @@ namespace scenario {
 // ---- launching ----
 
 // Forgets what the last run of the game left in statics, as a new process would.
-inline void ResetGameStatics() {
-    using namespace Quorvin::Orvex;
-    Core::CoreMachine::ResetStatics();
-    Core::CoreContext::ResetStatics();
-    Core::Ads::ResetForTests();
-    Core::IAP::ResetForTests();
-    Quorvin::Localized::Reset();
-    Core::Upgrades::Upgrades::needsRefund = false;
-    TimeProvider::timeScale = 1.0f;
-    // The level is an asset: it goes with the assets.
-    Game::GameDefinedMachine::levelDefinition = nullptr;
-    engine::Assets::Clear();
-    // An intro clip left registered by another test would hold the start-up.
-    engine::VideoClip::ClearRegistry();
-}
+inline void ResetGameStatics() { Quorvin::Orvex::ResetProcessState(); }
 
 // The core machine's current state is a TState.
 template <class TState>

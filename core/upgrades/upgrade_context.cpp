@@ -25,6 +25,11 @@ void UpgradeContext::Load() {
     for (const Entry& e : Entries()) *e.tier = engine::Prefs::GetInt(e.key, 0);
 }
 
+void UpgradeContext::ResetStatics() {
+    boostedUpgrade = nullptr;
+    for (const Entry& entry : Entries()) *entry.tier = 0;
+}
+
 void UpgradeContext::ResetAll() {
     for (const Entry& e : Entries()) {
         *e.tier = 0;

@@ -39,6 +39,8 @@ public:
     static void ResetAll();
     // No tier above 0: nothing was ever bought.
     static bool AllZero();
+    // Every tier back to 0 in memory only, nothing boosted (a new process before the store is read).
+    static void ResetStatics();
 };
 
 }  // namespace Quorvin::Orvex::Core::Upgrades

@@ -51,4 +51,12 @@ void Upgrades::OnDestroy() {
     }
 }
 
+void Upgrades::ResetStatics() {
+    needsRefund = false;
+    hiddenCategories.clear();
+    upgrades.clear();
+    version_ = 0;
+    initialized_ = nullptr;
+}
+
 }  // namespace Quorvin::Orvex::Core::Upgrades

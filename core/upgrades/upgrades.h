@@ -50,6 +50,9 @@ public:
 
     void OnDestroy() override;
 
+    // The table's statics as a new process has them: no lines, no hidden categories, no version.
+    static void ResetStatics();
+
 private:
     inline static int32_t version_ = 0;
     inline static const Upgrades* initialized_ = nullptr;

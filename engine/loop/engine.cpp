@@ -14,7 +14,7 @@
 namespace engine {
 
 void Time::Reset() {
-    delta_time_ = unscaled_delta_time_ = 0.0f;
+    delta_time_ = unscaled_delta_time_ = real_delta_time_ = 0.0f;
     time_ = unscaled_time_ = realtime_ = fixed_time_ = 0.0;
     frame_count_ = 0;
     time_scale_ = 1.0f;
@@ -113,11 +113,14 @@ void Engine::Step(float realDeltaSeconds) {
 
     // 1. time
     float raw = std::max(0.0f, realDeltaSeconds);
-    float unscaled = std::min(raw, Time::maximum_delta_time_);
+    float real = raw;
     if (reset_next_delta_) {
-        unscaled = std::min(unscaled, Time::fixed_delta_time_);
+        real = std::min(real, Time::fixed_delta_time_);
         reset_next_delta_ = false;
     }
+    // Game time is capped, so physics and the engine's timers do not leap after a hitch.
+    const float unscaled = std::min(real, Time::maximum_delta_time_);
+    Time::real_delta_time_ = real;
     Time::realtime_ += raw;
     Time::unscaled_delta_time_ = unscaled;
     Time::delta_time_ = unscaled * Time::time_scale_;

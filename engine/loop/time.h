@@ -7,6 +7,9 @@ class Time {
 public:
     static float deltaTime() { return delta_time_; }
     static float unscaledDeltaTime() { return unscaled_delta_time_; }
+    // The real time since the previous frame, uncapped; only the first frame after a resume is cut to
+    // one fixed step. The game's own clock runs on this; the engine's game time is capped.
+    static float realDeltaTime() { return real_delta_time_; }
     static float time() { return static_cast<float>(time_); }
     static double timeAsDouble() { return time_; }
     static float unscaledTime() { return static_cast<float>(unscaled_time_); }
@@ -25,6 +28,7 @@ private:
 
     inline static float delta_time_ = 0.0f;
     inline static float unscaled_delta_time_ = 0.0f;
+    inline static float real_delta_time_ = 0.0f;
     inline static double time_ = 0.0;
     inline static double unscaled_time_ = 0.0;
     inline static double realtime_ = 0.0;

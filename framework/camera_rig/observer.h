@@ -66,6 +66,7 @@ public:
 
     // The last rig created.
     static Observer* instance() { return instance_.Get(); }
+    static void ResetInstance() { instance_.Reset(); }
 
     engine::Camera* sourceCamera = nullptr;
     std::vector<std::vector<engine::Ref<PointOfInterest>>> pointsOfInterestStack;

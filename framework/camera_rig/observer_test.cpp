@@ -105,10 +105,10 @@ TEST_F(ObserverTest, ALongGapRunsABoundedCatchUp) {
     EXPECT_LE(counter->applied, 334);
     EXPECT_GE(counter->applied, 332);
 
-    // And it does not reach it: the engine clamps a frame and resets the first one after a resume.
+    // The clock itself follows a long frame; only the first frame after a resume is cut.
     engine::GameObject::Create("Clock")->AddComponent<TimeProvider>();
     world.Step(1, 3600.0f);
-    EXPECT_LE(TimeProvider::deltaTime, 1.0f / 3.0f + 1e-6f);
+    EXPECT_EQ(TimeProvider::deltaTime, 3600.0f);
     engine::Application::SetPaused(true);
     engine::Application::SetPaused(false);
     world.Step(1, 3600.0f);

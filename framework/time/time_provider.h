@@ -12,8 +12,12 @@ class TimeProvider : public engine::Behaviour {
     inline static float timeScale = 1.0f;
     // Seconds since start-up; written only by the clock's update.
     inline static float time = 0.0f;
-    // The step of the last advance; written only by the clock's update.
+    // The step of the last advance: the real frame time times both factors, whatever `time` has reached;
+    // written only by the clock's update.
     inline static float deltaTime = 0.0f;
+
+    // Back to the start-up values, as a new process has them.
+    static void ResetClock();
 
     // This component's own factor.
     float extraScale = 1.0f;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/loop/application.h"
+#include "engine/loop/time.h"
 #include "engine/testing/world.h"
 
 namespace {
@@ -39,14 +41,7 @@ TEST_P(ClockCases, AdvancesByUnscaledFrameTimeTimesBothFactors) {
     TimeProvider::timeScale = c.timeScale;
     TimeProvider::time = c.startTime;
     TimeProvider::deltaTime = 0.125f;
-    for (float dt : c.frames) {
-        const float before = TimeProvider::time;
-        world.Step(1, dt);
-        // The step is the difference of the stored values, whatever the sum rounded to.
-        if (c.components == 1) {
-            EXPECT_EQ(TimeProvider::deltaTime, TimeProvider::time - before);
-        }
-    }
+    for (float dt : c.frames) world.Step(1, dt);
     EXPECT_EQ(TimeProvider::time, c.time);
     EXPECT_EQ(TimeProvider::deltaTime, c.deltaTime);
 }
@@ -60,19 +55,36 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"DoubleSpeed", 1, 2.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.5f},
         ClockCase{"ComponentFactor", 1, 1.0f, 0.5f, 0.0f, {0.25f, 0.25f}, 0.25f, 0.125f},
         ClockCase{"BothFactors", 1, 1.5f, 2.0f, 0.0f, {0.25f}, 0.75f, 0.75f},
-        // At 100000 s a float moves in steps of 1/128: a 60th of a second becomes 2/128.
-        ClockCase{"LargeTimeRounds",
+        // At 100000 s a float moves in steps of 1/128: the sum rounds a 60th of a second to 2/128, but the
+        // step stays a 60th, as at start-up.
+        ClockCase{"LargeTimeKeepsTheStep",
                   1,
                   1.0f,
                   1.0f,
                   100000.0f,
                   {kSixtieth, kSixtieth, kSixtieth},
                   100000.046875f,
-                  0.015625f},
-        // The engine caps a frame at a third of a second, so a hitch does not leap the clock.
-        ClockCase{"HitchIsCappedByTheEngine", 1, 1.0f, 1.0f, 0.0f, {10.0f}, 1.0f / 3.0f, 1.0f / 3.0f},
+                  kSixtieth},
+        // The engine caps its own game time; the application clock follows the real frame time.
+        ClockCase{"HitchIsNotCapped", 1, 1.0f, 1.0f, 0.0f, {10.0f}, 10.0f, 10.0f},
         ClockCase{"TwoComponentsAdvanceTwice", 2, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.25f},
         ClockCase{"NoComponentStandsStill", 0, 1.0f, 1.0f, 3.0f, {0.25f, 0.25f}, 3.0f, 0.125f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only the first frame after the app comes back from the background is cut (to one fixed step).
+TEST(TimeProviderClock, OnlyTheFirstFrameAfterAResumeIsCut) {
+    engine::testing::World world;
+    TimeProvider::ResetClock();
+    engine::GameObject::Create("Clock")->AddComponent<TimeProvider>();
+    world.Step(1, 2.0f);
+    EXPECT_EQ(TimeProvider::deltaTime, 2.0f);
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    world.Step(1, 600.0f);
+    EXPECT_EQ(TimeProvider::deltaTime, engine::Time::fixedDeltaTime());
+    world.Step(1, 0.5f);
+    EXPECT_EQ(TimeProvider::deltaTime, 0.5f);
+    TimeProvider::ResetClock();
+}
 
 }  // namespace

@@ -25,6 +25,8 @@ public:
 
     // The registry in order of registration (entries of destroyed views read as null).
     static const std::vector<engine::Ref<View>>& views() { return views_; }
+    // Forgets every registered view (a new process has none).
+    static void ResetRegistry() { views_.clear(); }
 
     // A screen hooks its own set-up and tear-down through Register and Unregister.
     void Awake() final { Register(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core_context.h"
+#include "core/process_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -74,6 +75,7 @@ protected:
         return c.AddChunk(name, size, json::array());
     }
 
+    FreshProcess fresh;
     engine::testing::World world;
     std::unique_ptr<RunTestCourse> course;
     std::vector<DefinedChunk> level;
@@ -281,6 +283,8 @@ TEST_F(RunScenario, SameSeedAndScriptEndTheSame) {
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(world.dataDir() + "/prefs2.json");
     Core::CoreContext::ResetStatics();
+    // Days into a session the clock's float sum rounds coarsely; the frames must step the same.
+    TimeProvider::time = 250000.0f;
     const End second = fly();
     EXPECT_GT(first.distance, 100.0f);
     EXPECT_FALSE(first.pieces.empty());

@@ -36,6 +36,10 @@ public:
     bool IsLive() const { return action_ && owner_.Get() != nullptr; }
     // Runs the action when it is live; false when it was skipped.
     bool Invoke() const;
+    // Runs the action at the next frame, as a routine of its owner (skipped when the owner is gone by
+    // then). A show operation that cannot stay open returns so: called from a state's entry, a synchronous
+    // return would enter the caller again from inside its own entry.
+    void InvokeNextFrame() const;
 
 private:
     engine::Ref<engine::Behaviour> owner_;
@@ -64,6 +68,8 @@ public:
     void AddBackAction(BackAction action) { onBack.push_back(std::move(action)); }
     // Pops the top action and runs it (skipped when its owner is gone); nothing with an empty stack.
     void GoBack();
+    // The same, with the action run at the next frame.
+    void GoBackNextFrame();
     void InvokeBack() { GoBack(); }
     void ClearBackActions() { onBack.clear(); }
 };

@@ -86,7 +86,7 @@ std::string Capitalised(std::string text) {
 }  // namespace
 
 // The bar that will show `page`, or none: a page not built yet (or no bar at all) is logged as an error
-// and the caller is sent straight back, so a screen is never left waiting for a page that cannot open.
+// and the caller is sent back at the next frame, so a screen is never left waiting for a page that cannot open.
 BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
     const std::string name(BarPageName(page));
     BarMachine* bar = Instance();
@@ -96,7 +96,8 @@ BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
         engine::Debug::LogError(message);
         // Said on screen too, so that the button does not look dead.
         if (bar != nullptr) UiKit::Notice::Show(Capitalised(message));
-        onBack.Invoke();
+        // Never at once: the caller is usually inside a state's entry, which the return would re-enter.
+        onBack.InvokeNextFrame();
         return nullptr;
     }
     return bar;
@@ -104,7 +105,14 @@ BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
 
 void BarMachine::Open(BarPage page, BackAction onBack) {
     context.AddBackAction(std::move(onBack));
-    activators_[static_cast<size_t>(page)](*this);
+    ++opening_;
+    try {
+        activators_[static_cast<size_t>(page)](*this);
+    } catch (...) {
+        --opening_;
+        throw;
+    }
+    --opening_;
 }
 
 void BarMachine::ShowBuyCoins(BackAction onBack) {
@@ -152,7 +160,12 @@ bool BarMachine::SwitchTo(BarPage page) {
 
 void BarMachine::Close() {
     ActivateBehaviour<BarIdleState>();
-    context.GoBack();
+    // A page that closes while it is being opened returns at the next frame, not into its opener's
+    // entry.
+    if (opening_ > 0)
+        context.GoBackNextFrame();
+    else
+        context.GoBack();
 }
 
 void BarMachine::Reset() {

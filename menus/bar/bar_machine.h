@@ -119,6 +119,7 @@ private:
     inline static engine::Ref<BarMachine> instance_;
     inline static std::array<Activator, static_cast<size_t>(BarPage::Count)> activators_{};
     engine::EventToken sceneLoadedToken_ = 0;
+    int opening_ = 0;  // depth of page entries in progress
 };
 
 // Registers every page that is built with BarMachine::RegisterPage.

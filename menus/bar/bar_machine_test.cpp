@@ -303,9 +303,10 @@ TEST_F(Overlay, ASeededWalkOfOpensSwitchesAndClosesAlwaysComesBackClean) {
 
 // ---- errors ----
 
-// A screen that asks for a page not built yet is told so in the log and sent straight back, so it is
-// never left in its wait state with nothing to return it.
-TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtOnce) {
+// A screen that asks for a page not built yet is told so in the log and sent back at the next frame, so
+// it is never left in its wait state with nothing to return it, nor entered again from inside the entry
+// that asked.
+TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtTheNextFrame) {
     BarMachine::ResetPagesForTests();
     for (BarPage page : {BarPage::Tickets, BarPage::StoreError, BarPage::Privacy}) {
         world.log().Clear();
@@ -316,6 +317,8 @@ TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtOnce) {
         if (page == BarPage::StoreError) BarMachine::ShowStoreError(back);
         if (page == BarPage::Privacy) BarMachine::ShowPrivacy(back);
         EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, expected));
+        EXPECT_EQ(SceneMainState::entries, entries) << expected;
+        world.Step(1);
         EXPECT_EQ(SceneMainState::entries, entries + 1) << expected;
         EXPECT_TRUE(Bar()->context.onBack.empty());
     }

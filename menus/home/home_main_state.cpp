@@ -63,9 +63,13 @@ void HomeMainState::OnEnter() {
         focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
     enterArToken_ = stateHelper->enterArStateAction.Add([this] { OnScan(); });
 
-    // Right after the free Glimcoins: the upgrades page's Glimcoin tutorial (cleared there once its
-    // category is bought, so it can never hold the player).
-    if (Bar::BarUpgradesState::InGlimcoinTutorial()) OnUpgrades();
+    // Right after the free Glimcoins, once per visit: the upgrades page's Glimcoin tutorial (cleared there
+    // once its category is bought, so it can never hold the player); coming back here must not open it
+    // again.
+    if (!tutorialPageOpened_ && Bar::BarUpgradesState::InGlimcoinTutorial()) {
+        tutorialPageOpened_ = true;
+        OnUpgrades();
+    }
     OnFocus(true);
 }
 

@@ -55,6 +55,7 @@ private:
 
     engine::Coroutine arRoutine_;
     bool arBound_ = false;
+    bool tutorialPageOpened_ = false;  // the upgrades tutorial's page was opened during this home visit
     engine::EventToken focusToken_ = 0;
     engine::EventToken enterArToken_ = 0;
     Bar::TopBarListeners barListeners_;

@@ -22,6 +22,7 @@ public:
 
     // The live component; null when there is none.
     static SocialEvents* Instance() { return instance_.Get(); }
+    static void ResetInstance() { instance_.Reset(); }
 
     // priceAmount: the store's price as exact decimal text ("4.99"); priceCurrency: its ISO code.
     void LogPurchaseEvent(std::string_view priceAmount, std::string_view priceCurrency,

@@ -21,6 +21,7 @@
 #include "app/game.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
+#include "core/process_state.h"
 #include "core/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
@@ -151,16 +152,7 @@ inline Map::MapMachine* MapMachine() {
 }
 
 // Forgets every static a previous session left, as a fresh process would have none.
-inline void ResetGameStatics() {
-    CoreMachine::ResetStatics();
-    Core::CoreContext::ResetStatics();
-    Core::Ads::ResetForTests();
-    Core::IAP::ResetForTests();
-    Quorvin::Localized::Reset();
-    TimeProvider::timeScale = 1.0f;
-    engine::Assets::Clear();
-    Game::GameDefinedMachine::levelDefinition = nullptr;
-}
+inline void ResetGameStatics() { Quorvin::Orvex::ResetProcessState(); }
 
 struct SwayingFinger;
 

@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
+#include "core/process_state.h"
 #include "core/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
 #include "data/run/reward_controller.h"
@@ -72,10 +73,7 @@ void WholeLevel(benchmark::State& state) {
         << R"({"privacyVersion": 1, "PlayedTutorial": 1, "upgrade.version": 2, "starTutorialWasShown": 1})";
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(dir.path() + "/prefs.json");
-    CoreMachine::ResetStatics();
-    Core::CoreContext::ResetStatics();
-    TimeProvider::timeScale = 1.0f;
-    engine::Assets::Clear();
+    Quorvin::Orvex::ResetProcessState();
     std::optional<engine::testing::World> world;
     world.emplace(engine::testing::World::Options{dir.path()});
     orvex::RegisterGame();
@@ -120,8 +118,7 @@ void WholeLevel(benchmark::State& state) {
     state.counters["sim_fps"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     world.reset();
-    GameDefinedMachine::levelDefinition = nullptr;
-    CoreMachine::ResetStatics();
+    Quorvin::Orvex::ResetProcessState();
     engine::Prefs::ResetForTests();
 }
 BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/core_context.h"
+#include "core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/storage/prefs.h"
@@ -44,6 +45,7 @@ void AuthorBusyCourse(RunTestCourse& course) {
 
 void RunFrame(benchmark::State& state) {
     const int warmFrames = static_cast<int>(state.range(0));
+    Quorvin::Orvex::ResetProcessState();
     engine::testing::World world;
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(world.dataDir() + "/prefs.json");
