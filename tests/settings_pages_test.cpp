@@ -36,18 +36,8 @@ using Settings = Core::Settings::Controller;
 
 constexpr const char* SettingsPath = "ViewGlobalBarsCanvas/ViewGlobalBars/Settings";
 
-class SettingsPages : public ::testing::Test {
+class SettingsPages : public scenario::ReturningPlayerTest {
 protected:
-    ~SettingsPages() override {
-        world.reset();
-        Core::CoreMachine::ResetStatics();
-        Prefs::ResetForTests();
-    }
-    void Launch(const nlohmann::json& extra = nlohmann::json::object()) {
-        scenario::LaunchReturningPlayer(world, dir.path(), extra);
-        ASSERT_TRUE(scenario::StepUntilState<Home::HomeMainState>(*world, 5.0f));
-        world->Step(5);
-    }
     void Open() {
         ASSERT_TRUE(scenario::Click(SettingsPath));
         world->Step();
@@ -65,9 +55,6 @@ protected:
         engine::Input::FeedKey(engine::KeyCode::Escape, false);
         w.Step();
     }
-
-    engine::testing::TempDir dir;
-    std::optional<engine::testing::World> world;
 };
 
 TEST_F(SettingsPages, EverySwitchActsAtOnceAndIsStored) {

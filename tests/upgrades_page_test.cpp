@@ -36,18 +36,8 @@ constexpr const char* BackPath = "ViewGlobalBarsCanvas/ViewGlobalBars/Back";
 constexpr const char* JetUnlockPath = "ViewUpgradesCanvas/ViewUpgrades/Displays/GroupJet/Header/UnlockGroup/Unlock";
 constexpr const char* QuitPath = "ViewUpgradesCanvas/ViewUpgrades/Quit";
 
-class UpgradesPage : public ::testing::Test {
+class UpgradesPage : public scenario::ReturningPlayerTest {
 protected:
-    ~UpgradesPage() override {
-        world.reset();
-        Core::CoreMachine::ResetStatics();
-        Prefs::ResetForTests();
-    }
-    void Launch(const nlohmann::json& extra = nlohmann::json::object()) {
-        scenario::LaunchReturningPlayer(world, dir.path(), extra);
-        ASSERT_TRUE(scenario::StepUntilState<Home::HomeMainState>(*world, 5.0f));
-        world->Step(5);
-    }
     void Open() {
         ASSERT_TRUE(scenario::Click(UpgradesPath));
         world->Step();
@@ -55,9 +45,6 @@ protected:
     }
     static Bar::ViewUpgrades* View() { return Quorvin::Orvex::View::Get<Bar::ViewUpgrades>(); }
     static Bar::UpgradeDisplay* Line(int i) { return View()->upgradeDisplays[static_cast<size_t>(i)]; }
-
-    engine::testing::TempDir dir;
-    std::optional<engine::testing::World> world;
 };
 
 TEST_F(UpgradesPage, ALineShowsItsNextTierUntilTheLast) {

@@ -1,7 +1,9 @@
 // The pages the show operations open. Each page, once built, registers its state here.
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_recharge_page.h"
 #include "menus/bar/bar_settings_pages.h"
 #include "menus/bar/bar_store_pages.h"
+#include "menus/bar/bar_tickets_page.h"
 #include "menus/bar/bar_upgrades_page.h"
 
 namespace Quorvin::Orvex::Bar {
@@ -13,6 +15,8 @@ void RegisterBarPages() {
     BarMachine::RegisterPageUnlessSet<BarSettingsState>(BarPage::Settings);
     BarMachine::RegisterPageUnlessSet<BarPrivacyState>(BarPage::Privacy);
     BarMachine::RegisterPageUnlessSet<BarChangeLanguageState>(BarPage::Language);
+    BarMachine::RegisterPageUnlessSet<BarBuyRechargeState>(BarPage::BuyRecharge);
+    BarMachine::RegisterPageUnlessSet<BarAskTicketsState>(BarPage::Tickets);
 }
 
 }  // namespace Quorvin::Orvex::Bar

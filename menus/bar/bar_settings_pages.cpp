@@ -14,8 +14,8 @@
 #include "engine/ui/canvas.h"
 #include "framework/sound/sounds.h"
 #include "gameplay/run/data/game_settings.h"
-#include "menus/home/home_media.h"
 #include "services/ads/ads.h"
+#include "services/music/music_controller.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -156,14 +156,15 @@ void BarSettingsState::OnTutorial() {
     CoreMachine::LoadTutorial();
 }
 
+// On: a random stem song from its start, even when the same one played before.
 void BarSettingsState::OnMusic(bool on) {
     settings_->SetMusic(on);
-    // The music controller's PlayStem(-1, true, false, 0) and StopAll() belong here; until it plays stem
-    // songs, the menu song stands in.
+    Core::Audio::Music::Controller* music = CoreMachine::Music();
+    if (music == nullptr) return;
     if (on)
-        Home::Media::PlayMenuSong();
+        music->PlayStem(-1, true, false, 0.0f);
     else
-        Home::Media::StopMusic();
+        music->StopAll();
 }
 
 void BarSettingsState::OnSFX(bool on) {

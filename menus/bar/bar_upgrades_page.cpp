@@ -140,10 +140,13 @@ void UpgradeCompactDisplay::Set(const Upgrades::IUpgrade& line) {
         if (bar == nullptr) continue;
         const auto index = static_cast<int32_t>(b);
         bar->gameObject()->SetActive(index < n - 1);
-        if (index < t)
+        if (index < t) {
             bar->SetSprite(barFilled);
-        else if (index < n - 1)
+            bar->SetColor(barFilledColor);
+        } else if (index < n - 1) {
             bar->SetSprite(barEmpty);
+            bar->SetColor(barEmptyColor);
+        }
     }
     if (engine::Image* i = icon.Get()) i->SetSprite(line.GetIcon(t));
 }

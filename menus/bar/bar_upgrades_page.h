@@ -93,6 +93,9 @@ public:
     std::vector<engine::Ref<engine::Image>> progressBars;
     std::string barFilled;
     std::string barEmpty;
+    // Drawn with each bar, so that a sprite the art lacks still tells filled from empty.
+    engine::Color barFilledColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color barEmptyColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     void Set(const Upgrades::IUpgrade& line);
 };

@@ -1,4 +1,5 @@
-// Sections: helpers | coin packs | store error | upgrades | settings | language
+// Sections: helpers | coin packs | store error | recharge | tickets | upgrades | settings | language |
+// shared views
 #include "menus/bar/bar_views.h"
 
 #include <string>
@@ -13,8 +14,11 @@
 #include "engine/ui/toggle.h"
 #include "framework/localisation/localized.h"
 #include "gameplay/run/views/run_scene_kit.h"
+#include "menus/bar/bar_recharge_page.h"
 #include "menus/bar/bar_settings_pages.h"
+#include "menus/bar/bar_shared_views.h"
 #include "menus/bar/bar_store_pages.h"
+#include "menus/bar/bar_tickets_page.h"
 #include "menus/bar/bar_upgrades_page.h"
 #include "menus/bar/view_shop_error.h"
 #include "menus/ui_kit/ui_kit.h"
@@ -87,6 +91,104 @@ void BuildStoreErrorView() {
         {R::PaymentDeclined, "shopError.declined"},
         {R::DuplicateTransaction, "shopError.duplicate"},
     };
+}
+
+// ---- recharge ----
+
+// A row of the recharge page: what it gives on the left, its price on the button.
+engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, engine::Color price,
+                              engine::Ref<engine::Text>& value, engine::Ref<engine::Text>& cost,
+                              engine::Ref<engine::Image>* cells = nullptr) {
+    engine::Image* row = Panel(parent, name + "Row", anchors, Palette::Surface);
+    engine::Image* icon = Panel(row->transform(), "Icon", Box(0.03f, 0.25f, 0.11f, 0.75f), Palette::SurfaceRaised);
+    icon->SetRaycastTarget(false);
+    engine::Image* fill = Panel(icon->transform(), "Cells", Fill, Palette::Energy);
+    fill->SetRaycastTarget(false);
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    if (cells != nullptr) *cells = fill;
+    value = Label(row->transform(), "Value", Box(0.14f, 0.0f, 0.55f, 1.0f), Literal(""),
+                  {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
+    engine::Button* buy = PlainButton(row->transform(), name, Box(0.6f, 0.12f, 0.97f, 0.88f), Palette::Positive);
+    Panel(buy->transform(), "PriceIcon", Box(0.06f, 0.3f, 0.2f, 0.7f), price)->SetRaycastTarget(false);
+    cost = Label(buy->transform(), "Cost", Box(0.22f, 0.0f, 0.96f, 1.0f), Literal(""), {FontSize::Body});
+    return buy;
+}
+
+void BuildRechargePage() {
+    auto* view = MakeView<ViewBuyRecharges>("ViewBuyRecharges", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("recharge.title"));
+    engine::Image* battery = Panel(t, "Battery", Box(0.25f, 0.72f, 0.75f, 0.88f), Palette::Surface);
+    view->batteryCells = Panel(battery->transform(), "Cells", Box(0.04f, 0.5f, 0.96f, 0.9f), Palette::Energy);
+    view->batteryCells->SetType(engine::Image::Type::Filled);
+    view->batteryCells->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    view->batteryValue = Label(battery->transform(), "Value", Box(0.0f, 0.05f, 0.5f, 0.48f), Literal(""),
+                               {FontSize::Heading, Palette::Energy});
+    view->batteryTimer = Label(battery->transform(), "Timer", Box(0.5f, 0.05f, 1.0f, 0.48f), Literal(""),
+                               {FontSize::Body, Palette::TextMuted});
+    view->batteryAnim = battery->gameObject()->AddComponent<engine::Animator>();
+    engine::Ref<engine::Text> unused;
+    view->recharge1 = RechargeOffer(t, "Recharge1", Box(0.06f, 0.6f, 0.94f, 0.69f), Palette::Energy,
+                                    view->recharge1Value, view->recharge1Cost, &view->recharge1Cells);
+    view->recharge1CostOverlay = view->recharge1Cost;
+    view->recharge2 = RechargeOffer(t, "Recharge2", Box(0.06f, 0.5f, 0.94f, 0.59f), Palette::Glimcoin,
+                                    view->recharge2Value, view->recharge2Cost, &view->recharge2Cells);
+    // Pack 2's cells follow its own share (the page fills only packs 1 and 3).
+    view->recharge2Cells->SetFillAmount(0.5f);
+    view->recharge2CostOverlay = view->recharge2Cost;
+    view->recharge3 = RechargeOffer(t, "Recharge3", Box(0.06f, 0.4f, 0.94f, 0.49f), Palette::Glimcoin, unused,
+                                    view->recharge3Cost, &view->recharge3Cells);
+    unused->SetText("FULL");
+    view->recharge3CostOverlay = view->recharge3Cost;
+    view->overchargeSmall = RechargeOffer(t, "OverchargeSmall", Box(0.06f, 0.3f, 0.94f, 0.39f), Palette::Link,
+                                          view->overchargeSmallValue, view->infinity1Cost);
+    view->overchargeBig = RechargeOffer(t, "OverchargeBig", Box(0.06f, 0.2f, 0.94f, 0.29f), Palette::Link,
+                                        view->overchargeBigValue, view->infinity2Cost);
+    engine::GameObject* adGroup = Node(t, "AdGroup", Box(0.06f, 0.05f, 0.48f, 0.15f));
+    view->adGroupObject = adGroup;
+    view->watchAd = ButtonWithLabel(adGroup->transform(), "WatchAd", Fill, Key("recharge.watchAd"), Palette::Primary,
+                                    {FontSize::Small});
+    engine::GameObject* playGroup = Node(t, "PlayGroup", Box(0.52f, 0.05f, 0.94f, 0.15f));
+    view->playGroupObject = playGroup;
+    view->play = ButtonWithLabel(playGroup->transform(), "Play", Fill, Key("recharge.play"), Palette::Positive,
+                                 {FontSize::Small});
+}
+
+// ---- tickets ----
+
+void BuildTicketsPage() {
+    auto* view = MakeView<ViewNoTickets>("ViewNoTickets", DialogOrder, Palette::Shade, Fill);
+    engine::Transform* card = Panel(view->transform(), "Card", Box(0.06f, 0.22f, 0.94f, 0.78f), Palette::Surface)
+                                  ->transform();
+    TitleBar(card, Key("tickets.title"), 0.14f);
+    view->back = ButtonWithLabel(card, "Back", Box(0.86f, 0.88f, 0.99f, 0.99f), Literal("X"), Palette::SurfaceRaised,
+                                 {FontSize::Body});
+    view->currentCountString = "tickets.current";
+    view->currentCount = Label(card, "CurrentCount", Box(0.05f, 0.72f, 0.95f, 0.84f), Literal(""));
+    engine::Image* count = Panel(card, "Count", Box(0.3f, 0.58f, 0.7f, 0.7f), Palette::SurfaceRaised);
+    view->tickets = Label(count->transform(), "Tickets", Box(0.0f, 0.0f, 0.45f, 1.0f), Literal(""),
+                          {FontSize::Title, Palette::Glimcoin, engine::TextAnchor::MiddleRight});
+    Label(count->transform(), "Slash", Box(0.45f, 0.0f, 0.55f, 1.0f), Literal("/"), {FontSize::Title});
+    view->ticketsMax = Label(count->transform(), "TicketsMax", Box(0.55f, 0.0f, 1.0f, 1.0f), Literal(""),
+                             {FontSize::Title, Palette::Text, engine::TextAnchor::MiddleLeft});
+    view->energyOne = PlainButton(card, "EnergyOne", Box(0.06f, 0.3f, 0.48f, 0.52f), Palette::Positive);
+    Label(view->energyOne->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.buyOne"),
+          {FontSize::Small});
+    Panel(view->energyOne->transform(), "EnergyIcon", Box(0.25f, 0.15f, 0.35f, 0.45f), Palette::Energy)
+        ->SetRaycastTarget(false);
+    view->energyOneCost = Label(view->energyOne->transform(), "Cost", Box(0.38f, 0.05f, 0.9f, 0.55f), Literal(""),
+                                {FontSize::Heading, Palette::TextOnLight});
+    view->ad = PlainButton(card, "Ad", Box(0.52f, 0.3f, 0.94f, 0.52f), Palette::Primary);
+    Label(view->ad->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.watchAd"), {FontSize::Small});
+    view->textAdCount = Label(view->ad->transform(), "AdCount", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
+                              {FontSize::Heading});
+    Label(card, "EnergyLabel", Box(0.05f, 0.2f, 0.6f, 0.28f), Key("tickets.energy"),
+          {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleRight});
+    view->energy = Label(card, "Energy", Box(0.62f, 0.2f, 0.95f, 0.28f), Literal(""),
+                         {FontSize::Body, Palette::Energy, engine::TextAnchor::MiddleLeft});
+    view->back2 = ButtonWithLabel(card, "Back2", Box(0.25f, 0.04f, 0.75f, 0.16f), Key("tickets.back"),
+                                  Palette::SurfaceRaised);
 }
 
 // ---- upgrades ----
@@ -201,6 +303,38 @@ void BuildLanguagePage() {
                                  {FontSize::Heading});
 }
 
+// ---- shared views ----
+
+template <class T>
+void BuildAcquired(const std::string& name, Anchors card, const char* key, engine::Color color) {
+    auto* view = MakeView<T>(name, DialogOrder + 1, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Fill);
+    engine::Image* panel = Panel(view->transform(), "Card", card, Palette::Surface);
+    panel->SetRaycastTarget(false);
+    view->descriptionString = key;
+    view->description = Label(panel->transform(), "Description", Fill, Literal(""), {FontSize::Heading, color});
+    view->showAnim = view->gameObject()->template AddComponent<engine::Animator>();
+    // An announcement lets the touches through to the screen below.
+    view->gameObject()->template GetComponent<engine::Image>()->SetRaycastTarget(false);
+}
+
+void BuildSharedViews() {
+    BuildAcquired<ViewCoinsAcquired>("ViewCoinsAquired", Box(0.1f, 0.45f, 0.9f, 0.55f), "acquired.coins",
+                                     Palette::Glimcoin);
+    BuildAcquired<ViewCoinsAcquiredSmall>("ViewCoinsAquiredSmall", Box(0.25f, 0.8f, 0.75f, 0.86f),
+                                          "acquired.coinsSmall", Palette::Glimcoin);
+    BuildAcquired<ViewTicketsAcquired>("ViewTicketsAquired", Box(0.1f, 0.45f, 0.9f, 0.55f), "acquired.tickets",
+                                       Palette::Text);
+    auto* background = MakeView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
+    background->anim = background->gameObject()->AddComponent<engine::Animator>();
+    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, Palette::Shade, Fill);
+    card->titleAnim = card->gameObject()->AddComponent<engine::Animator>();
+    card->title = Label(card->transform(), "Title", Box(0.1f, 0.55f, 0.9f, 0.7f), Literal(""),
+                        {FontSize::Title * 2, Palette::Positive});
+    card->titleOverlay = card->title;
+    card->description = Label(card->transform(), "Description", Box(0.1f, 0.4f, 0.9f, 0.5f), Literal(""));
+    card->ok = PlainButton(card->transform(), "Ok", Fill, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+}
+
 }  // namespace
 
 void BuildBarViews() {
@@ -209,6 +343,9 @@ void BuildBarViews() {
     BuildUpgradesPage();
     BuildSettingsPage();
     BuildLanguagePage();
+    BuildRechargePage();
+    BuildTicketsPage();
+    BuildSharedViews();
 }
 
 }  // namespace Quorvin::Orvex::Bar

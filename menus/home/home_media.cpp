@@ -4,12 +4,16 @@
 
 #include "core/core_machine.h"
 #include "engine/video/video_player.h"
+#include "framework/views/view.h"
+#include "menus/bar/bar_shared_views.h"
 #include "services/music/music_controller.h"
 #include "services/video/video_controller.h"
 
 namespace Quorvin::Orvex::Home::Media {
 
-void ShowMenuBackground(bool) {}
+void ShowMenuBackground(bool shown) {
+    if (Bar::ViewMenuBG* background = View::Get<Bar::ViewMenuBG>()) background->SetShown(shown);
+}
 
 void PlayMenuSong() {
     if (Core::Audio::Music::Controller* music = Core::CoreMachine::Music()) music->PlayNormal(0, false);

@@ -1,7 +1,6 @@
 // The home screen's surroundings: the overlay's menu background, the menu song and the full-screen
-// teaser. The overlay has no menu background yet, the video service cannot yet play a clip on request
-// and the music service plays no songs yet, so these stand in for ViewMenuBG, Video.Controller's
-// PlayCustomClip and Audio.Music.Controller's PlayNormal(0, false) / StopAll until they can.
+// teaser. The video service cannot yet play a clip on request, so PlayClip stands in for
+// Video.Controller's PlayCustomClip until it can.
 #pragma once
 
 #include <functional>
@@ -9,7 +8,7 @@
 
 namespace Quorvin::Orvex::Home::Media {
 
-// The menu background's "isShown"; nothing until the overlay has one.
+// The overlay's menu background's "isShown".
 void ShowMenuBackground(bool shown);
 
 // The menu song; nothing until the music service plays songs.

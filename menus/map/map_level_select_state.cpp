@@ -14,7 +14,9 @@
 #include "engine/loop/time.h"
 #include "framework/sound/sounds.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
+#include "core/upgrades/upgrades.h"
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_upgrades_page.h"
 #include "menus/bar/view_global_bars.h"
 #include "menus/map/map_states.h"
 #include "menus/map/map_views.h"
@@ -71,6 +73,10 @@ void MapLevelSelectState::OnEnter() {
             pilots->GetPortraitSmallFromId(id, text);
             if (header->pilotPortrait != nullptr) header->pilotPortrait->SetSprite(text);
         }
+        const auto& lines = Core::Upgrades::Upgrades::upgrades;
+        header->SetUpgrades(static_cast<int>(lines.size()));
+        for (size_t i = 0; i < lines.size() && i < header->upgradeDisplays.size(); ++i)
+            if (lines[i] != nullptr) header->upgradeDisplays[i]->Set(*lines[i]);
         if (header->upgradesButton != nullptr)
             header->upgradesButton->onClick.Add([this] { OpenPage(Bar::BarPage::Upgrades); });
         header->Show();

@@ -171,6 +171,9 @@ bool IAP::Credit(const engine::StorePurchase& purchase) {
         Prefs::SetInt(key, Prefs::GetInt(key, 0) + quantity);
     } else {
         const int32_t minutes = quantity * 60;
+        // Brought up to now first: unlimited play is counted down from the last check, which may lie
+        // hours back, and would otherwise eat into the hours just bought.
+        battery->CheckCharge();
         int64_t remaining = 0;
         // Bought while unlimited play still runs (a restored purchase, or one of another product): the
         // hours are added to what is left rather than refused.
