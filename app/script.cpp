@@ -19,6 +19,7 @@
 #include "engine/loop/application.h"
 #include "engine/loop/time.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/state_machine/machine_directory.h"
@@ -376,6 +377,17 @@ nlohmann::json GameSummary() {
                                 {"audible", std::move(tracks)}};
         }
     }
+    nlohmann::json reminders = nlohmann::json::array();
+    for (const engine::ScheduledNotification& n : engine::LocalNotifications::Scheduled()) {
+        const engine::CivilTime t = engine::Clock::ToCivil(n.notification.fireTimeLocal);
+        reminders.push_back({{"id", n.id},
+                             {"channel", n.channel},
+                             {"title", n.notification.title},
+                             {"text", n.notification.text},
+                             {"fireTimeLocal", fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month,
+                                                           t.day, t.hour, t.minute, t.second)}});
+    }
+    summary["notifications"] = std::move(reminders);
     return summary;
 }
 

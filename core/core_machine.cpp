@@ -112,7 +112,14 @@ Save::Controller* CoreMachine::Save() {
         Save::Controller::Links links;
         links.battery = [] { return CoreMachine::Battery(); };
         links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
-        if (CoreData* d = Data()) links.reward = d->Reward();
+        if (CoreData* d = Data()) {
+            links.reward = d->Reward();
+            // The daily-victory ring's size and day window are the reminders' streak rules.
+            if (Notification::NotificationData* n = d->Notification()) {
+                links.dailyChallengeStreak = n->dailyChallengeStreak;
+                links.daysDailyStreakIsCounted = n->daysDailyStreakIsCounted;
+            }
+        }
         slot = std::make_unique<Save::Controller>(std::move(links));
     }
     return slot.get();

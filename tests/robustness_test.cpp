@@ -202,6 +202,39 @@ TEST_F(Robustness, DamagedContentFileIsNamedAndTheGameGoesOn) {
     }
 }
 
+// A scene whose build fails halfway (a damaged chunk or theme file the tutorial reads after its machine
+// exists) is unloaded again before any of its objects run with links never set, and the game goes home
+// with the error; the tutorial it never showed is not marked played.
+TEST_F(Robustness, SceneThatFailsToBuildIsUnloadedAndTheGameGoesHome) {
+    const struct {
+        const char* file;
+        const char* bytes;
+    } cases[] = {
+        {"run/chunks/ChunkEnergy.json", "{\"rows\": [1e309]}"},
+        {"run/themes/City.json", "{\"name\": "},
+    };
+    engine::testing::TempDir copy;
+    const fs::path content = fs::path(copy.path()) / "content";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(content);
+        fs::copy(sourceContent(), content, fs::copy_options::recursive);
+        WriteFile(content / c.file, c.bytes);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        WriteFile(PrefsPath(), R"({"privacyVersion": 1, "languageSelected": "english", "walletEnergy": 42})");
+        Launch(content);
+        world->Step(30);
+        EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, c.file)) << world->log().Joined();
+        EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "Building scene 'Tutorial' failed"));
+        EXPECT_TRUE(scenario::CoreIn<CoreHomeState>());
+        EXPECT_EQ(scenario::ActiveSceneName(), "Home");
+        const nlohmann::json disk = OnDisk();
+        EXPECT_EQ(disk.value("PlayedTutorial", 0), 0);
+        EXPECT_EQ(disk.value("walletEnergy", 0), 42);
+    }
+}
+
 // ---- scripts ----
 
 class ScriptRobustness : public Robustness {

@@ -74,8 +74,11 @@ void Controller::SetCharge(int32_t value) {
 
 int64_t Controller::ChargeTime() {
     int64_t point = ReadPoint(ChargeTimeKey);
-    if (point == Clock::FileTimeEpochTicks) {
-        point = Now();
+    // Unset, or in the future (a hand-edited save): from now. A charge time ahead of the clock would
+    // hold back every recharge until the clock caught up.
+    const int64_t now = Now();
+    if (point == Clock::FileTimeEpochTicks || point > now) {
+        point = now;
         WriteNumber(ChargeTimeKey, Clock::ToFileTimeUtc(point));
     }
     chargeTimeBuffer_ = point;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/battery/battery_profile.h"
+#include "core/save/stored_time.h"
 #include "core/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
@@ -209,6 +210,22 @@ TEST_F(BatteryTest, UnreadableStoredTimesCountAsTheirDefault) {
     EXPECT_FALSE(b.IsOvercharged());
     b.CheckCharge();
     EXPECT_EQ(b.Charge(), 10);
+}
+
+// A charge time ahead of the clock (a hand-edited save) counts as now: the battery refills from here on,
+// not once the clock reaches the stored time.
+TEST_F(BatteryTest, ChargeTimeInTheFutureCountsAsNow) {
+    for (const int64_t ahead : {int64_t{1}, int64_t{60} * 24 * 365 * 100}) {
+        SCOPED_TRACE(ahead);
+        Prefs::DeleteAll();
+        Prefs::SetInt(Controller::ChargeKey, 5);
+        Save::WriteFileTimeUtc(Controller::ChargeTimeKey, Clock::UtcNowTicks() + ahead * Minute);
+        Controller& b = NewSession();
+        b.CheckCharge();
+        EXPECT_EQ(b.ChargeTime(), Clock::UtcNowTicks());
+        EXPECT_EQ(Save::ReadFileTimeUtc(Controller::ChargeTimeKey), Clock::UtcNowTicks());
+        ExpectNextStepIn(b, 20);
+    }
 }
 
 TEST_F(BatteryTest, UnlimitedPlayRunsDownInRealTimeAlsoWhileClosed) {

@@ -24,14 +24,14 @@ std::optional<int64_t> ParseDecimal(std::string_view text) {
 }
 
 int64_t ReadDecimal(std::string_view key) {
-    return ParseDecimal(engine::Prefs::GetString(key, "0")).value_or(0);
+    return ParseDecimal(engine::Prefs::ViewString(key, "0")).value_or(0);
 }
 
 bool WriteDecimal(std::string_view key, int64_t value) {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     const std::string_view text(buffer, static_cast<size_t>(end - buffer));
-    if (engine::Prefs::GetString(key, "0") == text) return false;
+    if (engine::Prefs::ViewString(key, "0") == text) return false;
     engine::Prefs::SetString(key, text);
     return true;
 }

@@ -1,10 +1,13 @@
 #include "core/states/core_scene_states.h"
 
+#include <fmt/format.h>
+
 #include "core/states/core_refund_upgrades_state.h"
 #include "core/upgrades/upgrades.h"
 #include "core/views/view_load.h"
 #include "engine/core/debug.h"
 #include "engine/core/type_name.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "framework/scenes/scene_link.h"
 #include "framework/time/time_provider.h"
@@ -25,10 +28,27 @@ engine::Routine CoreSceneState::Enumerator() {
     ViewLoad* load = View::Get<ViewLoad>();
     if (load != nullptr) load->Show();
     context->SetClearCamera(true);
+    buildFailed = false;
     co_yield Scene()->Load(SceneLinks::SceneLink::Mode::Replace);
+    if (const std::string* failure = engine::SceneManager::BuildFailure(Scene()->sceneName)) {
+        buildFailed = true;
+        engine::Debug::LogError(fmt::format("{}: {}; going back", engine::TypeNameOf(typeid(*this)), *failure));
+        if (load != nullptr) load->Hide();
+        context->SetClearCamera(false);
+        FallBack();
+        co_return;
+    }
     co_yield AfterLoad();
     if (load != nullptr) load->Hide();
     context->SetClearCamera(false);
+}
+
+void CoreSceneState::FallBack() {
+    machine->ActivateBehaviour<CoreHomeState>();
+}
+
+void CoreDefinedState::FallBack() {
+    machine->ActivateBehaviour<CoreMapState>();
 }
 
 void CoreSceneState::OnLeave() {
@@ -50,8 +70,11 @@ engine::Routine CoreHomeChallengesState::AfterLoad() {
 }
 
 void CoreTutorialState::OnLeave() {
-    engine::Prefs::SetInt("PlayedTutorial", 1);
-    engine::Prefs::Save();
+    // A tutorial that could not even be built was not played.
+    if (!buildFailed) {
+        engine::Prefs::SetInt("PlayedTutorial", 1);
+        engine::Prefs::Save();
+    }
     CoreSceneState::OnLeave();
 }
 

@@ -26,18 +26,25 @@ protected:
     virtual bool Divert() { return false; }
     // Runs after the load, while the loading view is still up.
     virtual engine::Routine AfterLoad() { co_return; }
+    // Where the game goes when the scene cannot be built: the map for a level, home for the rest;
+    // nothing for home itself, which would only fail again.
+    virtual void FallBack();
+    // The last load of this state's scene failed and the game has gone elsewhere.
+    bool buildFailed = false;
 };
 
 class CoreHomeState final : public CoreSceneState {
 protected:
     SceneLinks::SceneLink* Scene() const override { return context->sceneHome; }
     bool Divert() override;
+    void FallBack() override {}
 };
 
 class CoreHomeChallengesState final : public CoreSceneState {
 protected:
     SceneLinks::SceneLink* Scene() const override { return context->sceneHome; }
     engine::Routine AfterLoad() override;
+    void FallBack() override {}
 };
 
 class CoreMapState final : public CoreSceneState {
@@ -48,6 +55,7 @@ protected:
 class CoreDefinedState final : public CoreSceneState {
 protected:
     SceneLinks::SceneLink* Scene() const override { return context->sceneDefined; }
+    void FallBack() override;
 };
 
 // The daily run keeps the clock's speed it was left with.

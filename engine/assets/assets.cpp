@@ -29,6 +29,8 @@ struct TypeEntry {
 struct Registry {
     std::filesystem::path root = ORVEX_SOURCE_CONTENT_DIR;
     std::unordered_map<std::type_index, TypeEntry> types;
+    // The files whose loaders are running, outermost first: a file that comes round again is a cycle.
+    std::vector<std::pair<std::type_index, std::string>> loading;
 };
 
 Registry& R() {
@@ -78,7 +80,21 @@ void* Assets::LoadErased(std::type_index type, std::string_view name) {
         return it->second.get();
 
     const std::string file = (R().root / found->second.folder / fmt::format("{}.json", name)).string();
+    // A file that links back to one still loading (a level whose next level leads back to it) would load
+    // for ever: refused, naming the files round the cycle.
+    std::vector<std::pair<std::type_index, std::string>>& loading = R().loading;
+    for (size_t i = 0; i < loading.size(); ++i) {
+        if (loading[i].first != type || loading[i].second != file) continue;
+        std::string cycle;
+        for (size_t k = i; k < loading.size(); ++k) cycle += loading[k].second + " -> ";
+        throw JsonError(fmt::format("{}: a cycle of references: {}{}", file, cycle, file));
+    }
     const nlohmann::json data = ReadJsonFile(file);
+    loading.emplace_back(type, file);
+    struct Pop {
+        std::vector<std::pair<std::type_index, std::string>>& stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{loading};
     const std::string key(name);
     std::shared_ptr<void> asset;
     try {

@@ -97,7 +97,21 @@ TEST_F(AssetsTest, ErrorsNameTheFileAndTheField) {
         {"malformed", File("tiers/malformed.json") + ": parse error at line 1, column 12"},
         // A broken link names the file that links and the file that is missing.
         {"badlink", File("tiers/badlink.json") + ": " + File("tiers/absent.json") + ": cannot open"},
+        // Numbers beyond a double are the file's parse error too.
+        {"overflow", File("tiers/overflow.json") + ": number overflow"},
+        {"longint", File("tiers/longint.json") + ": number overflow"},
+        // A link back to a file still loading is a cycle, named round the files, not a stack overflow.
+        {"selfloop", File("tiers/selfloop.json") + ": a cycle of references: " + File("tiers/selfloop.json") +
+                         " -> " + File("tiers/selfloop.json")},
+        {"first", File("tiers/first.json") + ": " + File("tiers/second.json") + ": " + File("tiers/first.json") +
+                      ": a cycle of references: " + File("tiers/first.json") + " -> " + File("tiers/second.json") +
+                      " -> " + File("tiers/first.json")},
     };
+    dir_.Write("tiers/overflow.json", R"({"size": 1e309})");
+    dir_.Write("tiers/longint.json", "{\"size\": 1, \"count\": " + std::string(5000, '9') + "}");
+    dir_.Write("tiers/selfloop.json", R"({"size": 1, "next": "selfloop"})");
+    dir_.Write("tiers/first.json", R"({"size": 1, "next": "second"})");
+    dir_.Write("tiers/second.json", R"({"size": 1, "next": "first"})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string message = LoadError<Tier>(c.name);

@@ -13,6 +13,14 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
       channels_(std::max(1, channels)),
       samples_(static_cast<int>(std::lround(static_cast<double>(length_) * frequency_))) {}
 
+const std::vector<float>& AudioClip::Samples() {
+    if (data_.empty() && generator_) {
+        data_ = generator_();
+        generator_ = nullptr;
+    }
+    return data_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
                                              int frequency) {
     frequency = std::max(1, frequency);
@@ -22,6 +30,15 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
                                             frequency, channels);
     clip->samples_ = lengthSamples;
     clip->data_.assign(static_cast<size_t>(lengthSamples) * static_cast<size_t>(clip->channels_), 0.0f);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateGenerated(std::string name, int lengthSamples, int channels,
+                                                      int frequency, std::function<std::vector<float>()> generator) {
+    auto clip = Create(std::move(name), lengthSamples, channels, frequency);
+    clip->data_.clear();
+    clip->data_.shrink_to_fit();
+    clip->generator_ = std::move(generator);
     return clip;
 }
 

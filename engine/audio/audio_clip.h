@@ -2,6 +2,7 @@
 // Clips are shared by name through a process-wide registry, the way content links them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,20 @@ public:
     std::vector<float>& data() { return data_; }
     const std::vector<float>& data() const { return data_; }
 
+    // Samples made on first need: only what sounds pays for its synthesis, so a headless run makes none.
+    // The generator must give samples() frames of channels() each.
+    void SetGenerator(std::function<std::vector<float>()> generator) { generator_ = std::move(generator); }
+    bool hasGenerator() const { return static_cast<bool>(generator_); }
+    // The samples, running the generator the first time when there is one (main thread).
+    const std::vector<float>& Samples();
+
     // A clip of that many frames, silent, not registered.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                              int frequency);
+
+    // A clip of that many frames whose samples `generator` makes on first need; not registered.
+    static std::shared_ptr<AudioClip> CreateGenerated(std::string name, int lengthSamples, int channels, int frequency,
+                                                      std::function<std::vector<float>()> generator);
 
     // Registers a clip under its name, replacing one of the same name.
     static std::shared_ptr<AudioClip> Register(std::string name, float lengthSeconds, int frequency = 44100,
@@ -42,6 +54,7 @@ private:
     int channels_;
     int samples_;
     std::vector<float> data_;
+    std::function<std::vector<float>()> generator_;
 };
 
 }  // namespace engine

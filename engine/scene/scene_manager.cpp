@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
@@ -32,6 +33,8 @@ struct State {
     Scene* building = nullptr;
     std::vector<PendingOp> pending;
     int next_handle = 1;
+    // Why the last build of a scene failed, by scene name; gone once it builds.
+    std::map<std::string, std::string, std::less<>> failures;
 };
 
 State& S() {
@@ -147,15 +150,23 @@ Scene* SceneManager::Build(const std::string& name, int buildIndex, LoadSceneMod
     if (mode == LoadSceneMode::Single || s.active == nullptr) s.active = scene;
     Scene* previous_building = s.building;
     s.building = scene;
+    bool failed = false;
     {
         DeferAwakeScope defer;
         try {
             s.registry[static_cast<size_t>(buildIndex)].builder(*scene);
         } catch (const std::exception& e) {
-            Debug::LogError("Building scene '" + name + "' failed: " + e.what());
+            const std::string error = "Building scene '" + name + "' failed: " + e.what();
+            Debug::LogError(error);
+            s.failures.insert_or_assign(name, error);
+            failed = true;
         }
         s.building = previous_building;
+        // Half a scene is no scene: its objects go before any of them wakes up with links never set.
+        if (failed) Unload(scene);
     }
+    if (failed) return nullptr;
+    s.failures.erase(name);
     scene->loaded_ = true;
     sceneLoaded.Invoke(*scene, mode);
     return scene;
@@ -194,6 +205,12 @@ void SceneManager::ProcessPending() {
 }
 
 bool SceneManager::HasPending() { return !S().pending.empty(); }
+
+const std::string* SceneManager::BuildFailure(std::string_view name) {
+    const auto& failures = S().failures;
+    auto it = failures.find(name);
+    return it == failures.end() ? nullptr : &it->second;
+}
 
 // ---- queries ----
 
@@ -273,6 +290,7 @@ void SceneManager::Reset() {
     }
     s.active = nullptr;
     s.building = nullptr;
+    s.failures.clear();
 }
 
 }  // namespace engine

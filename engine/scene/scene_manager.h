@@ -72,10 +72,13 @@ public:
     // Frame hook: performs the queued loads and unloads.
     static void ProcessPending();
     static bool HasPending();
+    // Why the last build of the named scene failed; null when it did not.
+    static const std::string* BuildFailure(std::string_view name);
     // Destroys every scene, persistent objects included (shutdown and tests).
     static void Reset();
 
 private:
+    // Null when the builder failed: the half-built scene is unloaded again and BuildFailure names why.
     static Scene* Build(const std::string& name, int buildIndex, LoadSceneMode mode);
     static void Unload(Scene* scene);
 };

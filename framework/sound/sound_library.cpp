@@ -82,9 +82,11 @@ void SoundLibrary::RegisterPrefabs(const std::vector<Entry>& entries,
             auto* source = object->AddComponent<engine::AudioSource>();
             std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Find(entry.clip);
             if (!clip && entry.synth) {
-                const std::vector<float> samples = engine::synth::RenderEffect(*entry.synth, kEffectRate);
-                clip = engine::AudioClip::Create(entry.clip, static_cast<int>(samples.size()), 1, kEffectRate);
-                clip->data() = samples;
+                // Synthesised when it first sounds.
+                const int frames = std::max(1, static_cast<int>(entry.synth->seconds * static_cast<float>(kEffectRate)));
+                clip = engine::AudioClip::CreateGenerated(entry.clip, frames, 1, kEffectRate, [effect = *entry.synth] {
+                    return engine::synth::RenderEffect(effect, kEffectRate);
+                });
                 engine::AudioClip::Register(clip);
             }
             source->SetClip(clip ? clip : engine::AudioClip::Register(entry.clip, entry.length));

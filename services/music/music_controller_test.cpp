@@ -261,7 +261,10 @@ TEST_F(MusicTest, TheAuthoredSongsAreEqualLengthStemsThatLoop) {
     for (const StemSong& song : music->stemSongs) {
         ASSERT_EQ(song.tracks.size(), music->stemSongs[0].tracks.size()) << song.name;
         for (size_t t = 0; t < song.tracks.size(); ++t) {
-            const auto& clip = *song.tracks[t];
+            auto& clip = *song.tracks[t];
+            EXPECT_TRUE(clip.data().empty());  // nothing is synthesised before it sounds
+            clip.Samples();
+            EXPECT_EQ(static_cast<int>(clip.data().size()), clip.samples());
             EXPECT_EQ(clip.samples(), song.tracks[0]->samples()) << song.name << " " << t;
             EXPECT_GT(rms(clip.data()), 0.02) << song.name << " " << t;
             if (t > 0) EXPECT_NE(clip.data(), song.tracks[t - 1]->data());
@@ -270,7 +273,7 @@ TEST_F(MusicTest, TheAuthoredSongsAreEqualLengthStemsThatLoop) {
             EXPECT_LT(std::abs(d.front() - d.back()), 0.5f) << song.name << " " << t;
         }
     }
-    EXPECT_GT(rms(music->songs[0].track->data()), 0.02);
+    EXPECT_GT(rms(music->songs[0].track->Samples()), 0.02);
 }
 
 TEST_F(MusicTest, NoAllocationPerFrameWhileMusicPlays) {

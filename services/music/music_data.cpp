@@ -26,9 +26,11 @@ std::shared_ptr<engine::AudioClip> RenderClip(const engine::JsonView& clip, cons
         if (!engine::synth::CheckPattern(part.pattern, &error)) p.Member("pattern").Fail(error);
         parts.push_back(std::move(part));
     }
-    const auto samples = engine::synth::RenderTrack(timing, parts);
-    auto out = engine::AudioClip::Create(clip.String("name"), static_cast<int>(samples->size()), 1, timing.rate);
-    out->data() = *samples;
+    // The length is known now; the samples are made when the track first sounds.
+    auto out = engine::AudioClip::CreateGenerated(clip.String("name"), timing.Frames(), 1, timing.rate,
+                                                  [timing, parts = std::move(parts)] {
+                                                      return *engine::synth::RenderTrack(timing, parts);
+                                                  });
     engine::AudioClip::Register(out);
     return out;
 }

@@ -20,7 +20,7 @@ AudioMix::AudioMix(int outputRate) : rate_(outputRate > 0 ? outputRate : 48000) 
 }
 
 const std::vector<float>& AudioMix::SamplesOf(const std::shared_ptr<AudioClip>& clip) {
-    if (!clip->data().empty()) return clip->data();
+    if (!clip->Samples().empty()) return clip->data();
     auto it = tones_.find(clip.get());
     // A clip gone and another made at its address must not inherit its tone.
     if (it != tones_.end() && it->second.first.lock() == clip) return it->second.second;
