@@ -8,7 +8,6 @@
 #include "core/core_data.h"
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
-#include "core/upgrades/upgrade_line.h"
 #include "core/upgrades/upgrade_table.h"
 #include "core/upgrades/upgrades.h"
 #include "core/views/view_load.h"
@@ -268,9 +267,6 @@ void BuildBootScene(engine::Scene&) {
     BuildPrivacyView();
     BuildLanguageView();
     BuildRefundView();
-
-    // The upgrade lines' titles and descriptions in the player's language.
-    Upgrades::UpgradeTexts::lookup = [](const std::string& key) { return Localized::GetCopy(key, "N/A"); };
 
     engine::GameObject* core = engine::GameObject::Create("Core");
     CoreMachine* machine = core->AddComponent<CoreMachine>();
