@@ -16,6 +16,7 @@
 #include "engine/loop/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/video/video_player.h"
 
 namespace engine::sdl {
 
@@ -280,6 +281,7 @@ void SdlBackend::Render() {
     if (window_ == nullptr) return;
     scene_.Collect();
     renderer_.DrawFrame(scene_, drawable_w_, drawable_h_, viewport_);
+    DrawVideo();
     if (!config_.screenshotPath.empty() && !screenshot_written_ &&
         Time::frameCount() == config_.screenshotFrame) {
         screenshot_written_ = WriteScreenshot(config_.screenshotPath);
@@ -288,6 +290,26 @@ void SdlBackend::Render() {
     }
     SDL_GL_SwapWindow(window_);
     QueueAudio();
+}
+
+void SdlBackend::DrawVideo() {
+    // The playing video player that draws on an enabled camera's near plane, shown full screen.
+    const VideoPlayer* shown = nullptr;
+    for (const VideoPlayer* p : VideoPlayer::All()) {
+        if (!p->isPlaying() || !p->isPrepared() || p->renderMode != VideoRenderMode::CameraNearPlane) continue;
+        if (p->targetCamera == nullptr || !p->targetCamera->isActiveAndEnabled()) continue;
+        shown = p;
+    }
+    if (shown == nullptr) return;
+    const VideoClip* clip = VideoClip::Find(shown->clip());
+    if (clip == nullptr || clip->path.empty()) return;
+    if (video_path_ != clip->path) {
+        video_path_ = clip->path;
+        if (!video_.Open(clip->path)) Debug::LogError("Could not decode the video " + clip->path + ": " + video_.error());
+    }
+    if (!video_.isOpen()) return;
+    const uint8_t* picture = video_.FrameAt(shown->time());
+    renderer_.DrawVideoFrame(picture, video_.info().width, video_.info().height, viewport_, shown->targetCameraAlpha);
 }
 
 void SdlBackend::QueueAudio() {

@@ -16,6 +16,7 @@
 #include "engine/loop/engine.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/media/media.h"
 
 struct SDL_Window;
 
@@ -70,6 +71,10 @@ public:
 
 private:
     void ApplyScreen();
+    // The picture of the video that plays now, over the frame.
+    void DrawVideo();
+    media::MediaDecoder video_;
+    std::string video_path_;
     void QueueAudio();
     void ReleaseFinger();
 
