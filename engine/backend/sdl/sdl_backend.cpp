@@ -119,8 +119,9 @@ bool SdlBackend::Open() {
         renderer_.DrawSingleCamera(camera, scene_, viewport_);
     });
 
-    // Sound is welcome, not required: without a device the game plays silent.
-    if (config_.audio && !offscreen_) {
+    // Sound is welcome, not required: without a device the game plays silent. Offscreen it plays only
+    // when a sound driver is asked for by name (SDL_AUDIODRIVER=disk writes the mix to a file).
+    if (config_.audio && (!offscreen_ || std::getenv("SDL_AUDIODRIVER") != nullptr)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             sdl_audio_ = true;
             SDL_AudioSpec want{}, have{};
@@ -324,6 +325,13 @@ void SdlBackend::QueueAudio() {
     mix_->Mix(audio_buffer_.data(), frames);
     SDL_QueueAudio(audio_device_, audio_buffer_.data(),
                    static_cast<Uint32>(audio_buffer_.size() * sizeof(float)));
+}
+
+bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    renderer_.ReadScreen(viewport_, rgba);
+    width = viewport_.width;
+    height = viewport_.height;
+    return !rgba.empty();
 }
 
 bool SdlBackend::WriteScreenshot(const std::string& path) {

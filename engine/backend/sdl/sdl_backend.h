@@ -66,6 +66,8 @@ public:
     const Viewport& viewport() const { return viewport_; }
     // Writes what the window shows now as a PNG; false when it could not.
     bool WriteScreenshot(const std::string& path);
+    // What the window shows now, as RGBA rows from the top; false when nothing could be read.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool screenshotWritten() const { return screenshot_written_; }
     bool offscreen() const { return offscreen_; }
 
