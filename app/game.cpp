@@ -1,5 +1,7 @@
-// Sections: content | stand-in scenes | registration
+// Sections: content | stand-in scenes | the endless run in a dump | registration
 #include "app/game.h"
+
+#include <algorithm>
 
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
@@ -8,10 +10,16 @@
 #include "core/settings/performance_data.h"
 #include "core/upgrades/upgrade_table.h"
 #include "data/run/reward_profile.h"
+#include "app/script.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
 #include "gameplay/modes/defined/defined_scene.h"
+#include "gameplay/modes/endless/endless_scene.h"
+#include "gameplay/modes/endless/game_endless_machine.h"
+#include "gameplay/run/data/gameplay_chunk.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/triggers/trigger.h"
 #include "gameplay/modes/tutorial/tutorial_scene.h"
 #include "gameplay/run/data/run_content.h"
 #include "menus/home/home_scene.h"
@@ -45,6 +53,7 @@ void RegisterContent() {
     Quorvin::Orvex::Game::RegisterRunLoaders();
     Quorvin::Orvex::Game::RegisterRewardProfileLoader();
     Quorvin::Orvex::Game::RegisterLevelLoaders();
+    Quorvin::Orvex::Game::Endless::EndlessScene::RegisterLoaders();
 }
 
 // ---- stand-in scenes ----
@@ -53,6 +62,40 @@ void RegisterContent() {
 // states' loads of it complete.
 void RegisterStandIn(const char* name) {
     engine::SceneRegistry::Register(name, [name](engine::Scene&) { engine::GameObject::Create(name); });
+}
+
+// ---- the endless run in a dump ----
+
+// The run a script watches: the clock's speed, health in segments, the power-up plan, the jet's cooldown
+// and the bonus in play. Null (left out of the dump) while no endless scene is loaded.
+nlohmann::json EndlessSummary() {
+    using namespace Quorvin::Orvex::Game;
+    GameEndlessMachine* machine = GameEndlessMachine::instance();
+    if (machine == nullptr) return nullptr;
+    const Endless::GameEndlessContext& c = machine->context;
+    nlohmann::json plan = nlohmann::json::array();
+    for (const Endless::PowerupSpawn& spawn : c.powerupSpawns)
+        plan.push_back({{"type", std::string(TriggerTypeName(spawn.type))}, {"distance", spawn.distance}});
+    nlohmann::json placed = nlohmann::json::array();
+    for (const GameplayChunk* chunk : c.course.gameplay)
+        for (const Trigger* trigger : chunk->temporaryTriggers())
+            if (trigger->type != TriggerType::Pickup) placed.push_back(std::string(TriggerTypeName(trigger->type)));
+    const PlayerEntity* player = c.player;
+    return {{"timeScale", c.timeScale},
+            {"secondsPlayed", c.unscaledTimePassed},
+            {"gameTime", c.run.gameTime},
+            {"distance", player != nullptr ? player->Distance() : 0.0f},
+            {"health", c.run.health},
+            {"segments", c.run.maxHealth},
+            {"energyPickedUp", c.run.energyPickedUp},
+            {"shielded", player != nullptr && player->shielded()},
+            {"jet", player != nullptr && player->hasJet()},
+            {"jetCooldownLeft", std::max(0.0f, c.powerupReadyTime - c.run.gameTime)},
+            {"powerupPlan", std::move(plan)},
+            {"powerupsOnCourse", std::move(placed)},
+            {"activeAdReward", c.activeAdReward != nullptr ? nlohmann::json(c.activeAdReward->title) : nullptr},
+            {"rewardedAdCooldownRounds", c.rewardedAdCooldownRounds},
+            {"interstitialCooldownRounds", c.interstitialCooldownRounds}};
 }
 
 }  // namespace
@@ -69,8 +112,10 @@ void RegisterGame() {
     Quorvin::Orvex::Map::RegisterMapScene();
     engine::SceneRegistry::Register("Tutorial", Quorvin::Orvex::Game::Tutorial::TutorialScene::Build);
     engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
-    for (const char* name : {"Daily", "Endless", "Scan"})
+    engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
+    for (const char* name : {"Daily", "Scan"})
         RegisterStandIn(name);
+    AddSummarySection("endless", EndlessSummary);
 }
 
 }  // namespace orvex

@@ -268,6 +268,24 @@ ScriptAction TouchCommand(const ScriptArgs& args) {
     };
 }
 
+// load NAME: the core's scene loader of that name, as a screen of the game would call it.
+ScriptAction LoadCommand(const ScriptArgs& args) {
+    args.ExpectCount(1);
+    using Core = Quorvin::Orvex::Core::CoreMachine;
+    static const std::pair<std::string_view, void (*)()> kLoaders[] = {
+        {"home", Core::LoadHome},         {"challenges", Core::LoadChallenges}, {"map", Core::LoadMap},
+        {"tutorial", Core::LoadTutorial}, {"daily", Core::LoadDaily},           {"scan", Core::LoadScan},
+        {"endless", Core::LoadEndless}};
+    for (const auto& [name, loader] : kLoaders) {
+        if (args[0] != name) continue;
+        return [loader = loader](GameLoop&) {
+            if (Core::instance() == nullptr) throw ScriptError("the core is not running yet");
+            loader();
+        };
+    }
+    args.Fail(fmt::format("unknown scene loader '{}'", args[0]));
+}
+
 // ---- the command table ----
 
 struct Entry {
@@ -288,6 +306,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"clock-at", {"clock-at YYYY-MM-DDTHH:MM:SS", ClockAt}},
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
+        {"load", {"load home|challenges|map|tutorial|daily|scan|endless", LoadCommand}},
     };
     return table;
 }
@@ -350,6 +369,22 @@ std::vector<ScriptStep> ParseScript(std::string_view text) {
 
 // ---- the game summary ----
 
+namespace {
+std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& SummarySections() {
+    static std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections;
+    return sections;
+}
+}  // namespace
+
+void AddSummarySection(std::string name, std::function<nlohmann::json()> section) {
+    for (auto& [existing, make] : SummarySections())
+        if (existing == name) {
+            make = std::move(section);
+            return;
+        }
+    SummarySections().emplace_back(std::move(name), std::move(section));
+}
+
 nlohmann::json GameSummary() {
     nlohmann::json scenes = nlohmann::json::array();
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
@@ -364,6 +399,10 @@ nlohmann::json GameSummary() {
         });
     nlohmann::json summary = {
         {"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    for (const auto& [name, make] : SummarySections()) {
+        nlohmann::json section = make();
+        if (!section.is_null()) summary[name] = std::move(section);
+    }
     using Quorvin::Orvex::Core::CoreMachine;
     if (CoreMachine::instance() != nullptr) {
         if (Quorvin::Orvex::Core::Audio::Music::Controller* music = CoreMachine::Music()) {

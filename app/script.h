@@ -89,8 +89,11 @@ std::vector<ScriptStep> ParseScript(std::string_view text);
 
 // ---- the game summary ----
 
-// What `dump` prints: {"scenes": [loaded scene names], "machines": [{"object", "machine", "state"}]}; a
-// machine without a current state has "state": null.
+// What `dump` prints: {"scenes": [loaded scene names], "machines": [{"object", "machine", "state"}],
+// "prefs": {stored preferences}} and the parts the game adds; a machine without a current state has
+// "state": null.
 nlohmann::json GameSummary();
+// Adds (or replaces) a part of the summary under name; a part whose maker gives null is left out.
+void AddSummarySection(std::string name, std::function<nlohmann::json()> section);
 
 }  // namespace orvex

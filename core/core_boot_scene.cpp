@@ -232,6 +232,13 @@ std::shared_ptr<engine::AudioMixer> GameMixer() {
     mixer->AddGroup("Music", master, "Music/Volume");
     mixer->AddGroup("SFX", master, "SFX/Volume");
     mixer->AddGroup("Voice", master, "Voice/Volume");
+    // The laser beams' hum: closed until a beam is on.
+    mixer->AddParameter("LaserIdle", -80.0f);
+    mixer->AddGroup("Laser", mixer->FindGroup("SFX"), "LaserIdle");
+    // The music dulls while the drone is invulnerable or on the jet.
+    mixer->AddParameter("Music/Lowpass", 22000.0f, false);
+    mixer->AddSnapshot("Normal")->SetValue("Music/Lowpass", 22000.0f);
+    mixer->AddSnapshot("Invulnerable")->SetValue("Music/Lowpass", 1800.0f);
     return mixer;
 }
 
@@ -311,6 +318,8 @@ void BuildBootScene(engine::Scene&) {
     core->AddComponent<SocialEvents>();
 
     BuildSoundLibrary(*core, machine->mixer);
+    // The click of every interactable button and toggle, in every scene the core outlives.
+    core->AddComponent<AudioManager>();
 
     BuildOverlayBar(*machine);
     BuildSaveNotice();

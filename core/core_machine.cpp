@@ -38,6 +38,7 @@
 #include "services/pilots/pilots_controller.h"
 #include "services/vanity/vanity_controller.h"
 #include "services/video/video_controller.h"
+#include "services/video/video_data.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -101,9 +102,29 @@ Video::Controller* CoreMachine::Video() { return Lazy(Owned().video); }
 Leaderboard::Controller* CoreMachine::Leaderboard() { return Lazy(Owned().leaderboard); }
 Vanity::Controller* CoreMachine::Vanity() { return Lazy(Owned().vanity); }
 Notification::Controller* CoreMachine::Notification() { return Lazy(Owned().notification); }
-Remote::Controller* CoreMachine::Remote() { return Lazy(Owned().remote); }
 Pilots::Controller* CoreMachine::Pilots() { return Lazy(Owned().pilots); }
 // clang-format on
+
+// Every remote value lands in the core's own data: the battery's profile, the reward profile, the game
+// settings and the teaser index of the video data.
+Remote::Controller* CoreMachine::Remote() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Remote::Controller>& slot = Owned().remote;
+    if (!slot) {
+        slot = std::make_unique<Remote::Controller>();
+        Remote::Controller::Targets& targets = slot->data;
+        targets.battery = [] { return CoreMachine::Battery(); };
+        if (CoreData* d = Data()) {
+            targets.reward = d->Reward();
+            targets.gameSettings = d->Settings();
+            if (Video::VideoData* video = d->Video()) {
+                targets.teaserIndex = [video] { return video->TeaserIndex(); };
+                targets.setTeaserIndex = [video](int32_t index) { video->SetTeaserIndex(index); };
+            }
+        }
+    }
+    return slot.get();
+}
 
 Save::Controller* CoreMachine::Save() {
     if (!Initiated()) return nullptr;

@@ -33,7 +33,13 @@
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/run/data/game_settings.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/render/material.h"
+#include "framework/behaviours/material_colors.h"
+#include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/views/camera_effects.h"
 #include "gameplay/run/run_test_scene.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
@@ -212,6 +218,73 @@ TEST_F(StoryLevel, LevelSelectGoesBackToTheMap) {
     Click(DefinedScene::ResultLevelSelect);
     EXPECT_TRUE(world->StepUntil([] { return Current<Core::CoreMapState>(); }, 5.0f));
     EXPECT_EQ(GameDefinedMachine::levelDefinition, &level);
+}
+
+// ---- what the level scene wires ----
+
+// Every power-up of a story level gives the camera's pickup feedback, and the star switches the music to
+// its invulnerable snapshot, flown through the level scene the boot loads.
+TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
+    auto& level = levels.emplace_back();
+    level.id = "powerups";
+    level.fancyName = "7";
+    level.size = 90.0f;
+    level.definedChunks = {
+        {course->AddChunk("powerups_a", 60.0f,
+                          json::array({P::Piece("Shield", 0, 10), P::Piece("Star", 0, 25), P::Piece("Life", 0, 40)})),
+         false},
+        {course->AddChunk("powerups_goal", 30.0f, json::array({P::Piece("Goal", 0, 15)})), false}};
+    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::LoadDefined();
+    ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
+    PlayerEntity* player = GameDefinedMachine::instance()->player;
+    ASSERT_NE(player->cameraEffects, nullptr);
+    engine::Animator* camera = player->cameraEffects->animator;
+    ASSERT_NE(camera, nullptr);
+    std::shared_ptr<engine::AudioMixer> mixer = engine::AudioMixer::Find("GameMixer");
+    ASSERT_NE(mixer, nullptr);
+    const int before = camera->TriggerCount("CollectPickup");
+    bool invulnerableMusic = false;
+    const engine::Vector2 centre{540.0f, 900.0f};
+    engine::Input::FeedFingerDown(1, centre);
+    world->StepUntil(
+        [&] {
+            invulnerableMusic = invulnerableMusic || (mixer->currentSnapshot() != nullptr &&
+                                                      mixer->currentSnapshot()->name() == "Invulnerable");
+            return Story<GameDefinedResultState>() || Story<GameDefinedResultStateFailed>();
+        },
+        60.0f);
+    engine::Input::FeedFingerUp(1, centre);
+    EXPECT_EQ(camera->TriggerCount("CollectPickup") - before, 3);
+    EXPECT_TRUE(invulnerableMusic);
+}
+
+// The level's laser hums through the game's mixer, and the drone's tint blender works on its body.
+TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
+    LevelDeffinition& level = MakeLevel("wired", false);
+    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::LoadDefined();
+    ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
+    GlobalLaser* laser = GlobalLaser::instance.Get();
+    ASSERT_NE(laser, nullptr);
+    ASSERT_NE(laser->audioMixer, nullptr);
+    float idle = 1.0f;
+    laser->SetLaserEnabled(true);
+    ASSERT_TRUE(laser->audioMixer->GetFloat("LaserIdle", idle));
+    EXPECT_EQ(idle, 0.0f);
+    laser->SetLaserEnabled(false);
+    laser->audioMixer->GetFloat("LaserIdle", idle);
+    EXPECT_EQ(idle, -80.0f);
+
+    MaterialColorBlender* tint = GameDefinedMachine::instance()->player->droneMaterialColorBlender;
+    ASSERT_NE(tint, nullptr);
+    ASSERT_NE(tint->material, nullptr);
+    tint->blend1Value = 1.0f;
+    world->Step(1);
+    const engine::Color shown = tint->material->GetColor(tint->stringName);
+    EXPECT_EQ(shown.r, tint->color1.r);
+    EXPECT_EQ(shown.g, tint->color1.g);
+    EXPECT_EQ(shown.b, tint->color1.b);
 }
 
 }  // namespace

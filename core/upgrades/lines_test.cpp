@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/localisation/localized.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ protected:
         UpgradeContext::Load();
     }
     void TearDown() override {
-        UpgradeTexts::lookup = nullptr;
+        Localized::Reset();
         engine::Prefs::ResetForTests();
         UpgradeContext::Load();
     }
@@ -96,28 +98,29 @@ TEST_F(LinesTest, ValueGettersReadTheCurrentTier) {
 }
 
 TEST_F(LinesTest, TitlesAndDescriptions) {
-    UpgradeTexts::lookup = [](const std::string& key) {
-        return key == "missing" ? "-Missing-" : "<" + key + ">";
-    };
-    auto* one = Line<JetDuration>({{"d0", 0, 3}});
-    one->title = "jet";
-    EXPECT_EQ(one->GetTitle(0), "<jet> 0/0");
+    Localized::LoadLanguage("english");
+    auto* one = Line<JetDuration>({{"upgrade.jetDuration.description", 0, 3}});
+    one->title = "upgrade.jetDuration.title";
+    EXPECT_EQ(one->GetTitle(0), Localized::GetCopy("upgrade.jetDuration.title") + " 0/0");
 
-    auto* four =
-        Line<ShieldDurability>({{"d0", 0, 0}, {"d1", 10, 0.1f}, {"missing", 20, 0.2f}, {"d3", 30, 0.3f}});
-    four->title = "shield";
-    four->nextLevelString = "next";
+    auto* four = Line<ShieldDurability>({{"d0", 0, 0},
+                                         {"upgrade.shieldDurability.description", 10, 0.1f},
+                                         {"missing", 20, 0.2f},
+                                         {"d3", 30, 0.3f}});
+    four->title = "upgrade.shieldDurability.title";
+    four->nextLevelString = "upgrade.shieldDurability.next";
     four->icon = "icon_shield";
     four->category = Category::Shield;
-    EXPECT_EQ(four->GetTitle(1), "<shield> 1/3");
-    EXPECT_EQ(four->GetDescription(1), "<d1>");
-    EXPECT_EQ(four->GetDescriptionNext(1), "<d1>\n<next>");
-    EXPECT_EQ(four->GetDescription(2), "-Missing-");
+    const std::string title = Localized::GetCopy("upgrade.shieldDurability.title");
+    const std::string description = Localized::GetCopy("upgrade.shieldDurability.description");
+    EXPECT_NE(title, std::string(Localized::kMissing));
+    EXPECT_EQ(four->GetTitle(1), title + " 1/3");
+    EXPECT_EQ(four->GetDescription(1), description);
+    EXPECT_EQ(four->GetDescriptionNext(1),
+              description + "\n" + Localized::GetCopy("upgrade.shieldDurability.next"));
+    EXPECT_EQ(four->GetDescription(2), std::string(Localized::kMissing));
     EXPECT_EQ(four->GetIcon(3), "icon_shield");
     EXPECT_EQ(four->GetCategory(0), Category::Shield);
-
-    UpgradeTexts::lookup = nullptr;
-    EXPECT_EQ(four->GetDescription(1), "d1");
 }
 
 TEST_F(LinesTest, EachLineKeepsItsTierUnderItsOwnKey) {

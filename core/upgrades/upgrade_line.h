@@ -10,15 +10,15 @@
 
 #include "core/upgrades/i_upgrade.h"
 #include "engine/core/component.h"
+#include "framework/localisation/localized.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 
-// Looks up the texts of the lines. The start-up points it at the localisation table (with "N/A" as the
-// object name of a missing key's log line); until then a key reads as itself.
+// The texts of the lines, from the localisation table of the current language ("N/A" is the object name
+// that a missing key's log line reports; a missing key reads as the missing-text marker).
 class UpgradeTexts {
 public:
-    inline static std::function<std::string(const std::string& key)> lookup;
-    static std::string Get(const std::string& key) { return lookup ? lookup(key) : key; }
+    static std::string Get(const std::string& key) { return Localized::GetCopy(key, "N/A"); }
 };
 
 // Numbers as the descriptions show them: up to seven significant digits, no trailing zeros.

@@ -45,6 +45,12 @@ public:
             if (auto* t = dynamic_cast<T*>(line)) return t;
         return nullptr;
     }
+    // The current tier's value of a line (its Get()), or fallback while the line is not there.
+    template <class TLine, class TValue>
+    static TValue ValueOr(TValue fallback) {
+        const TLine* line = Get<TLine>();
+        return line != nullptr ? line->Get() : fallback;
+    }
     // The first hidden category of that kind, or an empty record.
     static CategoryDefinition GetCategoryDefinition(Category category);
 

@@ -1,8 +1,11 @@
 // AdReward: a bonus the endless mode offers for watching a rewarded video, and what it does to the next
-// run.
+// run. Authored under content/rewards/ads/<name>.json; its title, description and awarded text are
+// localisation keys.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quorvin::Orvex::Game {
 
@@ -13,6 +16,7 @@ struct AdReward {
         PickupSpawnBonusChanceIncreased = 2,
         SoftCurrencyBonus = 3
     };
+    static constexpr std::string_view Folder = "rewards/ads";
 
     Type type = Type::LessEnergyDrain;
     std::string icon;  // sprite name
@@ -21,5 +25,11 @@ struct AdReward {
     std::string awardedText;  // shown after the video
     float value = 0.0f;       // the bonus's size; for SoftCurrencyBonus an amount of energy
 };
+
+std::optional<AdReward::Type> AdRewardTypeFromName(std::string_view name);
+
+// Registers the loader of AdReward assets with engine::Assets. A bad type, or a value of 0 or less for
+// the bonuses that divide by it, is an error naming the file and the field.
+void RegisterAdRewardLoader();
 
 }  // namespace Quorvin::Orvex::Game

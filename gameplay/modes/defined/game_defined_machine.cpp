@@ -25,19 +25,10 @@
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
+#include "gameplay/run/views/run_frame_helpers.h"
 #include "gameplay/run/views/view_game_header.h"
 
 namespace Quorvin::Orvex::Game::Defined {
-
-namespace {
-
-template <class TLine, class TValue>
-TValue LineValue(TValue fallback) {
-    const TLine* line = Core::Upgrades::Upgrades::Get<TLine>();
-    return line != nullptr ? line->Get() : fallback;
-}
-
-}  // namespace
 
 // --- scene start -----------------------------------------------------------------------------------------
 
@@ -109,25 +100,8 @@ void GameDefinedMachine::OnApplicationFocus(bool hasFocus) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDefinedContext::UpdateRenderTexture() {
-    if (renderTexture) {
-        renderTexture->Release();
-        renderTexture.reset();
-    }
-    engine::RenderTextureDescriptor descriptor = renderTextureDescriptor;
-    descriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
-    descriptor.height = static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
-    renderTextureDescriptor = descriptor;
-    renderTexture = std::make_shared<engine::RenderTexture>(descriptor);
-    renderTexture->Create();
-    if (player != nullptr) {
-        if (player->cameraPlayer != nullptr) player->cameraPlayer->SetTargetTexture(renderTexture);
-        if (player->cameraWorld != nullptr) player->cameraWorld->SetTargetTexture(renderTexture);
-        const float screenWidth = static_cast<float>(engine::Screen::width());
-        const float screenHeight = static_cast<float>(engine::Screen::height());
-        player->SetInputScale({static_cast<float>(descriptor.width) / screenWidth,
-                               static_cast<float>(descriptor.height) / screenHeight});
-    }
-    if (renderTextureTarget != nullptr) renderTextureTarget->SetTexture(renderTexture.get());
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
+                           renderTexture, player);
 }
 
 // --- reset -------------------------------------------------------------------------------------------------
@@ -136,10 +110,10 @@ void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
     EmptyCourse(c.course);
 
     RunHealth& run = c.run;
-    run.drainSpeed = LineValue<Core::Upgrades::DrainSpeed>(0.0f);
-    run.jetDuration = LineValue<Core::Upgrades::JetDuration>(0.0f);
-    run.shieldDurability = LineValue<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = LineValue<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
+    run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
+    run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
+    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     // A star lasts no time and pays nothing in a story level.
     run.invincibilityEnergyBonus = 0;
     run.invincibilityDuration = 0.0f;

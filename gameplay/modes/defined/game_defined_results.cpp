@@ -27,6 +27,7 @@
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/views/run_frame_helpers.h"
 #include "menus/bar/bar_machine.h"
 
 namespace Quorvin::Orvex::Game::Defined {
@@ -149,18 +150,7 @@ void DefinedScreen::PlayDecrease(const BatteryWidget& widget) {
 }
 
 bool DefinedScreen::FlyOn(GameDefinedContext& c) {
-    if (c.speedEaseOutTime <= 0.0f) return false;
-    const GameSettings& settings = *c.settings;
-    const float dt = TimeProvider::deltaTime;
-    c.speedEaseOutTime -= dt;
-    const float t =
-        settings.speedEaseOutTime > 0.0f ? 1.0f - c.speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
-    PlayerEntity& player = *c.player;
-    player.IncreaseDistance(dt * settings.travelSpeed * settings.speedEaseOut.Evaluate(t), false);
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    return true;
+    return FlyOnStep(c.speedEaseOutTime, *c.settings, *c.player);
 }
 
 // --- victory entry and leave -------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "gameplay/run/views/view_game_pause.h"
 #include "gameplay/run/views/view_game_sharing.h"
 #include "gameplay/run/views/view_low_performance.h"
+#include "gameplay/run/views/widget_binders.h"
 #include "menus/bar/bar_machine.h"
 
 namespace Quorvin::Orvex::Game::Defined {
@@ -42,36 +43,6 @@ using Core::StateHelper::Origin;
 constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
 // --- binding helpers ---------------------------------------------------------------------------------------
-
-void OnClick(Unbinders& unbind, engine::Button* button, std::function<void()> action) {
-    if (button == nullptr) return;
-    const engine::EventToken token = button->onClick.Add(std::move(action));
-    unbind.push_back([button, token] { button->onClick.Remove(token); });
-}
-
-// Set from the settings without raising the handler, then bound.
-void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value, std::function<void(bool)> action) {
-    if (toggle == nullptr) return;
-    toggle->SetIsOnWithoutNotify(value);
-    const engine::EventToken token = toggle->onValueChanged.Add(std::move(action));
-    unbind.push_back([toggle, token] { toggle->onValueChanged.Remove(token); });
-}
-
-void OnSlide(Unbinders& unbind, engine::Slider* slider, float min, float max, float value,
-             std::function<void(float)> action) {
-    if (slider == nullptr) return;
-    slider->SetMinValue(min);
-    slider->SetMaxValue(max);
-    slider->SetValueWithoutNotify(value);
-    if (!action) return;
-    const engine::EventToken token = slider->onValueChanged.Add(std::move(action));
-    unbind.push_back([slider, token] { slider->onValueChanged.Remove(token); });
-}
-
-void Release(Unbinders& unbind) {
-    for (auto& remove : unbind) remove();
-    unbind.clear();
-}
 
 void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t frameRate) {
     if (fps30 != nullptr) fps30->SetIsOnWithoutNotify(frameRate == 30);

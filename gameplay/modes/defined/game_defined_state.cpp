@@ -22,6 +22,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "gameplay/modes/defined/game_defined_states.h"
+#include "gameplay/run/views/camera_effects.h"
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/entities/bomb.h"
@@ -179,6 +180,12 @@ void GameDefinedState::OnUpdate() {
 
 // --- contacts ----------------------------------------------------------------------------------------------
 
+namespace {
+void CameraPickup(PlayerEntity& player) {
+    if (player.cameraEffects != nullptr) player.cameraEffects->OnPickup();
+}
+}  // namespace
+
 bool GameDefinedState::HandleTriggers(bool& obstacleHit) {
     GameDefinedContext& c = *context;
     PlayerEntity& player = *c.player;
@@ -193,15 +200,19 @@ bool GameDefinedState::HandleTriggers(bool& obstacleHit) {
                 if (HealthRules::HitObstacle(c.run, HealthModel::Bar, player, gameSettings))
                     obstacleHit = true;
                 break;
+            // In story levels every power-up gives the camera's pickup feedback too.
             case TriggerType::Shield:
                 Sounds::Play("Pickup");
+                CameraPickup(player);
                 player.CollectShield();
                 if (player.pickupParticle != nullptr) player.pickupParticle->Play();
                 break;
             case TriggerType::Star:
+                CameraPickup(player);
                 HealthRules::CollectStar(c.run, player);
                 break;
             case TriggerType::Life:
+                CameraPickup(player);
                 HealthRules::CollectLife(c.run, HealthModel::Bar, player, gameSettings);
                 break;
             case TriggerType::Bomb:

@@ -14,6 +14,7 @@
 #include "engine/routine/routine.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_views.h"
+#include "gameplay/run/views/widget_binders.h"
 #include "menus/bar/bar_context.h"
 #include "menus/bar/view_global_bars.h"
 
@@ -225,8 +226,6 @@ private:
 
 // ---- side screens ----
 
-// The listeners a settings screen put on its widgets, each removed again on leave.
-using Unbinders = std::vector<std::function<void()>>;
 
 // Parks the machine while an overlay page is open.
 class GameDefinedBarState final : public DefinedBehaviour {};

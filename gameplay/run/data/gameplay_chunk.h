@@ -64,6 +64,7 @@ public:
 
     // Pooled power-ups placed into the chunk for one pass; the streaming returns them when it recycles it.
     std::vector<Trigger*>& temporaryTriggers() { return temporary_triggers_; }
+    const std::vector<Trigger*>& temporaryTriggers() const { return temporary_triggers_; }
 
     // Once, when the pooled copy is made: collects the markers, triggers and entities of the whole tree
     // (inactive objects too) and initialises each entity.

@@ -65,38 +65,6 @@ std::vector<const T*> Links(const JsonView& v, std::string_view field) {
     return out;
 }
 
-// [[t, v], ...] as straight segments, or [{"time", "value", "inTangent", "outTangent"}, ...].
-engine::AnimationCurve ReadCurve(const JsonView& v) {
-    if (!v.Raw().is_array()) v.Fail("expected a list of keys");
-    std::vector<engine::Keyframe> keys;
-    bool straight = false;
-    for (size_t i = 0; i < v.Size(); ++i) {
-        JsonView key = v.Element(i);
-        engine::Keyframe k;
-        if (key.Raw().is_array()) {
-            if (key.Size() != 2) key.Fail("expected [time, value]");
-            k.time = key.Element(0).AsFloat();
-            k.value = key.Element(1).AsFloat();
-            straight = true;
-        } else {
-            k.time = key.Float("time");
-            k.value = key.Float("value");
-            k.inTangent = key.Float("inTangent", 0.0f);
-            k.outTangent = key.Float("outTangent", 0.0f);
-        }
-        if (!keys.empty() && k.time < keys.back().time) key.Fail("keys must be in time order");
-        keys.push_back(k);
-    }
-    if (straight) {
-        for (size_t i = 0; i + 1 < keys.size(); ++i) {
-            const float span = keys[i + 1].time - keys[i].time;
-            const float slope = span > 0.0f ? (keys[i + 1].value - keys[i].value) / span : 0.0f;
-            keys[i].outTangent = slope;
-            keys[i + 1].inTangent = slope;
-        }
-    }
-    return engine::AnimationCurve(std::move(keys));
-}
 
 engine::Color32 ReadColor32(const JsonView& v) {
     if (v.Raw().is_array() && v.Size() == 4) {
@@ -332,6 +300,39 @@ void RegisterTemplateLoader(std::string_view folder) {
 }
 
 }  // namespace
+
+// [[t, v], ...] as straight segments, or [{"time", "value", "inTangent", "outTangent"}, ...].
+engine::AnimationCurve ReadCurve(const engine::JsonView& v) {
+    if (!v.Raw().is_array()) v.Fail("expected a list of keys");
+    std::vector<engine::Keyframe> keys;
+    bool straight = false;
+    for (size_t i = 0; i < v.Size(); ++i) {
+        engine::JsonView key = v.Element(i);
+        engine::Keyframe k;
+        if (key.Raw().is_array()) {
+            if (key.Size() != 2) key.Fail("expected [time, value]");
+            k.time = key.Element(0).AsFloat();
+            k.value = key.Element(1).AsFloat();
+            straight = true;
+        } else {
+            k.time = key.Float("time");
+            k.value = key.Float("value");
+            k.inTangent = key.Float("inTangent", 0.0f);
+            k.outTangent = key.Float("outTangent", 0.0f);
+        }
+        if (!keys.empty() && k.time < keys.back().time) key.Fail("keys must be in time order");
+        keys.push_back(k);
+    }
+    if (straight) {
+        for (size_t i = 0; i + 1 < keys.size(); ++i) {
+            const float span = keys[i + 1].time - keys[i].time;
+            const float slope = span > 0.0f ? (keys[i + 1].value - keys[i].value) / span : 0.0f;
+            keys[i].outTangent = slope;
+            keys[i + 1].inTangent = slope;
+        }
+    }
+    return engine::AnimationCurve(std::move(keys));
+}
 
 // --- registration -----------------------------------------------------------------------------------------
 

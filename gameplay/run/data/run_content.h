@@ -7,8 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/curve.h"
+
 namespace engine {
 class AnimatorController;
+class JsonView;
 }
 
 namespace Quorvin::Orvex::Game {
@@ -31,6 +34,10 @@ inline constexpr std::string_view Trails = "run/trails";
 struct RunAnimator {
     std::unique_ptr<engine::AnimatorController> controller;
 };
+
+// A curve as content writes it: [[t, v], ...] as straight segments, or [{"time", "value", "inTangent",
+// "outTangent"}, ...]; keys out of time order are an error naming the field.
+engine::AnimationCurve ReadCurve(const engine::JsonView& v);
 
 // Registers with engine::Assets the loaders of GameSettings, GameplayChunkTemplate, WorldChunkTemplate,
 // WorldTheme, PieceTemplate, LaserRigTemplate, RunAnimator, DroneDefinition, SkinDefinition and

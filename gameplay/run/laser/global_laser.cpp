@@ -306,6 +306,8 @@ void AddGlobalLaser(engine::GameObject& object, const engine::JsonView& c) {
     laser->enemyMoveSpdConstant = c.Float("enemyMoveSpdConstant", laser->enemyMoveSpdConstant);
     laser->enemyRotSpd = c.Float("enemyRotSpd", laser->enemyRotSpd);
     laser->enemyMoveSpd = laser->enemyMoveSpdSlow;
+    // The beams' hum is the mixer's "LaserIdle"; the game's mixer unless the content names another.
+    laser->audioMixer = engine::AudioMixer::Find(c.String("audioMixer", "GameMixer"));
 }
 
 }  // namespace Quorvin::Orvex::Game

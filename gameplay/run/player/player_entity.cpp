@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
+#include "framework/behaviours/material_colors.h"
 #include "framework/behaviours/transform_helpers.h"
 #include "framework/time/time_provider.h"
 #include "gameplay/run/data/cosmetics.h"
@@ -113,6 +114,14 @@ void PlayerEntity::SetupDroneSkin() {
             droneSkin->bodyMaterial->SetColor(droneSkin->bodyColorString, droneSkin->bodyColor.ToColor());
         if (!droneSkin->linesColorString.empty() && droneSkin->linesMaterial)
             droneSkin->linesMaterial->SetColor(droneSkin->linesColorString, droneSkin->linesColor.ToColor());
+        // The tint blends from the skin's body colour.
+        if (droneMaterialColorBlender != nullptr && droneSkin->bodyMaterial) {
+            droneMaterialColorBlender->material = droneSkin->bodyMaterial;
+            if (!droneSkin->bodyColorString.empty())
+                droneMaterialColorBlender->stringName = droneSkin->bodyColorString;
+            droneMaterialColorBlender->color = droneSkin->bodyColor.ToColor();
+            droneMaterialColorBlender->UpdateColors();
+        }
     }
 }
 

@@ -65,6 +65,9 @@ struct CourseState {
     // When set, gameplay pieces come from here instead of the mode's own source (the endless power-up
     // plan, the jet gap). Null: nothing more is appended this frame.
     std::function<GameplayChunk*(CourseState&)> source;
+    // When set, called for each gameplay piece just appended and shown, before the next one is taken
+    // (the endless power-up plan places its power-ups here).
+    std::function<void(CourseState&, GameplayChunk&)> onAppended;
 
     // The pool ids the decks and lists deal, owned here so that dealing them copies no string.
     std::set<std::string, std::less<>> ids;

@@ -234,6 +234,8 @@ void BuildTiers(CourseState& course) {
                                                   definition.minDifficulty, definition.maxDifficulty));
             continue;
         }
+        if (course.mode == CourseMode::Endless)
+            engine::Debug::Log(fmt::format("size: {0}, chunks: {1}", definition.size, ids.size() / 2));
         CourseTier& tier = course.gameplayTiers.emplace_back();
         tier.size = definition.size;
         tier.chunkIDs = Deck<std::string_view>(ids);
@@ -330,7 +332,10 @@ GameplayChunk* NextGameplayChunk(CourseState& course) {
             const int32_t last = static_cast<int32_t>(course.gameplayTiers.size()) - 1;
             course.tierIndex = std::clamp(course.tierIndex, 0, last);
             CourseTier& tier = course.gameplayTiers[static_cast<size_t>(course.tierIndex)];
-            GameplayChunk* piece = TakeChunk(course, tier.chunkIDs.Pull());
+            // The endless mode streams the override piece instead while the settings name one.
+            const bool useOverride =
+                course.mode == CourseMode::Endless && course.settings->chunkOverride != nullptr;
+            GameplayChunk* piece = TakeChunk(course, useOverride ? kOverrideId : tier.chunkIDs.Pull());
             if (piece == nullptr) return nullptr;
             course.tierSize += piece->size;
             if (course.tierSize >= tier.size) {
@@ -380,6 +385,7 @@ void UpdateGameplay(CourseState& course, float playerZ, float distance) {
                 powerup->Show();
             }
         }
+        if (course.onAppended) course.onAppended(course, *piece);
         kept += piece->size;
     }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -16,9 +17,12 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "framework/behaviours/material_colors.h"
 #include "framework/behaviours/transform_helpers.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/views/camera_effects.h"
+#include "gameplay/run/views/invulnerable_sound.h"
+#include "gameplay/run/views/invulnerable_sound.h"
 #include "gameplay/run/views/view_game_header.h"
 #include "gameplay/run/views/view_game_pause.h"
 #include "gameplay/run/views/view_low_performance.h"
@@ -277,6 +281,12 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
     // Carries the trail lines after the drone's model as it steers.
     player->effectsMatchTransform = Add<MatchTransformTranslation>("DroneFollow", root->transform());
     player->shieldAnimator = Add<engine::Animator>("Shield", player->drone);
+    // Tints the drone's body: toward gold, red and cyan by the three blend values.
+    MaterialColorBlender* tint = player->drone->gameObject()->AddComponent<MaterialColorBlender>();
+    tint->color1 = {1.0f, 0.85f, 0.3f, 1.0f};
+    tint->color2 = {1.0f, 0.3f, 0.3f, 1.0f};
+    tint->color3 = {0.3f, 0.9f, 1.0f, 1.0f};
+    player->droneMaterialColorBlender = tint;
     if (options.particles) {
         player->pickupParticle = Puff(player->drone, "PickupParticle", Palette::Energy, 0.12f);
         player->crashParticle = Puff(player->drone, "CrashParticle", {1.0f, 0.45f, 0.2f, 1.0f}, 0.22f);
@@ -292,6 +302,12 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
     effects->glitch = fx->AddComponent<engine::GlitchEffect>();
     effects->bloom = fx->AddComponent<engine::BloomEffect>();
     player->cameraEffects = effects;
+    // The star's and the jet's music snapshot, on the game's mixer.
+    auto* invulnerable = fx->AddComponent<InvulnerableSound>();
+    if (std::shared_ptr<engine::AudioMixer> mixer = engine::AudioMixer::Find("GameMixer")) {
+        invulnerable->snapNormal = mixer->FindSnapshot("Normal");
+        invulnerable->snapInvulnerable = mixer->FindSnapshot("Invulnerable");
+    }
     player->glitch = effects->glitch;
     player->bloom = effects->bloom;
     player->healthBarCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/views/view2d.h"
-#include "gameplay/run/views/ad_reward.h"
+#include "data/run/reward_ad.h"
 
 namespace engine {
 class Button;
