@@ -117,6 +117,18 @@ Outcome RunAndKill(const std::string& dataDir, const std::string& script, const 
     return outcome;
 }
 
+// The latest moment a kill may land: the road's usual length, or more on a machine so loaded that the
+// game takes longer than that just to start and agree (measured on a directory of its own).
+int MaxDelayMs(const std::string& scratch) {
+    fs::create_directories(scratch + "/data");
+    const std::string script = scratch + "/consent.orvex";
+    std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+    const auto start = std::chrono::steady_clock::now();
+    RunAndKill(scratch + "/data", script, scratch + "/consent.log", std::chrono::seconds(60));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return std::max(kMaxDelayMs, static_cast<int>(took.count()) * 3);
+}
+
 std::vector<std::string> CorruptFiles(const fs::path& dir) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -136,7 +148,7 @@ TEST(Kill, StoreSurvivesKillsAtRandomMomentsAndProgressNeverGoesBack) {
     const std::string tutorial = TutorialRoadAfterConsent();
 
     std::mt19937 random(20240301);
-    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, MaxDelayMs(dir.path() + "/timing"));
     std::map<std::string, double> best;  // the highest value of each progress key seen on disk
     nlohmann::json disk = nlohmann::json::object();
     int killed = 0;
@@ -195,7 +207,7 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
     const fs::path store = data / "prefs.json";
     const std::string tutorial = TutorialRoadAfterConsent();
     std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delays(kMinDelayMs, kMaxDelayMs);
+    std::uniform_int_distribution<int> delays(kMinDelayMs, MaxDelayMs(dir.path() + "/timing"));
     std::map<std::string, double> best;
     nlohmann::json disk = nlohmann::json::object();
     int samples = 0;
@@ -221,6 +233,16 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
             seen->second = std::max(seen->second, value);
         }
     };
+    // An orderly first run agrees to the terms, so that there is a store to watch from the first round
+    // on, however slowly a loaded machine lets the pairs get going.
+    {
+        const std::string script = dir.path() + "/consent.orvex";
+        std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+        const Outcome first = RunAndKill(data.string(), script, dir.path() + "/consent.log", std::chrono::seconds(60));
+        ASSERT_EQ(first.exitCode, 0) << ReadFile(dir.path() + "/consent.log");
+        check("after the first run");
+        ASSERT_EQ(disk.value("privacyVersion", 0), 1);
+    }
     for (int round = 0; round < kRuns / 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string script = dir.path() + "/run" + std::to_string(round) + ".orvex";
@@ -260,8 +282,8 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
         check("after the kills");
         ASSERT_EQ(CorruptFiles(data), std::vector<std::string>{});
     }
-    // The store was there to be looked at while the two ran (how often depends on the machine's load).
-    EXPECT_GT(samples, 0);
+    // The store was looked at while the pairs ran (how often depends on the machine's load).
+    EXPECT_GT(samples, kRuns / 2);
     EXPECT_EQ(disk.value("privacyVersion", 0), 1);
 }
 

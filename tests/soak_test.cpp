@@ -1,14 +1,17 @@
 // Long play from a fresh install by a seeded random player: swipes anywhere on the screen, presses on
 // whichever buttons can be pressed, and the app losing and regaining its focus. Nothing may crash, and
-// once the first minute has been played neither the live objects nor the memory may keep growing.
+// once the first minute has been played neither the live objects nor the heap in use (what the allocator
+// has handed out and not had back, which sees a leak long before the resident size does) may keep growing.
 // ORVEX_SOAK_FRAMES sets the length (the sanitizer pass of CI runs a shorter one).
 //
 // Sections: the player | the measures | the test
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -132,25 +135,39 @@ size_t MaxRssKiB() {
     return static_cast<size_t>(usage.ru_maxrss);
 }
 
-// The most objects and behaviours seen alive in each scene, over a stretch of play.
+// Bytes the allocator has handed out and not had back.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The most objects, behaviours and heap in use seen in each scene, over a stretch of play.
 struct Peaks {
     struct Counts {
         size_t objects = 0;
         size_t behaviours = 0;
+        size_t heap = 0;
     };
     std::map<std::string, Counts> byScene;
 
-    void Sample() {
+    void Sample(size_t heap) {
         Counts& peak = byScene[scenario::ActiveSceneName()];
         const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
         peak.objects = std::max(peak.objects, registry.ObjectCount());
         peak.behaviours = std::max(peak.behaviours, registry.LiveBehaviourCount());
+        peak.heap = std::max(peak.heap, heap);
     }
 };
 
 // Room for pools that fill up to their working size, not for a leak that grows with play.
 bool Within(size_t later, size_t earlier) {
     return later <= earlier + earlier / 10 + 64;
+}
+// The heap of a scene may move by a few of its buffers (a string that grew, a vector at a new capacity)
+// but not by what a leak of a few KiB per scene load adds up to over the run.
+constexpr size_t kHeapAllowance = 256 * 1024;
+bool HeapWithin(size_t later, size_t earlier) {
+    return later <= earlier + kHeapAllowance;
 }
 
 // ---- the test ----
@@ -171,12 +188,36 @@ TEST(Soak, RandomPlayFromAFreshInstallNeitherCrashesNorGrows) {
         const int64_t half = kFirstMinute + (frames - kFirstMinute) / 2;
         Peaks early, late;
         size_t rssAfterFirstMinute = 0;
+        size_t heapAfterFirstMinute = 0;
+        // The report: heap in use over the run, a line every tenth of it.
+        const int64_t reportEvery = std::max<int64_t>(kSampleEvery, (frames / 10) / kSampleEvery * kSampleEvery);
+        std::printf("soak: %lld frames; heap in use (KiB), live objects, scene:\n", static_cast<long long>(frames));
         for (int64_t frame = 0; frame < frames; ++frame) {
             player.Act();
             world.Step();
-            if (frame == kFirstMinute) rssAfterFirstMinute = MaxRssKiB();
-            if (frame >= kFirstMinute && frame % kSampleEvery == 0) (frame < half ? early : late).Sample();
+            if (frame == kFirstMinute) {
+                rssAfterFirstMinute = MaxRssKiB();
+                heapAfterFirstMinute = HeapInUse();
+            }
+            if (frame % kSampleEvery == 0) {
+                // An exception the engine caught is a crash that did not take the process down. The
+                // captured lines are let go as they are checked, so that the log is not what grows.
+                for (const engine::LogLine& line : world.log().Lines())
+                    EXPECT_NE(line.level, engine::LogLevel::Exception) << line.text;
+                world.log().Clear();
+            }
+            if (frame >= kFirstMinute && frame % kSampleEvery == 0) {
+                const size_t heap = HeapInUse();
+                (frame < half ? early : late).Sample(heap);
+                if ((frame - kFirstMinute) % reportEvery == 0 || frame + kSampleEvery >= frames)
+                    std::printf("soak: frame %9lld  heap %7zu KiB  objects %5zu  %s\n",
+                                static_cast<long long>(frame), heap / 1024,
+                                engine::ObjectRegistry::Instance().ObjectCount(),
+                                scenario::ActiveSceneName().c_str());
+            }
         }
+        std::printf("soak: heap after the first minute %zu KiB, peak RSS %zu KiB\n", heapAfterFirstMinute / 1024,
+                    MaxRssKiB());
         EXPECT_GT(player.clicks(), 0);
         // An exception the engine caught is a crash that did not take the process down.
         for (const engine::LogLine& line : world.log().Lines())
@@ -188,6 +229,10 @@ TEST(Soak, RandomPlayFromAFreshInstallNeitherCrashesNorGrows) {
             SCOPED_TRACE("scene '" + scene + "'");
             EXPECT_PRED2(Within, peak.objects, before->second.objects);
             EXPECT_PRED2(Within, peak.behaviours, before->second.behaviours);
+#if !defined(__SANITIZE_ADDRESS__)
+            // The address sanitizer's allocator is not the one mallinfo2 reports on.
+            EXPECT_PRED2(HeapWithin, peak.heap, before->second.heap);
+#endif
         }
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer holds freed memory back for a while, so only an ordinary build can tell.

@@ -49,7 +49,7 @@ constexpr std::chrono::milliseconds kLongestRetry{30'000};
 struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::string path;
-    std::string buffer;  // the serialised file, swapped with the writer's: no allocation once warm
+    std::string buffer;  // the serialised file, reused: no allocation once warm
     std::string notSaving;  // why the open store keeps everything in memory; empty while it saves
     bool dirty = false;
     uint64_t submitted = 0;  // contents handed to the writer so far
@@ -193,8 +193,8 @@ void Serialise(const std::map<std::string, Value, std::less<>>& values, std::str
 
 // ---- The writer thread ------------------------------------------------------------------------------
 
-// One thread writes the file. The main thread swaps its serialised buffer into `pending`; the writer
-// swaps `pending` into `writing` and writes that, so contents handed over while a write is in flight
+// One thread writes the file. The main thread copies its serialised buffer into `pending`; the writer
+// copies `pending` into `writing` and writes that, so contents handed over while a write is in flight
 // replace each other and only the newest is written next. Nothing here allocates once the buffers have
 // grown, and nothing logs: failures go back to the main thread as text.
 struct Writer {
@@ -312,7 +312,8 @@ void* WriterMain(void*) {
         if (w.pendingGeneration == 0) break;  // quit, with everything written
         const uint64_t generation = w.pendingGeneration;
         w.pendingGeneration = 0;
-        w.writing.swap(w.pending);
+        if (w.writing.capacity() < w.pending.size()) w.writing.reserve(2 * w.pending.size());
+        w.writing.assign(w.pending);
         w.busy = true;
         lock.unlock();
         int savedErrno = 0;
@@ -398,7 +399,11 @@ void Submit(Store& s) {
     }
     {
         std::lock_guard lock(w.mutex);
-        w.pending.swap(s.buffer);
+        // Copied, not swapped: each buffer keeps its own capacity, so none comes back smaller than the
+        // store and a warm save allocates nothing.
+        // When it must grow, it grows with room to spare, as the serialised buffer does.
+        if (w.pending.capacity() < s.buffer.size()) w.pending.reserve(2 * s.buffer.size());
+        w.pending.assign(s.buffer);
         w.pendingGeneration = generation;
     }
     w.wake.notify_one();

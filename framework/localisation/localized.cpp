@@ -79,6 +79,11 @@ void Localized::Awake() {
     instances_.emplace_back(this);
 }
 
+// A component leaves the list with its object: scene after scene would otherwise grow it for good.
+void Localized::OnDestroy() {
+    std::erase_if(instances_, [this](const engine::Ref<Localized>& c) { return !c || c.Get() == this; });
+}
+
 // --- LocalizedText -------------------------------------------------------------------------------
 
 void LocalizedText::SetKey(std::string key) {

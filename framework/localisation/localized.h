@@ -42,8 +42,11 @@ public:
 
     // Forgets the language, the texts and the components (tests and shutdown).
     static void Reset();
+    // Tests: how many components are listed for language changes.
+    static size_t ListedCount() { return instances_.size(); }
 
     void Awake() override;
+    void OnDestroy() override;
     // Reads this component's text again.
     virtual void Refresh() = 0;
 

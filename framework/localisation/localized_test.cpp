@@ -178,6 +178,20 @@ TEST_F(LocalisationTest, ComponentsFollowASwitchInCreationOrderAndDestroyedOnesA
     EXPECT_EQ(Shown(keyed), "Bye");
 }
 
+// Scene after scene, the components of unloaded objects leave the list: it holds what is alive, not
+// every text ever made.
+TEST_F(LocalisationTest, DestroyedComponentsLeaveTheListAtOnce) {
+    WriteTwoLanguages();
+    const size_t before = Localized::ListedCount();
+    for (int scene = 0; scene < 100; ++scene) {
+        LocalizedText* a = MakeText("A", "hello");
+        LocalizedText* b = MakeText("B", "hello");
+        engine::Object::DestroyImmediate(a->gameObject());
+        engine::Object::DestroyImmediate(b->gameObject());
+    }
+    EXPECT_EQ(Localized::ListedCount(), before);
+}
+
 TEST_F(LocalisationTest, TextMeshesFollowToo) {
     WriteTwoLanguages();
     engine::GameObject* object = engine::GameObject::Create("Label");
