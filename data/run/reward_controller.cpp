@@ -207,9 +207,8 @@ int32_t RewardController::Target(int32_t seed, int32_t completedDays) const {
 }
 
 int32_t RewardController::DailyScoreTarget() const {
-    // The count never goes below 0: a last-completion stamp without a counted day would otherwise lower
-    // today's target below its random part.
-    const int32_t completed = std::max(DailyCompletedDays() - (IsLastCompletionToday() ? 1 : 0), 0);
+    // Today's completion is not counted in today's target.
+    const int32_t completed = DailyCompletedDays() - (IsLastCompletionToday() ? 1 : 0);
     return Target(CoreContext::day, completed);
 }
 

@@ -223,7 +223,7 @@ TEST_F(Rewards, DailyTargetGrowsWithCompletedDaysUpToTheRoof) {
         int32_t completed;
         bool lastToday;
         int32_t part;
-    } cases[] = {{3, false, 300}, {3, true, 200}, {100, false, 3500}, {0, true, 0}};
+    } cases[] = {{3, false, 300}, {3, true, 200}, {100, false, 3500}, {0, true, -100}};
     for (const auto& c : cases) {
         Prefs::SetInt(RewardController::DailyCompletedDaysKey, c.completed);
         reward.SetIsLastCompletionToday(c.lastToday);

@@ -131,9 +131,8 @@ void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
     run.gameTime = 0.0f;
     run.energyPickedUp = 0;
     c.playerDistance = 0.0f;
-    c.hitCountLast = 0;
-    c.energyCountLast = 0;
-    c.stemStepBuffer = 0;
+    // The music's stem counters (hitCountLast, energyCountLast, stemStepBuffer) carry over into the next
+    // run: the first frame of a restart still reacts to the last run's hits and energy.
     c.outcome = RunOutcome{};
 
     if (c.globalLaser != nullptr) c.globalLaser->Reset();

@@ -377,7 +377,8 @@ void GameDefinedResultStateFailed::OnEnter() {
     const bool afterRun = c.outcome.pending;
     c.outcome.pending = false;
     PlayMenuSong();
-    if (afterRun) Sounds::Play("Failing");
+    // Also on a return from a page: only the counting and the saving belong to the run's end.
+    Sounds::Play("Failing");
     hideSlow = false;
     view = View::Get<ViewGameDefinedResultFailed>();
     stateHelper = CoreMachine::StateHelper();

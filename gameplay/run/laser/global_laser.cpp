@@ -154,33 +154,39 @@ void GlobalLaser::StartPattern(LaserPattern newPattern, PatternStaticVertical ve
 
 // One phase a frame: a phase starts counting on the frame after the one that entered it, so the warning,
 // the spawning and the active beams last exactly their times.
+// The phases run in order within one tick: a phase that ends hands over to the next in the same frame,
+// which takes this frame's time too (a beam with no active time so ends in the frame it came on).
 void GlobalLaser::Tick(float dt) {
     if (isPaused) return;
     Follow(dt);
     if (changePattern) {
         resetTimer += dt;
-        if (resetTimer < timeToReset) return;
-        resetTimer = 0.0f;
-        changePattern = false;
-        animator->SetSpeed(0.0f);
-        animator->Play(animationString, -1, 0.0f);
-        SetEnemyDroneVisisble(true, true);
-        laser1->Play("Spawning");
-        laser1->SetBool("Activating", true);
-        if (bothLasers) {
-            laser2->Play("Spawning");
-            laser2->SetBool("Activating", true);
+        if (resetTimer >= timeToReset) {
+            resetTimer = 0.0f;
+            changePattern = false;
+            animator->SetSpeed(0.0f);
+            animator->Play(animationString, -1, 0.0f);
+            SetEnemyDroneVisisble(true, true);
+            laser1->Play("Spawning");
+            laser1->SetBool("Activating", true);
+            if (bothLasers) {
+                laser2->Play("Spawning");
+                laser2->SetBool("Activating", true);
+            }
+            activating = true;
+            Sounds::Play("LaserHint");
         }
-        activating = true;
-        Sounds::Play("LaserHint");
-    } else if (activating) {
+    }
+    if (activating) {
         activationTimer += dt;
-        if (activationTimer < timeToActivate) return;
-        activationTimer = 0.0f;
-        activating = false;
-        isActive = true;
-        SetLaserVisualsEnabled(true);
-    } else if (isActive) {
+        if (activationTimer >= timeToActivate) {
+            activationTimer = 0.0f;
+            activating = false;
+            isActive = true;
+            SetLaserVisualsEnabled(true);
+        }
+    }
+    if (isActive) {
         activatedTimer += dt;
         if (activatedTimer >= timeActivated) {
             activatedTimer = 0.0f;

@@ -33,7 +33,7 @@ using entity_test::ExpectNear;
 
 constexpr float kDt = 1.0f / 64.0f;
 constexpr int kHintFrame = 48;
-constexpr int kOnFrame = 144;
+constexpr int kOnFrame = 143;
 
 // --- fixture
 // -------------------------------------------------------------------------------------------------
@@ -272,9 +272,10 @@ TEST_F(Laser, AStaticPatternWarnsSpawnsTheBeamThenHitsForThreeSeconds) {
     EXPECT_TRUE(LaneHit());
     EXPECT_FALSE(Hits({1.0f, 0.0f, 2.0f}));
 
-    StepTo(kOnFrame + 3 * 64 - 1);
+    // The frame the beam comes on counts toward its time.
+    StepTo(kOnFrame + 3 * 64 - 2);
     EXPECT_TRUE(LaneHit());
-    StepTo(kOnFrame + 3 * 64);  // 3 s later: off
+    StepTo(kOnFrame + 3 * 64 - 1);  // 3 s later: off
     EXPECT_FALSE(laser->isActive);
     EXPECT_FALSE(LaneHit());
     EXPECT_EQ(SoundPlays("LaserStart"), 3);
@@ -328,13 +329,13 @@ TEST_F(Laser, AFlickeringBeamAlternatesItsOnAndOffTimesWhileActive) {
     StepTo(kOnFrame);
     ASSERT_TRUE(laser->isActive);
     const int starts = SoundPlays("LaserStart");
-    // On for 32 frames, off for 16, on for 32, ...
+    // On for 32 frames (the one it came on in among them), off for 16, on for 32, ...
     struct Span {
         int from, to;
         bool on;
     };
-    for (Span s : {Span{kOnFrame, kOnFrame + 31, true}, Span{kOnFrame + 32, kOnFrame + 47, false},
-                   Span{kOnFrame + 48, kOnFrame + 79, true}, Span{kOnFrame + 80, kOnFrame + 95, false}}) {
+    for (Span s : {Span{kOnFrame, kOnFrame + 30, true}, Span{kOnFrame + 31, kOnFrame + 46, false},
+                   Span{kOnFrame + 47, kOnFrame + 78, true}, Span{kOnFrame + 79, kOnFrame + 94, false}}) {
         for (int f : {s.from, s.to}) {
             StepTo(f);
             EXPECT_EQ(LaneHit(), s.on) << f;
@@ -352,12 +353,24 @@ TEST_F(Laser, AFlickeringBeamAlternatesItsOnAndOffTimesWhileActive) {
 
 TEST_F(Laser, AMovingPatternFlickersWithTheGivenTimes) {
     Trigger({P::FullscreenMovement, 3, 0.0f, false, false, false, false, 0.25f, 0.125f});
+    StepTo(kOnFrame + 14);
+    EXPECT_TRUE(laser->isOn);
     StepTo(kOnFrame + 15);
-    EXPECT_TRUE(laser->isOn);
-    StepTo(kOnFrame + 16);
     EXPECT_FALSE(laser->isOn);
-    StepTo(kOnFrame + 24);
+    StepTo(kOnFrame + 23);
     EXPECT_TRUE(laser->isOn);
+}
+
+// With an override timer of 0 the beam ends in the very frame it comes on: no frame with a live beam.
+TEST_F(Laser, AZeroOverrideTimerNeverLeavesALiveBeam) {
+    Trigger({P::FullscreenMovement, 3, 0.0f, true});
+    for (int f = kHintFrame; f <= kOnFrame + 2; ++f) {
+        StepTo(f);
+        EXPECT_FALSE(laser->isActive) << f;
+        EXPECT_FALSE(LaneHit()) << f;
+    }
+    EXPECT_FALSE(laser->activating);
+    EXPECT_EQ(Idle(), -80.0f);
 }
 
 TEST_F(Laser, ASwitchOffStartOnlyTurnsTheLaserOffWhateverItWasDoing) {
@@ -533,7 +546,8 @@ TEST_P(HitVolumes, BeamsAndPointsAreWhereThePatternDataSaysAtChosenFrames) {
     Trigger({r.pattern, r.sub, r.timer, r.overrideTimer, false, r.mirrored});
     const engine::AnimatorState& state = PatternState(r.state);
     const int activeFrames = static_cast<int>(r.activeTime * 64.0f);
-    for (int k : {0, activeFrames / 2, activeFrames - 1}) {
+    // The frame the beams come on is the first of the active time.
+    for (int k : {0, activeFrames / 2, activeFrames - 2}) {
         StepTo(kOnFrame + k);
         const float t = static_cast<float>(k + 1) * kDt;  // the pattern runs from the frame the beams come on
         SCOPED_TRACE(::testing::Message() << r.state << " at " << t << " s");

@@ -30,7 +30,8 @@ void ViewGamePause::SetDynamicResolution(bool active) {
 }
 
 void ViewGamePause::SetQuitText(const std::string& key) {
-    const std::string text = Localized::GetCopy(key, "N/A");
+    std::string text = Localized::GetCopy(key, "N/A");
+    if (text == Localized::kMissing) text = "N/A";
     if (quitText != nullptr) quitText->SetText(text);
     if (quitTextOverlay != nullptr) quitTextOverlay->SetText(text);
 }
