@@ -35,6 +35,11 @@
 #include "gameplay/run/data/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
+#include "framework/views/view.h"
+#include "gameplay/run/views/view_game_pause.h"
 #include "engine/render/material.h"
 #include "framework/behaviours/material_colors.h"
 #include "gameplay/run/laser/global_laser.h"
@@ -121,6 +126,16 @@ protected:
         ASSERT_EQ(engine::ui::ClickPath(path), engine::ui::ClickResult::Clicked) << path;
     }
     static int Charge() { return CoreMachine::Battery()->Charge(); }
+    // Copies of the sound `name` playing in the level scene.
+    static int PlayingCopies(std::string_view name) {
+        std::vector<engine::GameObject*> roots;
+        engine::SceneManager::GetActiveScene()->GetRootGameObjects(roots);
+        int playing = 0;
+        for (engine::GameObject* root : roots)
+            for (engine::AudioSource* source : root->GetComponentsInChildren<engine::AudioSource>())
+                playing += source->gameObject()->name() == name && source->isPlaying();
+        return playing;
+    }
 
     engine::testing::TempDir dir;
     std::optional<engine::testing::World> world;
@@ -173,9 +188,11 @@ TEST_F(StoryLevel, CrashRaisesTheFailStreakAndRestartCostsOneStart) {
     EXPECT_NE(record["state"], static_cast<int>(LevelState::Completed));
     EXPECT_TRUE(record["allPickups"]);
 
-    // A page visit does not count another failure.
+    // A page visit does not count another failure, but the screen sounds as it comes back.
+    const int failing = PlayingCopies("Failing");
     GameDefinedMachine::instance()->GetBehaviourInstance<GameDefinedResultStateFailed>()->Return();
     EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 1);
+    EXPECT_EQ(PlayingCopies("Failing"), failing + 1);
 
     const int charge = Charge();
     const int tokens = CoreMachine::Reward()->DefinedTokens();
@@ -275,6 +292,12 @@ TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
     laser->SetLaserEnabled(false);
     laser->audioMixer->GetFloat("LaserIdle", idle);
     EXPECT_EQ(idle, -80.0f);
+
+    // A quit text whose key is missing reads N/A.
+    auto* pause = View::Get<ViewGamePause>();
+    ASSERT_NE(pause, nullptr);
+    pause->SetQuitText("no.such.quit.key");
+    EXPECT_EQ(pause->quitText->text(), "N/A");
 
     MaterialColorBlender* tint = GameDefinedMachine::instance()->player->droneMaterialColorBlender;
     ASSERT_NE(tint, nullptr);

@@ -25,6 +25,7 @@
 #include "engine/testing/world.h"
 #include "framework/localisation/localized.h"
 #include "gameplay/run/data/game_settings.h"
+#include "services/pilots/pilots_data.h"
 #include "services/video/video_data.h"
 #include "tests/scenario_support.h"
 
@@ -101,6 +102,15 @@ TEST_F(Wiring, UpgradeLinesReadTheirTextsFromTheLanguage) {
     EXPECT_EQ(title.rfind(Localized::GetCopy("upgrade.drainSpeed.title") + " 0/", 0), 0u) << title;
     EXPECT_EQ(title.find("upgrade."), std::string::npos) << title;
     EXPECT_EQ(drain->GetDescription(0).find("upgrade."), std::string::npos);
+}
+
+// Every pilot of the roster the game ships can be chosen.
+TEST_F(Wiring, EveryShippedPilotCanBeChosen) {
+    Launch();
+    const auto* roster = CoreMachine::Data()->Pilots();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_FALSE(roster->pilots.empty());
+    for (const auto& pilot : roster->pilots) EXPECT_TRUE(pilot.available) << pilot.id;
 }
 
 // ---- sounds ----
