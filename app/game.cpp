@@ -6,6 +6,7 @@
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
 #include "core/core_data.h"
+#include "data/daily/daily_definition.h"
 #include "data/levels/level_list.h"
 #include "core/settings/performance_data.h"
 #include "core/upgrades/upgrade_table.h"
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
+#include "gameplay/modes/daily/daily_scene.h"
 #include "gameplay/modes/defined/defined_scene.h"
 #include "gameplay/modes/endless/endless_scene.h"
 #include "gameplay/modes/endless/game_endless_machine.h"
@@ -53,6 +55,7 @@ void RegisterContent() {
     Quorvin::Orvex::Game::RegisterRunLoaders();
     Quorvin::Orvex::Game::RegisterRewardProfileLoader();
     Quorvin::Orvex::Game::RegisterLevelLoaders();
+    Quorvin::Orvex::Game::RegisterDailyLoader();
     Quorvin::Orvex::Game::Endless::EndlessScene::RegisterLoaders();
 }
 
@@ -112,8 +115,9 @@ void RegisterGame() {
     Quorvin::Orvex::Map::RegisterMapScene();
     engine::SceneRegistry::Register("Tutorial", Quorvin::Orvex::Game::Tutorial::TutorialScene::Build);
     engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
+    engine::SceneRegistry::Register("Daily", Quorvin::Orvex::Game::Daily::DailyScene::Build);
     engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
-    for (const char* name : {"Daily", "Scan"})
+    for (const char* name : {"Scan"})
         RegisterStandIn(name);
     AddSummarySection("endless", EndlessSummary);
 }

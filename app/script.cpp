@@ -22,6 +22,9 @@
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "gameplay/modes/daily/game_daily_machine.h"
+#include "gameplay/modes/defined/game_defined_machine.h"
+#include "gameplay/run/data/gameplay_chunk.h"
 #include "framework/state_machine/machine_directory.h"
 #include "services/music/music_controller.h"
 
@@ -399,6 +402,15 @@ nlohmann::json GameSummary() {
         });
     nlohmann::json summary = {
         {"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    // While a run is live: its gameplay pieces in course order.
+    const Quorvin::Orvex::Game::CourseState* course = nullptr;
+    if (auto* daily = Quorvin::Orvex::Game::Daily::GameDailyMachine::instance()) course = &daily->context.course;
+    if (auto* story = Quorvin::Orvex::Game::Defined::GameDefinedMachine::instance()) course = &story->context.course;
+    if (course != nullptr) {
+        nlohmann::json ids = nlohmann::json::array();
+        for (const Quorvin::Orvex::Game::GameplayChunk* piece : course->gameplay) ids.push_back(piece->id());
+        summary["course"] = std::move(ids);
+    }
     for (const auto& [name, make] : SummarySections()) {
         nlohmann::json section = make();
         if (!section.is_null()) summary[name] = std::move(section);

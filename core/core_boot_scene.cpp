@@ -6,6 +6,7 @@
 
 #include "core/battery/battery_caller.h"
 #include "core/core_data.h"
+#include "data/daily/daily_definition.h"
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
 #include "core/upgrades/upgrade_table.h"
@@ -296,6 +297,7 @@ void BuildBootScene(engine::Scene&) {
     // game starts on what it has instead of on a half-built scene.
     machine->data = engine::Assets::TryLoad<CoreData>(CoreData::DefaultName);
     machine->levelList = engine::Assets::TryLoad<Game::LevelList>(Game::LevelList::DefaultName);
+    machine->daily = engine::Assets::TryLoad<Game::DailyDefinition>(Game::DailyDefinition::DefaultName);
     if (auto* table = engine::Assets::TryLoad<Upgrades::UpgradeTable>(Upgrades::UpgradeTable::CurrentName))
         machine->upgrades = table->Build("Upgrades", core->transform());
     engine::GameObject* drone = engine::GameObject::Create("Drone", core->transform());

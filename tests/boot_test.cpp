@@ -294,12 +294,12 @@ TEST_F(Boot, DailyKeepsTheClockSpeedAndReloadingTheCurrentStateLoadsAgain) {
     EXPECT_EQ(ActiveScene(), "Daily");
     EXPECT_EQ(TimeProvider::timeScale, 2.0f);
 
-    engine::Ref<engine::GameObject> root = engine::GameObject::Find("Daily");
+    engine::Ref<engine::GameObject> root = engine::GameObject::Find("DailyMachine");
     ASSERT_TRUE(root);
     CoreMachine::LoadDaily();
     world->Step(5);
     EXPECT_FALSE(root);
-    EXPECT_NE(engine::GameObject::Find("Daily"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("DailyMachine"), nullptr);
 }
 
 TEST_F(Boot, CoreAndItsScreensSurviveSceneLoads) {

@@ -200,25 +200,6 @@ TEST_F(Home, WithoutTheCoreTheBootSceneIsLoaded) {
     EXPECT_NE(CoreMachine::instance(), nullptr);
 }
 
-TEST_F(Home, TheDailyEntrySaysItIsNotBuiltAndReturnsToTheMenu) {
-    Launch();
-    ASSERT_EQ(Click("HomeCanvas/MainMenu/Challenges"), engine::ui::ClickResult::Clicked);
-    EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
-    EXPECT_TRUE(Current<HomeMainState>());
-    // Said on screen as well, for a few seconds.
-    Quorvin::Orvex::UiKit::Notice* notice = Quorvin::Orvex::UiKit::Notice::Current();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->label->text(), HomeChallengesState::NotBuiltLog);
-    EXPECT_TRUE(notice->panel->activeInHierarchy());
-    world->StepSeconds(Quorvin::Orvex::UiKit::Notice::kSeconds + 0.2f);
-    EXPECT_FALSE(notice->panel->activeInHierarchy());
-    // The core's challenges entry reaches the same screen.
-    world->log().Clear();
-    HomeMachine::ActivateChallenges();
-    EXPECT_TRUE(world->log().Contains(HomeChallengesState::NotBuiltLog));
-    EXPECT_TRUE(Current<HomeMainState>());
-}
-
 // The top bars' back button and pilot name follow the screen: hidden on the main menu of a player with
 // no pilot yet, the back button shown on the pilot choice; the carousel's portraits are drawn sprites.
 TEST_F(Home, TheTopBarsShowTheBackButtonAndPilotNameAsTheScreenAsks) {

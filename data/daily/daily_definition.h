@@ -1,13 +1,33 @@
-// DailyDefinition: the daily challenge's definition and its state for the current daily day. So far only
-// what the start-up calls.
+// DailyDefinition: the daily challenge's settings asset and what is stored of the current day. Loaded
+// from content/daily/; the boot links it to the core machine, which hands it to CoreContext::daily.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gameplay/run/data/game_settings.h"
 
 namespace Quorvin::Orvex::Game {
 
 class DailyDefinition {
 public:
-    // Reads the stored state of today's daily challenge; nothing is stored for it yet.
-    void Load() {}
+    static constexpr std::string_view Folder = "daily";
+    static constexpr std::string_view DefaultName = "DailyDefinition";
+    static constexpr std::string_view lastCompletedDayKey = "dailyLastCompletedDay";
+    static constexpr std::string_view scoreKey = "dailyScoreDay";
+
+    float powerupChance = 0.0f;  // drawn against in every reset; the draw decides nothing
+    std::vector<GameplayChunkTierDeffinition> tierDeffinitions;  // the course's tiers come from GameSettings
+
+    // Run time, from Load().
+    int32_t lastCompletedDay = 0;
+    int32_t score = 0;
+
+    // The stored day of the last completion and that day's score (0 on another day).
+    void Load();
 };
+
+void RegisterDailyLoader();
 
 }  // namespace Quorvin::Orvex::Game

@@ -26,11 +26,15 @@ template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren || gameObject() == nullptr) return;
-    // Children are rare and this is not a per-frame path, so the list may allocate.
-    std::vector<ParticleSystem*> all;
+    // A pickup plays its particle mid-run: the list reuses its storage from the last call (a nested call
+    // finds it taken and makes its own).
+    thread_local std::vector<ParticleSystem*> spare;
+    std::vector<ParticleSystem*> all = std::move(spare);
+    all.clear();
     gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
     for (ParticleSystem* p : all)
         if (p != this) f(*p);
+    spare = std::move(all);
 }
 
 void ParticleSystem::PlaySelf() {

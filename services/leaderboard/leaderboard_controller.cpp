@@ -37,7 +37,7 @@ Controller::~Controller() = default;
 
 LeaderboardData& Controller::data() {
     if (data_ == nullptr) {
-        CoreData* core = CoreMachine::Initiated() ? CoreMachine::Data() : nullptr;
+        CoreData* core = CoreMachine::instance() != nullptr ? CoreMachine::Data() : nullptr;
         data_ = core != nullptr ? core->Leaderboard() : nullptr;
     }
     if (data_ == nullptr) {
@@ -170,7 +170,7 @@ void Controller::OnProfiles(const std::vector<engine::UserProfile>& profiles) {
         // A profile belongs to the rows with its user id, wherever the service put it in its answer.
         if (profile.id == localUserId_) {
             engine::Debug::Log("targetUser is my user");
-            if (CoreMachine::Initiated()) CoreMachine::StateHelper()->LevelResult().rank = d.UserEntry().Rank;
+            if (CoreMachine::instance() != nullptr) CoreMachine::StateHelper()->LevelResult().rank = d.UserEntry().Rank;
             UpdateEntry(d.UserEntry(), profile);
             updatedUserDataAction.Invoke();
         }

@@ -13,6 +13,9 @@
 #include <typeinfo>
 
 #include "bench_game.h"
+#include "core/state_helper/state_helper.h"
+#include "gameplay/modes/daily/game_daily_machine.h"
+#include "gameplay/modes/daily/game_daily_states.h"
 #include "engine/core/type_name.h"
 #include "engine/testing/alloc_counter.h"
 
@@ -79,6 +82,37 @@ void RunFrame(benchmark::State& state, const char* levelId) {
 }
 BENCHMARK_CAPTURE(RunFrame, v2_level01, "v2_level01")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFrame, v2_level20, "v2_level20")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- run of the daily challenge ----
+
+// The day's course flown from its countdown with the drone unbreakable, kMeasuredFrames frames of normal
+// flight: checkpoints, streaming, the board's markers, the header.
+void DailyFrame(benchmark::State& state) {
+    NoteAllocator(state);
+    GameSession session;
+    if (!session.BootToHome()) return state.SkipWithError("the boot did not reach home");
+    GameSession::MakeDroneUnbreakable();
+    CoreMachine::StateHelper()->launch = Core::StateHelper::Launch::CountdownStart;
+    CoreMachine::LoadDaily();
+    auto flying = [] {
+        Game::Daily::GameDailyMachine* daily = Game::Daily::GameDailyMachine::instance();
+        return daily != nullptr && daily->IsInForeground<Game::Daily::GameDailyState>();
+    };
+    if (!session.world().StepUntil(flying, 10.0f)) return state.SkipWithError("the daily did not start");
+    SwayingFinger finger;
+    finger.Down();
+    for (int f = 0; f < kWarmFrames; ++f) {
+        finger.Move();
+        engine::Engine::Instance().Step(kFrame);
+    }
+    FrameTimes times;
+    for (auto _ : state)
+        for (int f = 0; f < kMeasuredFrames && flying(); ++f) MeasuredFrame(times, [&] { finger.Move(); });
+    finger.Up();
+    if (!flying()) state.SkipWithError("the attempt ended while measured");
+    times.Report(state);
+}
+BENCHMARK(DailyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- map ----
 

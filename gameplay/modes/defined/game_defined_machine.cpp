@@ -25,6 +25,7 @@
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
+#include "gameplay/run/views/screen_binding.h"
 #include "gameplay/run/views/run_frame_helpers.h"
 #include "gameplay/run/views/view_game_header.h"
 

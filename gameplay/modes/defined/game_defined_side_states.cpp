@@ -42,17 +42,7 @@ using Core::StateHelper::Launch;
 using Core::StateHelper::Origin;
 constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
-// --- binding helpers ---------------------------------------------------------------------------------------
-
-void SetFrameRateToggles(engine::Toggle* fps30, engine::Toggle* fps60, int32_t frameRate) {
-    if (fps30 != nullptr) fps30->SetIsOnWithoutNotify(frameRate == 30);
-    if (fps60 != nullptr) fps60->SetIsOnWithoutNotify(frameRate == 60);
-}
-
-void ApplyMixer(std::string_view parameter, bool on) {
-    if (Core::CoreContext::mixer)
-        Core::Settings::Controller::ApplyVolumeSwitch(*Core::CoreContext::mixer, parameter, on);
-}
+using namespace ScreenBinding;
 }  // namespace
 
 // --- pause -------------------------------------------------------------------------------------------------
@@ -69,9 +59,7 @@ void GameDefinedPauseState::OnEnter() {
         if (view->canvasAnim != nullptr) view->canvasAnim->SetBool("hideSlow", false);
         DefinedScreen::UpdateBatteryElement(Widget());
         if (view->batteryGrp != nullptr) view->batteryGrp->SetAlpha(1.0f);
-        SetFrameRateToggles(view->targetFPS30, view->targetFPS60, settings->TargetFrameRate());
         Bind();
-        view->SetDynamicResolution(settings->DynamicResolution());
         view->SetQuitText(view->levelSelectString);
         view->Show();
     }
@@ -111,43 +99,15 @@ void GameDefinedPauseState::Bind() {
         if (v != nullptr) v->Hide();
         CoreMachine::LoadMap();
     });
-    OnToggle(unbind_, view->targetFPS60, s->TargetFrameRate() == 60,
-             [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
-    OnToggle(unbind_, view->dynamicResolution, s->DynamicResolution(), [this, s](bool on) {
-        s->SetDynamicResolution(on);
-        view->SetDynamicResolution(on);
-    });
-    OnToggle(unbind_, view->replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
-    OnToggle(unbind_, view->glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
-    OnToggle(unbind_, view->bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
-    OnToggle(unbind_, view->music, s->Music(), [s](bool on) {
-        s->SetMusic(on);
-        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) {
-            if (on)
-                music->PlayStem(-1, false, false, 0.0f);
-            else
-                music->StopAll();
-        }
-    });
-    OnToggle(unbind_, view->sfx, s->SFX(), [s](bool on) {
-        s->SetSFX(on);
-        ApplyMixer(Core::Settings::Controller::SfxVolumeParameter, on);
-    });
-    OnToggle(unbind_, view->voice, s->Voice(), [s](bool on) {
-        s->SetVoice(on);
-        ApplyMixer(Core::Settings::Controller::VoiceVolumeParameter, on);
-    });
-    OnSlide(unbind_, view->renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
-            s->RenderTextureScaleGameMode(), [s, c](float value) {
-                s->SetRenderTextureScaleAllModes(value);
-                c->renderTextureScale = value;
-                c->UpdateRenderTexture();
-            });
-    const GameSettings& gameSettings = *context->settings;
-    const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
-                                         gameSettings.sensitivityMin, gameSettings.sensitivityMax);
-    OnSlide(unbind_, view->sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
-            sensitivity, {});
+    // Music back on: the stems carry on from where they were.
+    BindPauseSettings(
+        unbind_, *view, *s, *context->settings,
+        [s, c](float value) {
+            s->SetRenderTextureScaleAllModes(value);
+            c->renderTextureScale = value;
+            c->UpdateRenderTexture();
+        },
+        [] { CoreMachine::Music()->PlayStem(-1, false, false, 0.0f); });
 }
 
 void GameDefinedPauseState::OnUpdate() {
@@ -190,27 +150,14 @@ void GameDefinedLowPerformanceState::OnEnter() {
     Core::Settings::Controller* s = settings;
     GameDefinedContext* c = context;
     Release(unbind_);
-    SetFrameRateToggles(view->targetFPS30, view->targetFPS60, s->TargetFrameRate());
-    OnToggle(unbind_, view->bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
-    OnToggle(unbind_, view->glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
-    OnToggle(unbind_, view->dontAskAgain, s->PerformanceLowDoNotAsk(),
-             [s](bool on) { s->SetPerformanceLowDoNotAsk(on); });
-    OnToggle(unbind_, view->targetFPS60, s->TargetFrameRate() == 60,
-             [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
-    OnToggle(unbind_, view->dynamicResolution, s->DynamicResolution(), [this, s](bool on) {
-        s->SetDynamicResolution(on);
-        view->SetDynamicResolution(on);
-    });
-    OnSlide(unbind_, view->renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
-            s->RenderTextureScaleGameMode(), [s, c](float value) {
-                s->SetRenderTextureScaleGameMode(value);
-                c->renderTextureScale = s->RenderTextureScaleGameMode();
-                c->UpdateRenderTexture();
-            });
-    auto back = [this] { machine->ActivateBehaviour<GameDefinedState>(); };
-    OnClick(unbind_, view->back, back);
-    OnClick(unbind_, view->ok, back);
-    view->SetDynamicResolution(s->DynamicResolution());
+    BindLowPerformance(
+        unbind_, *view, *s,
+        [s, c](float value) {
+            s->SetRenderTextureScaleGameMode(value);
+            c->renderTextureScale = s->RenderTextureScaleGameMode();
+            c->UpdateRenderTexture();
+        },
+        [this] { machine->ActivateBehaviour<GameDefinedState>(); });
     view->Show();
 }
 

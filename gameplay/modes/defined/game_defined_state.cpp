@@ -256,26 +256,7 @@ void GameDefinedState::FinishLevel() {
 // a hit takes one away (never the last).
 void GameDefinedState::FollowStems() {
     GameDefinedContext& c = *context;
-    if (c.run.energyPickedUp != c.energyCountLast) {
-        c.energyCountLast = c.run.energyPickedUp;
-        ++c.stemStepBuffer;
-        const int32_t perStep = musicData != nullptr ? musicData->stemStepOnEnergy : 0;
-        if (perStep > 0 && c.stemStepBuffer >= perStep) {
-            if (music != nullptr) {
-                const int32_t before = music->StemStep();
-                music->SetStemStep(before + 1);
-                if (music->StemStep() != before) Sounds::Play(musicData->stemStepSound);
-            }
-            c.stemStepBuffer %= perStep;
-        }
-        if (musicData != nullptr) musicData->lastStemEnergyBuffer = c.stemStepBuffer;
-    }
-    if (c.run.damageCount != c.hitCountLast) {
-        c.hitCountLast = c.run.damageCount;
-        if (music != nullptr) music->SetStemStep(std::max(music->StemStep() - 1, 1));
-        if (musicData != nullptr) musicData->lastStemEnergyBuffer = 0;
-        c.stemStepBuffer = 0;
-    }
+    Game::FollowStems(c.run.energyPickedUp, c.run.damageCount, c.energyCountLast, c.hitCountLast, c.stemStepBuffer);
 }
 
 // --- countdown ---------------------------------------------------------------------------------------------
@@ -283,10 +264,7 @@ void GameDefinedState::FollowStems() {
 void GameDefinedStartState::OnEnter() {
     CoreMachine::StateHelper()->launch = Launch::None;
     startCountdown = Seconds;
-    cachedCountdown = 0.0f;
-    if (view.titleAnim != nullptr) view.titleAnim->Play("Idle");
-    if (view.root != nullptr) view.root->SetActive(true);
-    UpdateElements();
+    Countdown::Begin(view, cachedCountdown, startCountdown);
     Sounds::PlayVoice("Voice_Countdown");
 }
 
@@ -297,20 +275,11 @@ void GameDefinedStartState::OnUpdate() {
 }
 
 void GameDefinedStartState::OnLeave() {
-    if (view.root != nullptr) view.root->SetActive(false);
+    Countdown::End(view);
 }
 
 void GameDefinedStartState::UpdateElements() {
-    const float n = std::max(std::ceil(startCountdown), 0.0f);
-    if (n != cachedCountdown) {
-        if (view.title != nullptr)
-            view.title->SetText(n > 0.0f ? fmt::format("{0}", static_cast<int>(n)) : "GO!");
-        if (view.titleOverlay != nullptr && view.title != nullptr)
-            view.titleOverlay->SetText(view.title->text());
-        if (view.titleAnim != nullptr) view.titleAnim->SetTrigger(n > 0.0f ? "Tick" : "Go");
-        cachedCountdown = n;
-    }
-    if (view.description != nullptr) view.description->SetText("Get Ready!");
+    Countdown::UpdateElements(view, startCountdown, cachedCountdown);
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

@@ -14,6 +14,7 @@
 #include "engine/routine/routine.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_views.h"
+#include "gameplay/run/views/screen_binding.h"
 #include "gameplay/run/views/widget_binders.h"
 #include "menus/bar/bar_context.h"
 #include "menus/bar/view_global_bars.h"
@@ -55,30 +56,6 @@ class ViewGameDefinedStarTutorial;
 class ViewGameDefinedFreeGlimcoins;
 struct BatteryWidget;
 
-// A listener on a service that outlives the scene (battery, settings): removed on leave, and at the latest
-// when the machine and its states go with their scene, so no service calls into an unloaded state.
-class Subscription {
-public:
-    Subscription() = default;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { Release(); }
-
-    void Set(engine::Event<>& event, std::function<void()> listener) {
-        Release();
-        event_ = &event;
-        token_ = event.Add(std::move(listener));
-    }
-    void Release() {
-        if (event_ != nullptr) event_->Remove(token_);
-        event_ = nullptr;
-    }
-
-private:
-    engine::Event<>* event_ = nullptr;
-    engine::EventToken token_ = 0;
-};
-
 // ---- reset ----
 
 // Empties the course and sets the run's values back before play; one frame later, play.
@@ -118,18 +95,9 @@ private:
     Subscription scale_;
 };
 
-// The countdown's texts and animation, linked by the scene when the overlay offers its countdown view.
-struct CountdownView {
-    engine::Animator* titleAnim = nullptr;  // state "Idle", triggers "Tick", "Go"
-    engine::Text* title = nullptr;
-    engine::Text* titleOverlay = nullptr;
-    engine::Text* description = nullptr;
-    engine::GameObject* root = nullptr;  // shown while the countdown runs
-};
-
 class GameDefinedStartState final : public DefinedUpdateBehaviour {
 public:
-    static constexpr float Seconds = 3.0f;
+    static constexpr float Seconds = Countdown::Seconds;
     inline static CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
@@ -225,7 +193,6 @@ private:
 };
 
 // ---- side screens ----
-
 
 // Parks the machine while an overlay page is open.
 class GameDefinedBarState final : public DefinedBehaviour {};

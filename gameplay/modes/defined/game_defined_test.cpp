@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Quorvin::Orvex::Game::Defined;
+using Quorvin::Orvex::Game::CountdownView;
 
 TEST(GameDefinedContext, RenderTextureIsTheBaseSizeTimesTheScaleRoundedUp) {
     engine::testing::World world;

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "data/run/reward_profile.h"
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
@@ -103,6 +105,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterRunLoaders();
         RegisterStandIns();
+        RegisterRewardProfileLoader();  // the daily course's marker pieces
     }
     void SetUp() override { Assets::Clear(); }
 

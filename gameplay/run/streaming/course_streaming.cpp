@@ -216,12 +216,13 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
 
 // --- tiers ----------------------------------------------------------------------------------------------
 
-void BuildTiers(CourseState& course) {
+bool BuildTiers(CourseState& course, std::optional<int32_t> daySeed) {
     const GameSettings& settings = *course.settings;
     course.gameplayTiers.clear();
     course.gameplayTiers.reserve(settings.tierDeffinitions.size());
     std::vector<std::string_view> ids;
-    for (const GameplayChunkTierDeffinition& definition : settings.tierDeffinitions) {
+    for (size_t k = 0; k < settings.tierDeffinitions.size(); ++k) {
+        const GameplayChunkTierDeffinition& definition = settings.tierDeffinitions[k];
         ids.clear();
         for (const GameplayChunkTemplate* chunk : settings.allChunks) {
             if (chunk->difficulty < definition.minDifficulty || chunk->difficulty > definition.maxDifficulty)
@@ -238,11 +239,14 @@ void BuildTiers(CourseState& course) {
             engine::Debug::Log(fmt::format("size: {0}, chunks: {1}", definition.size, ids.size() / 2));
         CourseTier& tier = course.gameplayTiers.emplace_back();
         tier.size = definition.size;
-        tier.chunkIDs = Deck<std::string_view>(ids);
+        tier.chunkIDs = daySeed ? Deck<std::string_view>(ids, *daySeed + 3 * static_cast<int32_t>(k))
+                                : Deck<std::string_view>(ids);
     }
-    if (course.gameplayTiers.empty()) engine::Debug::LogError("No valid gameplay chunk tiers!");
     course.tierIndex = 0;
     course.tierSize = 0.0f;
+    if (!course.gameplayTiers.empty()) return true;
+    engine::Debug::LogError("No valid gameplay chunk tiers!");
+    return false;
 }
 
 // --- per frame ------------------------------------------------------------------------------------------

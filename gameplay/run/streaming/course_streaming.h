@@ -6,6 +6,8 @@
 // Sections: pools and decks (once per machine) · tiers · per frame · emptying
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,10 +39,11 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
 // --- tiers -------------------------------------------------------------------------------------------
 
 // One tier per definition, in order, dealing the ids (plain, then "_mirrored") of every chunk of
-// allChunks whose difficulty lies in its range; unseeded decks. Warns "No valid chunks for difficulty
-// range: {0} -> {1}" for a definition that matches nothing, and logs the error "No valid gameplay chunk
-// tiers!" when none results. Starts again at the first tier.
-void BuildTiers(CourseState& course);
+// allChunks whose difficulty lies in its range. Unseeded decks, or with daySeed the deck of definition k
+// seeded daySeed + 3k (k counts the definitions left out too, so later tiers keep their seeds). Warns
+// "No valid chunks for difficulty range: {0} -> {1}" for a definition that matches nothing, and logs the
+// error "No valid gameplay chunk tiers!" when none results (false). Starts again at the first tier.
+bool BuildTiers(CourseState& course, std::optional<int32_t> daySeed = std::nullopt);
 
 // --- per frame ---------------------------------------------------------------------------------------
 

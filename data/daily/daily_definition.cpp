@@ -1,0 +1,36 @@
+#include "data/daily/daily_definition.h"
+
+#include <memory>
+#include <string>
+
+#include "core/core_context.h"
+#include "engine/assets/assets.h"
+#include "engine/storage/json.h"
+#include "engine/storage/prefs.h"
+
+namespace Quorvin::Orvex::Game {
+
+void DailyDefinition::Load() {
+    lastCompletedDay = engine::Prefs::GetInt(lastCompletedDayKey, 0);
+    score = lastCompletedDay == Core::CoreContext::day ? engine::Prefs::GetInt(scoreKey, 0) : 0;
+}
+
+void RegisterDailyLoader() {
+    engine::Assets::RegisterLoader<DailyDefinition>(
+        std::string(DailyDefinition::Folder), [](const nlohmann::json& json, const std::string& source) {
+            engine::JsonView v(json, source);
+            auto d = std::make_unique<DailyDefinition>();
+            d->powerupChance = v.Float("powerupChance", d->powerupChance);
+            if (v.Has("tierDeffinitions")) {
+                engine::JsonView list = v.Member("tierDeffinitions");
+                for (size_t i = 0; i < list.Size(); ++i) {
+                    engine::JsonView e = list.Element(i);
+                    d->tierDeffinitions.push_back(
+                        {e.Float("size"), e.Int("minDifficulty", 0), e.Int("maxDifficulty", 0)});
+                }
+            }
+            return d;
+        });
+}
+
+}  // namespace Quorvin::Orvex::Game
