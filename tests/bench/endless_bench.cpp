@@ -11,6 +11,7 @@
 #include "engine/testing/alloc_counter.h"
 #include "gameplay/modes/endless/game_endless_machine.h"
 #include "gameplay/modes/endless/game_endless_states.h"
+#include "gameplay/run/player/player_entity.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 
