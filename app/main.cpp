@@ -8,8 +8,14 @@
 #include "app/options.h"
 #include "app/runner.h"
 
-#ifdef ORVEX_HAVE_SDL
-#include "engine/backend/sdl/sdl_backend.h"
+#ifdef ORVEX_DESKTOP_MODULE
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/backend/sdl/desktop_module.h"
 #include "engine/core/debug.h"
 #endif
 
@@ -24,6 +30,28 @@ void OnStopSignal(int signal) {
     }
     orvex::GameLoop::RequestStop();
 }
+
+#ifdef ORVEX_DESKTOP_MODULE
+// The desktop back end, loaded from beside the game's binary the first time a window is wanted; null
+// with the reason when it is not there or not whole.
+const engine::sdl::DesktopModule* LoadDesktop(std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path path = (ec ? std::filesystem::path(".") : self.parent_path()) / ORVEX_DESKTOP_MODULE;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = why != nullptr ? why : path.string() + ": cannot be loaded";
+        return nullptr;
+    }
+    // Kept loaded for the life of the process: the back end's code runs until exit.
+    using Entry = const engine::sdl::DesktopModule* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, kOrvexDesktopModuleEntry));
+    const engine::sdl::DesktopModule* module = entry != nullptr ? entry() : nullptr;
+    if (module == nullptr) error = path.string() + ": no desktop back end in it";
+    return module;
+}
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,21 +64,27 @@ int main(int argc, char** argv) {
 
     orvex::BackendFactory makeBackend;
     bool screenshotWritten = false;
-#ifdef ORVEX_HAVE_SDL
-    // The window when a display exists; a screenshot without one draws offscreen.
+#ifdef ORVEX_DESKTOP_MODULE
+    // The window when a display exists; a screenshot without one draws offscreen. Headless runs never
+    // load the desktop back end.
     makeBackend = [&screenshotWritten](const orvex::Options& o) -> std::unique_ptr<engine::IBackend> {
-        if (!o.screenshot.empty() && !engine::sdl::DisplayAvailable())
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!engine::sdl::DisplayAvailable()) return nullptr;
-        engine::sdl::SdlBackend::Config config;
-        config.screenshotPath = o.screenshot;
-        config.screenshotFrame = o.frames.value_or(0);
-        config.onScreenshot = [&screenshotWritten](bool ok) { screenshotWritten = ok; };
-        auto backend = std::make_unique<engine::sdl::SdlBackend>(std::move(config));
-        if (backend->Open()) return backend;
-        if (!o.screenshot.empty())
-            throw std::runtime_error("no window for the screenshot: " + backend->error());
-        engine::Debug::LogWarning("No window (" + backend->error() + "): running headless.");
+        std::string error;
+        const engine::sdl::DesktopModule* desktop = LoadDesktop(error);
+        if (desktop == nullptr) {
+            if (!o.screenshot.empty()) throw std::runtime_error("no desktop back end for the screenshot: " + error);
+            engine::Debug::LogWarning("No desktop back end (" + error + "): running headless.");
+            return nullptr;
+        }
+        if (!o.screenshot.empty() && !desktop->displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!desktop->displayAvailable()) return nullptr;
+        engine::sdl::WindowRequest request;
+        request.screenshotPath = o.screenshot;
+        request.screenshotFrame = o.frames.value_or(0);
+        request.onScreenshot = [&screenshotWritten](bool ok) { screenshotWritten = ok; };
+        std::unique_ptr<engine::IBackend> backend = desktop->open(request, error);
+        if (backend) return backend;
+        if (!o.screenshot.empty()) throw std::runtime_error("no window for the screenshot: " + error);
+        engine::Debug::LogWarning("No window (" + error + "): running headless.");
         return nullptr;
     };
 #endif

@@ -91,6 +91,10 @@ const Animator::Param* Animator::Find(int32_t hash, AnimatorParameterType type) 
     return nullptr;
 }
 
+void Animator::DeclareParameter(std::string_view name, AnimatorParameterType type) {
+    Ensure(StringToHash(name), name, type);
+}
+
 Animator::Param& Animator::Ensure(int32_t hash, std::string_view name, AnimatorParameterType type) {
     if (Param* p = Find(hash, type)) return *p;
     std::string label = name.empty() ? fmt::format("{}", hash) : std::string(name);

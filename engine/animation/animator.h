@@ -52,6 +52,9 @@ public:
     void Rebind();
 
     // --- parameters ---
+    // Makes room for a parameter before its first use, so that setting it later allocates nothing;
+    // an existing parameter keeps its value.
+    void DeclareParameter(std::string_view name, AnimatorParameterType type);
     void SetBool(std::string_view name, bool value);
     void SetBool(int32_t id, bool value);
     void SetFloat(std::string_view name, float value);

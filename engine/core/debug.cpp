@@ -48,6 +48,11 @@ void Debug::Write(LogLevel level, std::string_view text) {
     for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].sink(level, text);
 }
 
+bool Debug::IsShown(LogLevel level) {
+    const LogState& s = State();
+    return !s.sinks.empty() || (s.stderr_enabled && s.quiet_captures == 0 && level >= s.stderr_level);
+}
+
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
 void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }

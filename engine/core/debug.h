@@ -23,6 +23,9 @@ public:
     static void LogError(std::string_view text);
     static void LogException(const std::exception& e);
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line at this level reaches anyone (stderr or a sink): a caller that builds its text
+    // on a frame may skip the work when it does not.
+    static bool IsShown(LogLevel level);
 
     // Lines at or above this level reach stderr; tests and scripts may quieten the log.
     static void SetStderrLevel(LogLevel level);

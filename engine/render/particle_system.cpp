@@ -22,19 +22,22 @@ ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);
 }
 
+namespace {
+// Every particle system of the tree, inactive ones too, in the order GetComponentsInChildren lists them;
+// played from hits, so it walks in place instead of collecting into a list.
+template <class F>
+void VisitTree(const GameObject& go, const ParticleSystem* self, F& f) {
+    for (const auto& c : go.components())
+        if (auto* p = CachedCast<ParticleSystem>(c.get()); p != nullptr && p != self) f(*p);
+    for (const Transform* child : go.transform()->children()) VisitTree(*child->gameObject(), self, f);
+}
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren || gameObject() == nullptr) return;
-    // A pickup plays its particle mid-run: the list reuses its storage from the last call (a nested call
-    // finds it taken and makes its own).
-    thread_local std::vector<ParticleSystem*> spare;
-    std::vector<ParticleSystem*> all = std::move(spare);
-    all.clear();
-    gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
-    for (ParticleSystem* p : all)
-        if (p != this) f(*p);
-    spare = std::move(all);
+    VisitTree(*gameObject(), this, f);
 }
 
 void ParticleSystem::PlaySelf() {

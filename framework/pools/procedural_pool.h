@@ -6,6 +6,7 @@
 // Sections: table | per-type pool | operations
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,14 +38,17 @@ class ProceduralPool {
     ~ProceduralPool() = default;
 
     // Registers the pool of (TItem, id) and makes `prewarm` items at once, free in creation order.
+    // `reserve` more are built now and kept aside: when the pool runs out, it hands out the next of
+    // those as the new item instead of building one then, so a run never builds on its frames. The
+    // free list, and so every draw from it, is as without them.
     // Throws engine::Exception when the id is already registered for TItem.
     template <class TItem>
-    void AddItemType(std::string id, int prewarm, Factory<TItem> createFunction) {
+    void AddItemType(std::string id, int prewarm, Factory<TItem> createFunction, int reserve = 0) {
         PoolsById& byId = pools[std::type_index(typeid(TItem))];
         if (byId.find(id) != byId.end())
             throw engine::Exception(fmt::format("An item named {0} of the type {1} has already been added.",
                                                 id, engine::TypeName<TItem>()));
-        auto pool = std::make_unique<Pool<TItem>>(warnOnAllocate, std::move(createFunction), prewarm);
+        auto pool = std::make_unique<Pool<TItem>>(warnOnAllocate, std::move(createFunction), prewarm, reserve);
         byId.emplace(std::move(id), std::move(pool));
     }
 
@@ -81,13 +85,18 @@ class ProceduralPool {
     template <class TItem>
     class Pool final : public PoolBase {
       public:
-        Pool(bool warn, Factory<TItem> create, int prewarm)
+        Pool(bool warn, Factory<TItem> create, int prewarm, int reserve)
             : warnOnAllocate(warn), createFunction(std::move(create)) {
-            // Room for every prewarmed item in either list: moving items between them never allocates.
+            // Room for every item made now in either list: moving items between them never allocates.
             const size_t count = prewarm > 0 ? static_cast<size_t>(prewarm) : 0;
-            freeItems.reserve(count);
-            usedItems.reserve(count);
+            const size_t kept = reserve > 0 ? static_cast<size_t>(reserve) : 0;
+            freeItems.reserve(count + kept);
+            usedItems.reserve(count + kept);
             for (size_t i = 0; i < count; ++i) freeItems.push_back(createFunction());
+            reservedItems.reserve(kept);
+            for (size_t i = 0; i < kept; ++i) reservedItems.push_back(createFunction());
+            // Handed out in the order they were built.
+            std::reverse(reservedItems.begin(), reservedItems.end());
         }
 
         TItem* Get() {
@@ -102,7 +111,12 @@ class ProceduralPool {
             } else {
                 if (warnOnAllocate)
                     engine::Debug::LogWarning(fmt::format("Allocating new {0}.", engine::TypeName<TItem>()));
-                item = createFunction();
+                if (!reservedItems.empty()) {
+                    item = reservedItems.back();
+                    reservedItems.pop_back();
+                } else {
+                    item = createFunction();
+                }
             }
             usedItems.push_back(item);
             return item;
@@ -123,9 +137,11 @@ class ProceduralPool {
         void Dispose() override {
             for (TItem* item : freeItems) DisposeItem(item);
             for (TItem* item : usedItems) DisposeItem(item);
+            for (TItem* item : reservedItems) DisposeItem(item);
             createFunction = nullptr;
             freeItems.clear();
             usedItems.clear();
+            reservedItems.clear();
         }
 
       private:
@@ -138,6 +154,7 @@ class ProceduralPool {
         Factory<TItem> createFunction;
         std::vector<TItem*> freeItems;  // in the order they became free
         std::vector<TItem*> usedItems;  // in the order they were taken
+        std::vector<TItem*> reservedItems;  // built ahead, the next to hand out last
     };
 
     template <class TItem>

@@ -214,5 +214,35 @@ TEST_F(ProceduralPoolTest, GetAndReturnOfPrewarmedItemsAllocateNothing) {
     EXPECT_EQ(made.size(), 13u);
 }
 
+
+// Items built ahead are handed out, in the order they were built, only when the pool runs out, exactly
+// where it would otherwise build one; the free list and its draws are as without them; handing them out
+// allocates nothing.
+TEST_F(ProceduralPoolTest, ReservedItemsStandInForItemsMadeOnDemand) {
+    ASSERT_TRUE(engine::testing::AllocationCounter::Installed());
+    ProceduralPool pool(false);
+    pool.AddItemType<Chunk>("a", 1, Maker(), 2);
+    ASSERT_EQ(made.size(), 3u);
+    engine::testing::AllocationCounter counter;
+    Chunk* first = pool.Get<Chunk>("a");
+    Chunk* second = pool.Get<Chunk>("a");
+    Chunk* third = pool.Get<Chunk>("a");
+    pool.Return<Chunk>("a", second);
+    pool.Return<Chunk>("a", first);
+    pool.Return<Chunk>("a", third);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(first, At(0));
+    EXPECT_EQ(second, At(1));
+    EXPECT_EQ(third, At(2));
+    EXPECT_EQ(pool.Get<Chunk>("a"), At(1));  // the first one freed, as returned items line up
+    pool.Get<Chunk>("a");
+    pool.Get<Chunk>("a");
+    EXPECT_EQ(made.size(), 3u);
+    pool.Get<Chunk>("a");  // the reserve is spent: built now
+    EXPECT_EQ(made.size(), 4u);
+    pool.Dispose();
+    EXPECT_EQ(disposed.size(), 4u);
+}
+
 }  // namespace
 }  // namespace ProceduralPools

@@ -1,6 +1,7 @@
 #include "framework/sound/sounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -93,6 +94,36 @@ void Sounds::Initialize() {
     engine::GameObject* object = engine::GameObject::Create("SoundsLateUpdater");
     engine::SceneManager::DontDestroyOnLoad(object);
     updater = object->AddComponent<SoundsLateUpdate>();
+}
+
+namespace {
+// `copies` pooled copies of one sound and room to track them all playing.
+void PrewarmOne(const std::string& name, engine::AudioSource* source, int copies,
+                std::map<std::string, Sounds::Copies, std::less<>>& instances) {
+    if (source == nullptr || copies <= 0 || !engine::Prefabs::Has(Pool::PrefabName(name))) return;
+    Pool* pool = Pool::Instance();
+    std::vector<engine::AudioSource*> made;
+    made.reserve(static_cast<size_t>(copies));
+    for (int i = 0; i < copies; ++i)
+        if (engine::AudioSource* copy = pool->GetOrCreate(source)) made.push_back(copy);
+    for (engine::AudioSource* copy : made) pool->ReturnToPool(engine::Ref<engine::Component>(copy));
+    auto list = instances.find(name);
+    if (list == instances.end()) list = instances.emplace(name, Sounds::Copies{}).first;
+    list->second.reserve(std::max(list->second.capacity(), static_cast<size_t>(copies) + list->second.size()));
+}
+}  // namespace
+
+void Sounds::Prewarm(int copies) {
+    for (auto& [name, templ] : sounds) PrewarmOne(name, templ.Get(), copies, instances);
+}
+
+void Sounds::PrewarmEveryFrame(std::string_view name, float framesPerSecond) {
+    auto found = sounds.find(name);
+    if (found == sounds.end() || found->second.Get() == nullptr) return;
+    engine::AudioSource* source = found->second.Get();
+    const float length = source->clip() ? source->clip()->length() : 0.0f;
+    const int copies = static_cast<int>(std::ceil(std::max(0.0f, length) * framesPerSecond)) + 1;
+    PrewarmOne(found->first, source, copies, instances);
 }
 
 void Sounds::Clear() {

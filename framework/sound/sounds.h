@@ -46,6 +46,16 @@ public:
     static void AddSources(const std::vector<engine::AudioSource*>& sources);
     // Makes the persistent "SoundsLateUpdater" when there is none.
     static void Initialize();
+    // Makes `copies` pooled copies of every sound of the library and the room to track them playing, so
+    // that the plays of a run build nothing. The pool lives in the current scene: called when a level
+    // has loaded.
+    // The copies of one sound that are playing.
+    using Copies = std::vector<engine::Ref<engine::AudioSource>>;
+    static void Prewarm(int copies = kPrewarmCopies);
+    static constexpr int kPrewarmCopies = 3;
+    // The same for one sound that may start on every frame (a hit shown each frame of contact): as many
+    // copies as frames at `framesPerSecond` fit in its clip, plus one.
+    static void PrewarmEveryFrame(std::string_view name, float framesPerSecond = 60.0f);
     // Empties the library.
     static void Clear();
     // Forgets the library, the copies, the groups and the fades (tests and shutdown).
@@ -69,7 +79,6 @@ private:
     static engine::AudioSource* Get(std::string_view name);
     static engine::AudioSource* StartFadeIn(engine::AudioSource* copy, float fadeDuration);
 
-    using Copies = std::vector<engine::Ref<engine::AudioSource>>;
     inline static std::map<std::string, engine::Ref<engine::AudioSource>, std::less<>> sounds;
     inline static std::map<std::string, Copies, std::less<>> instances;
     inline static std::map<std::string, std::vector<std::string>, std::less<>> groups;

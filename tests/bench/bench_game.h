@@ -67,8 +67,14 @@ struct FrameTimes {
         cpuNs.reserve(1 << 16);
     }
 
+    // Over every frame, those that wrote the store included.
+    int framesWithAnyAllocations = 0;
+    long long maxAnyAllocations = 0;
+
     void Add(double nanoseconds, long long allocs, bool flushed) {
         ns.push_back(nanoseconds);
+        if (allocs > 0) ++framesWithAnyAllocations;
+        maxAnyAllocations = std::max(maxAnyAllocations, allocs);
         if (!flushed) steadyNs.push_back(nanoseconds);
         if (flushed) {
             ++flushFrames;
@@ -124,6 +130,8 @@ struct FrameTimes {
         state.counters[p + "alloc_frames"] = framesWithAllocations;
         state.counters[p + "max_allocs"] = static_cast<double>(maxAllocations);
         state.counters[p + "flush_frames"] = flushFrames;
+        state.counters[p + "all_alloc_frames"] = framesWithAnyAllocations;
+        state.counters[p + "all_max_allocs"] = static_cast<double>(maxAnyAllocations);
     }
 };
 

@@ -189,10 +189,13 @@ void main() {
         if (abs(uv.y - uTearY) < 0.04) uv.x += uTearShift;
         split = 0.006;
     }
+    // One fetch of the scene unless a glitch splits its colours; the bloom only when it shows.
     vec4 c = texture(uScene, uv);
-    c.r = texture(uScene, uv + vec2(split, 0.0)).r;
-    c.b = texture(uScene, uv - vec2(split, 0.0)).b;
-    c.rgb += texture(uBloom, vUV).rgb * uIntensity;
+    if (uGlitch > 0.0) {
+        c.r = texture(uScene, uv + vec2(split, 0.0)).r;
+        c.b = texture(uScene, uv - vec2(split, 0.0)).b;
+    }
+    if (uIntensity > 0.0) c.rgb += texture(uBloom, vUV).rgb * uIntensity;
     oColor = vec4(c.rgb, 1.0);
 })";
 
@@ -944,7 +947,8 @@ void GlRenderer::PostProcess(const Camera& camera, GLuint targetFbo, int x, int 
     GLuint bloomTexture = white_;
     float intensity = 0.0f;
     if (bloom != nullptr && bloom->intensity > 0.0f) {
-        const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+        // At a quarter of the picture each way: the blur hides the rest.
+        const int hw = std::max(1, w / 4), hh = std::max(1, h / 4);
         EnsurePost(post_a_, hw, hh, false);
         EnsurePost(post_b_, hw, hh, false);
         gl.Viewport(0, 0, hw, hh);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
@@ -77,7 +81,21 @@ SdlBackend::~SdlBackend() {
     if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+namespace {
+// The GL driver allocates and frees large buffers on every draw; with glibc's defaults each free gives
+// the top of the heap back and the next draw asks for it again (several brk calls a frame). Keeping a
+// generous pad and trim threshold, and those buffers out of mmap, leaves the heap where it settled.
+void KeepHeapForDrawing() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+}  // namespace
+
 bool SdlBackend::Open() {
+    KeepHeapForDrawing();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -1,6 +1,7 @@
 // Sections: scene start | focus | render texture | reset
 #include "gameplay/modes/defined/game_defined_machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/sound/sounds.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/data/object_template.h"
@@ -55,7 +57,8 @@ void GameDefinedMachine::Start() {
     c.renderTextureDescriptor = settings->renderTextureTemplate;
     c.renderTextureTarget = renderTextureTarget;
     if (renderTextureTargetRect != nullptr) {
-        const engine::Rect rect = renderTextureTargetRect->rect();
+        // The pixels the picture covers on the screen, not its layout units.
+        const engine::Rect rect = renderTextureTargetRect->screenRect();
         c.renderTextureBaseSize = {rect.width, rect.height};
     } else {
         c.renderTextureBaseSize = {static_cast<float>(engine::Screen::width()),
@@ -71,6 +74,10 @@ void GameDefinedMachine::Start() {
     pieces.definedChunks = level != nullptr ? &level->definedChunks : nullptr;
     pieces.powerups = powerups;
     StartCourse(c.course, CourseMode::Story, transform(), *settings, pieces, engine::Application::isEditor());
+    // A hit plays its sounds on every frame of contact.
+    Sounds::Prewarm();
+    Sounds::PrewarmEveryFrame("TakeDamage");
+    Sounds::PrewarmEveryFrame("ObstacleDestroyed");
     for (const PieceTemplate* piece : powerups)
         if (auto type = TriggerTypeFromName(piece->name)) c.powerupTypes.push_back(*type);
 

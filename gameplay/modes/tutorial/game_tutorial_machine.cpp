@@ -1,6 +1,7 @@
 // Sections: the render target · machine start
 #include "gameplay/modes/tutorial/game_tutorial_machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/graphic.h"
+#include "framework/sound/sounds.h"
 #include "gameplay/modes/tutorial/game_tutorial_states.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/player/player_entity.h"
@@ -23,9 +25,11 @@ namespace Quorvin::Orvex::Game::Tutorial {
 
 void GameTutorialContext::UpdateRenderTexture() {
     if (renderTexture) renderTexture->Release();
-    renderTextureDescriptor.width = static_cast<int>(std::ceil(renderTextureBaseSize.x * renderTextureScale));
+    // Never more pixels than the screen shows: a scale above 1 only costs drawing time.
+    const float scale = std::min(renderTextureScale, 1.0f);
+    renderTextureDescriptor.width = std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.x * scale)));
     renderTextureDescriptor.height =
-        static_cast<int>(std::ceil(renderTextureBaseSize.y * renderTextureScale));
+        std::max(1, static_cast<int>(std::ceil(renderTextureBaseSize.y * scale)));
     renderTexture = std::make_shared<engine::RenderTexture>(renderTextureDescriptor);
     renderTexture->Create();
     if (player != nullptr) {
@@ -69,6 +73,10 @@ void GameTutorialMachine::Start() {
     pieces.theme = worldTheme;
     pieces.tutorialChunks = tutorialChunks;
     StartCourse(context.course, CourseMode::Tutorial, transform(), *settings, pieces);
+    // A hit plays its sounds on every frame of contact.
+    Sounds::Prewarm();
+    Sounds::PrewarmEveryFrame("TakeDamage");
+    Sounds::PrewarmEveryFrame("ObstacleDestroyed");
 
     if (player->bloom != nullptr) player->bloom->SetEnabled(gameSettings->Bloom());
     if (player->glitch != nullptr) player->glitch->SetEnabled(gameSettings->Glitch());

@@ -1,6 +1,7 @@
 // Sections: pattern table · starting a pattern · phases · beams and drones · content kind
 #include "gameplay/run/laser/global_laser.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -145,8 +146,13 @@ void GlobalLaser::StartPattern(LaserPattern newPattern, PatternStaticVertical ve
         group->SetPosition(point->position());
         group->SetRotation(point->rotation());
     }
-    engine::Debug::Log(fmt::format("Laser triggered for duration {}s with pattern {}.", timeActivated,
-                                   LaserPatternName(newPattern)));
+    // Formatted only for a reader, and on the stack: patterns change during play.
+    if (engine::Debug::IsShown(engine::LogLevel::Info)) {
+        char line[160];
+        const auto written = fmt::format_to_n(line, sizeof line, "Laser triggered for duration {}s with pattern {}.",
+                                              timeActivated, LaserPatternName(newPattern));
+        engine::Debug::Log(std::string_view(line, std::min(written.size, sizeof line)));
+    }
 }
 
 // --- phases

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -29,6 +30,9 @@ using ProceduralPools::ProceduralPool;
 
 // --- building pieces ----------------------------------------------------------------------------------
 
+// The largest number of pieces a stream can hold at once, so that its list never grows during a run.
+constexpr size_t kStreamCapacity = 64;
+
 template <class T>
 T* Build(const std::string& prefab, engine::Transform* root) {
     engine::GameObject* object = engine::Prefabs::Instantiate(prefab, root);
@@ -45,20 +49,42 @@ void RequirePositiveSize(const std::string& name, float size) {
             fmt::format("Course piece {0} has size {1}; it must be above 0.", name, size));
 }
 
-void AddScenery(CourseState& course, const WorldChunkTemplate& piece) {
+// reserve: copies built now for the pool to hand out when its own run out (see ProceduralPool).
+void AddScenery(CourseState& course, const WorldChunkTemplate& piece, int reserve) {
     RequirePositiveSize(piece.name, piece.size);
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
-    course.pool->AddItemType<WorldChunk>(piece.name, 1, [root, prefab]() {
-        WorldChunk* chunk = Build<WorldChunk>(prefab, root);
-        chunk->SetId(prefab);
-        chunk->Hide();
-        return chunk;
-    });
+    course.pool->AddItemType<WorldChunk>(
+        piece.name, 1,
+        [root, prefab]() {
+            WorldChunk* chunk = Build<WorldChunk>(prefab, root);
+            chunk->SetId(prefab);
+            chunk->Hide();
+            return chunk;
+        },
+        reserve);
+}
+
+// The most scenery pieces the stream can hold at once: those ahead up to the world distance, the one
+// the player is in, the one just behind and the extra one a recycled first piece may add. Any one
+// template can fill all but its first copy of them.
+int SceneryReserve(const GameSettings& settings, const WorldTheme& theme) {
+    float shortest = 0.0f, longest = 0.0f;
+    auto take = [&](const WorldChunkTemplate* piece) {
+        if (piece == nullptr || !(piece->size > 0.0f)) return;
+        shortest = shortest > 0.0f ? std::min(shortest, piece->size) : piece->size;
+        longest = std::max(longest, piece->size);
+    };
+    for (const WorldChunkTemplate* piece : theme.worldChunks) take(piece);
+    take(theme.monumentChunk);
+    if (!(shortest > 0.0f)) return 0;
+    const float span = std::max(0.0f, settings.worldDistance) + longest;
+    const int most = static_cast<int>(std::ceil(span / shortest)) + 2;
+    return std::clamp(most - 1, 0, static_cast<int>(kStreamCapacity));
 }
 
 void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::string id, bool mirrored,
-              int prewarm) {
+              int prewarm, int reserve = 0) {
     RequirePositiveSize(piece.name, piece.size);
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
@@ -70,7 +96,7 @@ void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::stri
         chunk->Initialize();
         chunk->Hide();
         return chunk;
-    });
+    }, reserve);
 }
 
 void AddPlainAndMirrored(CourseState& course, const GameplayChunkTemplate& piece, std::string_view prefix) {
@@ -127,9 +153,6 @@ float LocalZ(const engine::Component& piece) {
     return piece.transform()->localPosition().z;
 }
 
-// The largest number of pieces a stream can hold at once, so that its list never grows during a run.
-constexpr size_t kStreamCapacity = 64;
-
 }  // namespace
 
 // --- pools and decks ------------------------------------------------------------------------------------
@@ -160,13 +183,14 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
     course.monumentDeck = Deck<std::string_view>();
     course.worldChunkVariants = 0;
     if (const WorldTheme* theme = pieces.theme) {
+        const int reserve = SceneryReserve(settings, *theme);
         for (const WorldChunkTemplate* piece : theme->worldChunks) {
-            AddScenery(course, *piece);
+            AddScenery(course, *piece, reserve);
             course.worldDeck.Add(course.Intern(piece->name));
         }
         course.worldChunkVariants = static_cast<int32_t>(theme->worldChunks.size());
         if (!tutorial && theme->monumentChunk != nullptr) {
-            AddScenery(course, *theme->monumentChunk);
+            AddScenery(course, *theme->monumentChunk, reserve);
             course.monumentDeck.Add(course.Intern(theme->monumentChunk->name));
         }
     }
@@ -177,12 +201,20 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
 
     if (story && pieces.definedChunks != nullptr) {
         course.definedChunkIds.reserve(pieces.definedChunks->size());
+        // An entry listed again may be on the course while its earlier copy still is: those copies are
+        // built now too.
+        std::map<std::string, int, std::less<>> repeats;
+        for (const DefinedChunk& entry : *pieces.definedChunks)
+            ++repeats[entry.chunk->name + (entry.mirrored ? std::string(kMirroredSuffix) : std::string())];
         for (const DefinedChunk& entry : *pieces.definedChunks) {
             std::string id = entry.chunk->name;
             if (entry.mirrored) id += kMirroredSuffix;
             const bool known = course.ids.count(id) != 0;
             std::string_view interned = course.Intern(id);
-            if (!known) AddChunk(course, *entry.chunk, std::move(id), entry.mirrored, 1);
+            if (!known) {
+                const int extra = std::min(repeats[id] - 1, static_cast<int>(kStreamCapacity));
+                AddChunk(course, *entry.chunk, std::move(id), entry.mirrored, 1, extra);
+            }
             course.definedChunkIds.push_back(interned);
         }
     }

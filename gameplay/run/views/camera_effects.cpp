@@ -3,12 +3,19 @@
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
 #include "engine/animation/animator.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/loop/time.h"
 #include "engine/render/image_effects.h"
-#include "engine/routine/routine.h"
-#include "engine/routine/scheduler.h"
 
 void CameraEffects::Start() {
     instance = this;
+    // The animator learns its parameters now, not on the first pickup or hit of a run.
+    if (animator != nullptr) {
+        animator->DeclareParameter("isJet", engine::AnimatorParameterType::Bool);
+        animator->DeclareParameter("CollectPickup", engine::AnimatorParameterType::Trigger);
+        animator->DeclareParameter("TakeDamage", engine::AnimatorParameterType::Trigger);
+    }
     if (glitch != nullptr) {
         normal_.randomEvery = glitch->randomEvery;
         normal_.interferenceDensity = glitch->interferenceDensity;
@@ -34,12 +41,12 @@ void CameraEffects::OnPickup() {
 }
 
 void CameraEffects::OnDamage() {
-    StartCoroutine(Glitch(GlitchLevel::LIGHT));
+    Glitch(GlitchLevel::LIGHT);
     if (animator != nullptr) animator->SetTrigger("TakeDamage");
 }
 
 void CameraEffects::Die() {
-    StartCoroutine(Glitch(GlitchLevel::HEAVY));
+    Glitch(GlitchLevel::HEAVY);
     if (animator != nullptr) animator->SetTrigger("TakeDamage");
 }
 
@@ -66,10 +73,47 @@ void CameraEffects::SetGlitchLevel(GlitchLevel level) {
     glitch->RestartCycle();
 }
 
-engine::Routine CameraEffects::Glitch(GlitchLevel level) {
+void CameraEffects::Glitch(GlitchLevel level) {
+    // As a routine started now would: the hold counts from this frame's time and ends no earlier than
+    // the next frame; nothing starts on an inactive object.
+    if (!gameObject()->activeInHierarchy()) {
+        engine::Debug::LogError("Coroutine couldn't be started because the the game object '" + name() +
+                                "' is inactive!");
+        return;
+    }
     SetGlitchLevel(level);
-    co_yield engine::WaitForSeconds{kGlitchHold};
-    SetGlitchLevel(GlitchLevel::NORMAL);
+    int slot = 0;
+    for (int i = 0; i < kGlitchSlots; ++i) {
+        if (glitchEnds_[i] == 0.0) {
+            slot = i;
+            break;
+        }
+        if (glitchEnds_[i] < glitchEnds_[slot]) slot = i;
+    }
+    glitchEnds_[slot] = engine::Time::timeAsDouble() + kGlitchHold;
+    glitchStartFrame_[slot] = engine::Time::frameCount();
+}
+
+int CameraEffects::RunningGlitches() const {
+    int n = 0;
+    for (double end : glitchEnds_) n += end != 0.0;
+    return n;
+}
+
+void CameraEffects::Update() {
+    for (int i = 0; i < kGlitchSlots; ++i) {
+        if (glitchEnds_[i] == 0.0 || engine::Time::frameCount() <= glitchStartFrame_[i] ||
+            engine::Time::timeAsDouble() < glitchEnds_[i])
+            continue;
+        glitchEnds_[i] = 0.0;
+        SetGlitchLevel(GlitchLevel::NORMAL);
+    }
+}
+
+void CameraEffects::OnDisable() {
+    // A routine stops with its object; so does a glitch's end.
+    if (!gameObject()->activeInHierarchy())
+        for (double& end : glitchEnds_) end = 0.0;
 }
 
 void CameraEffects::SwitchBloom(bool enabled) {

@@ -5,7 +5,6 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
-#include "engine/routine/routine.h"
 
 namespace engine {
 class Animator;
@@ -55,10 +54,23 @@ public:
     // Copies the level's preset into the effect and restarts its cycle; a level outside the three does
     // nothing.
     void SetGlitchLevel(GlitchLevel level);
-    // The level, then after kGlitchHold the normal preset. Several may run side by side.
-    engine::Routine Glitch(GlitchLevel level);
+    // The level, then after kGlitchHold of engine time the normal preset. Several run side by side,
+    // each ending on the normal preset; they live in fixed slots, so a hit costs no allocation.
+    void Glitch(GlitchLevel level);
+    // Glitches still waiting to end.
+    int RunningGlitches() const;
+
+    void Update() override;
+    void OnDisable() override;
 
     // The settings' switches: act on the live instance, when there is one.
     static void SwitchBloom(bool enabled);
     static void SwitchGlitch(bool enabled);
+
+private:
+    // The engine time at which each running glitch ends; 0 for a free slot. More glitches than slots
+    // within one hold take over the slot that ends first, whose end the later one's covers.
+    static constexpr int kGlitchSlots = 8;
+    double glitchEnds_[kGlitchSlots] = {};
+    long long glitchStartFrame_[kGlitchSlots] = {};
 };

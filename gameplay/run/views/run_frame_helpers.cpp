@@ -1,5 +1,6 @@
 #include "gameplay/run/views/run_frame_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -19,8 +20,10 @@ void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine:
         texture->Release();
         texture.reset();
     }
-    descriptor.width = static_cast<int>(std::ceil(baseSize.x * scale));
-    descriptor.height = static_cast<int>(std::ceil(baseSize.y * scale));
+    // Never more pixels than the screen shows: a scale above 1 only costs drawing time.
+    const float drawn = std::min(scale, 1.0f);
+    descriptor.width = std::max(1, static_cast<int>(std::ceil(baseSize.x * drawn)));
+    descriptor.height = std::max(1, static_cast<int>(std::ceil(baseSize.y * drawn)));
     texture = std::make_shared<engine::RenderTexture>(descriptor);
     texture->Create();
     if (player != nullptr) {

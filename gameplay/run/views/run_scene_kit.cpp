@@ -299,8 +299,19 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
     CameraEffects* effects = fx->AddComponent<CameraEffects>();
     effects->cam = player->cameraPlayer;
     effects->animator = fx->AddComponent<engine::Animator>();
-    effects->glitch = fx->AddComponent<engine::GlitchEffect>();
-    effects->bloom = fx->AddComponent<engine::BloomEffect>();
+    // The image effects belong to the camera they draw on; the feedback and its animations stay on
+    // their own object below it.
+    effects->glitch = player->cameraPlayer->gameObject()->AddComponent<engine::GlitchEffect>();
+    effects->bloom = player->cameraPlayer->gameObject()->AddComponent<engine::BloomEffect>();
+    // The run's resting look: a short, faint glitch every few seconds. A hit or a crash swaps in its own
+    // preset for a moment.
+    effects->glitch->randomEvery = {1.5f, 4.0f};
+    effects->glitch->randomDuration = {0.05f, 0.12f};
+    effects->glitch->interferenceDensity = 24.0f;
+    effects->glitch->interferenceMaxDisplacement = 24.0f;
+    effects->glitch->tearingIntensity = 0.5f;
+    effects->glitch->tearingSpeed = 2.0f;
+    effects->glitch->tearingMaxDisplacement = 0.25f;
     player->cameraEffects = effects;
     // The star's and the jet's music snapshot, on the game's mixer.
     auto* invulnerable = fx->AddComponent<InvulnerableSound>();

@@ -1,0 +1,254 @@
+// The frame budget of the real game, booted from its boot scene: once a story level of the game's own list
+// has loaded, no frame of its play allocates (hits, lasers, pickups and streaming included), nor any
+// frame of the map; the run camera carries the image effects the settings switch; the run picture has
+// the screen's pixels and no more; and the content has no UI group that ignores its parents, which the
+// UI raycast relies on to leave pass-through subtrees out. This binary counts every heap allocation.
+//
+// Sections: the game | allocations | the drawn picture
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/battery/battery_profile.h"
+#include "core/core_context.h"
+#include "core/core_data.h"
+#include "core/core_machine.h"
+#include "core/settings/settings_controller.h"
+#include "core/states/core_scene_states.h"
+#include "data/levels/level_deffinition.h"
+#include "data/levels/level_list.h"
+#include "data/run/reward_controller.h"
+#include "engine/assets/assets.h"
+#include "engine/input/input.h"
+#include "engine/loop/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effects.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+#include "engine/storage/prefs.h"
+#include "engine/testing/alloc_counter.h"
+#include "engine/ui/canvas_group.h"
+#include "gameplay/modes/defined/game_defined_machine.h"
+#include "gameplay/modes/defined/game_defined_states.h"
+#include "gameplay/run/data/game_settings.h"
+#include "gameplay/run/player/player_entity.h"
+#include "gameplay/run/views/camera_effects.h"
+#include "menus/map/map_machine.h"
+#include "menus/map/map_states.h"
+#include "tests/scenario_support.h"
+
+ORVEX_DEFINE_COUNTING_ALLOCATOR();
+
+namespace {
+
+using namespace Quorvin::Orvex;
+using Core::CoreMachine;
+using engine::testing::AllocationCounter;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// ---- the game ----
+
+template <class TState>
+bool Story() {
+    Game::GameDefinedMachine* machine = Game::GameDefinedMachine::instance();
+    return machine != nullptr && machine->IsInForeground<TState>();
+}
+
+bool LevelEnded() {
+    return Story<Game::Defined::GameDefinedResultState>() || Story<Game::Defined::GameDefinedResultStateFailed>();
+}
+
+// The test's own log capture copies each line it keeps (and now and then grows its list): those are the
+// capture's allocations, not the game's, which prints a line without allocating.
+long long CaptureAllowance(size_t lines) {
+    return 2 * static_cast<long long>(lines);
+}
+
+class FrameBudget : public ::testing::Test {
+protected:
+    FrameBudget() {
+        engine::Screen::SetResolution(720, 1280);
+        scenario::SeedPrefs(dir.path(), {{"languageSelected", "english"},
+                                         {"privacyVersion", 1},
+                                         {"PlayedTutorial", 1},
+                                         {"upgrade.version", 2},
+                                         {"starTutorialWasShown", 1}});
+        scenario::Launch(world, dir.path());
+        home = world->StepUntil([] { return scenario::CoreIn<Core::CoreHomeState>(); }, 20.0f);
+    }
+    ~FrameBudget() override {
+        world.reset();
+        Game::GameDefinedMachine::levelDefinition = nullptr;
+        CoreMachine::ResetStatics();
+        engine::Prefs::ResetForTests();
+        engine::Screen::Reset();
+    }
+
+    static Game::LevelDeffinition* Level(const std::string& id) {
+        CoreMachine* core = CoreMachine::instance();
+        if (core == nullptr || core->levelList == nullptr) return nullptr;
+        for (Game::LevelDeffinition* level : core->levelList->levels)
+            if (level != nullptr && level->id == id) return level;
+        return nullptr;
+    }
+
+    // Loads the level through the core and waits for its play after the countdown.
+    bool StartLevel(Game::LevelDeffinition* level) {
+        Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
+        Game::GameDefinedMachine::levelDefinition = level;
+        CoreMachine::LoadDefined();
+        return world->StepUntil([] { return Story<Game::Defined::GameDefinedState>(); }, 20.0f);
+    }
+
+    // One frame, its allocations less those of the log capture, and whether the store saved in it.
+    struct CountedFrame {
+        long long allocations = 0;
+        bool saved = false;
+    };
+    CountedFrame Step() {
+        const int writes = engine::Prefs::WriteCount();
+        const size_t lines = world->log().Lines().size();
+        AllocationCounter counter;
+        engine::Engine::Instance().Step(kFrame);
+        const long long count = counter.count();
+        return {std::max(0ll, count - CaptureAllowance(world->log().Lines().size() - lines)),
+                engine::Prefs::WriteCount() != writes};
+    }
+
+    engine::testing::TempDir dir;
+    std::optional<engine::testing::World> world;
+    bool home = false;
+};
+
+// ---- allocations ----
+
+// The whole level flown with a swaying finger by a drone that no hit ends, so that every kind of event
+// the level holds comes by; every frame from the first of play to the one before the goal is counted.
+// The frame that reaches the goal opens the result screen, a change of state like a load; the first
+// frames of play write the level's keys into the store for the first time, so counting starts after a
+// second of play (the countdown is over by then, and nothing of the course has come by). The frames in
+// which the preference store saves are the store's own subject (its writes and string reads), counted
+// and reported apart; the battery's check, which reads its times back as text four times a second, is
+// slowed out of these runs for the same reason.
+
+void SlowTheBatteryCheck() {
+    if (Core::CoreData* data = CoreMachine::Data())
+        if (Core::Battery::BatteryProfile* battery = data->Battery()) battery->checkIntervallSeconds = 3600.0f;
+}
+TEST_F(FrameBudget, NoFrameOfAStoryLevelAllocatesOnceItHasLoaded) {
+    ASSERT_TRUE(AllocationCounter::Installed());
+    ASSERT_TRUE(home);
+    SlowTheBatteryCheck();
+    Game::GameSettings* settings = engine::Assets::Load<Game::GameSettings>("GameSettings");
+    ASSERT_NE(settings, nullptr);
+    settings->energyPenaltyOnObstacle = 0.0f;
+    settings->startHealth = 1000.0f;
+    Game::LevelDeffinition* level = Level("v2_level20");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(StartLevel(level));
+
+    const engine::Vector2 base{540.0f, 900.0f};
+    engine::Input::FeedFingerDown(1, base);
+    int frames = 0, allocatingFrames = 0, hits = 0, storeFrames = 0;
+    long long most = 0, mostInStoreFrames = 0;
+    std::string first;
+    Game::PlayerEntity* player = Game::GameDefinedMachine::instance()->context.player;
+    for (int f = 0; f < 60 * 600; ++f) {
+        engine::Input::FeedFingerMove(1, base + engine::Vector2{260.0f * std::sin(static_cast<float>(f) * 0.05f), 0.0f});
+        const float healthBefore = Game::GameDefinedMachine::instance()->context.run.health;
+        const CountedFrame frame = Step();
+        const long long allocations = frame.allocations;
+        if (LevelEnded()) break;
+        if (f < 60) continue;
+        ++frames;
+        if (Game::GameDefinedMachine::instance()->context.run.health < healthBefore) ++hits;
+        if (frame.saved) {
+            ++storeFrames;
+            mostInStoreFrames = std::max(mostInStoreFrames, allocations);
+            continue;
+        }
+        if (allocations == 0) continue;
+        ++allocatingFrames;
+        most = std::max(most, allocations);
+        if (first.empty()) first = "frame " + std::to_string(f) + " at " + std::to_string(player->Distance());
+    }
+    engine::Input::FeedFingerUp(1, base);
+    EXPECT_TRUE(LevelEnded()) << "the level did not end within ten minutes";
+    EXPECT_GT(frames, 1000);
+    EXPECT_GT(hits, 0) << "the flight met no obstacle";
+    EXPECT_EQ(allocatingFrames, 0) << "at most " << most << " allocations a frame, first " << first;
+    RecordProperty("store_frames", storeFrames);
+    RecordProperty("most_allocations_in_a_store_frame", static_cast<int>(mostInStoreFrames));
+}
+
+TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
+    ASSERT_TRUE(home);
+    SlowTheBatteryCheck();
+    CoreMachine::LoadMap();
+    ASSERT_TRUE(world->StepUntil(
+        [] {
+            engine::GameObject* go = engine::GameObject::Find("Map");
+            Map::MapMachine* map = go != nullptr ? go->GetComponent<Map::MapMachine>() : nullptr;
+            return map != nullptr && map->IsInForeground<Map::MapLevelSelectState>();
+        },
+        20.0f));
+    world->StepSeconds(1.0f);
+    long long total = 0, mostInStoreFrames = 0;
+    const engine::Vector2 centre{540.0f, 960.0f};
+    // A first touch sizes the input's lists.
+    engine::Input::FeedFingerDown(0, centre);
+    world->Step(2);
+    engine::Input::FeedFingerUp(0, centre);
+    world->StepSeconds(1.0f);
+    for (int f = 0; f < 600; ++f) {
+        // Idle, then a finger held and dragging in a circle.
+        if (f == 300) engine::Input::FeedFingerDown(0, centre);
+        if (f > 300)
+            engine::Input::FeedFingerMove(0, centre + engine::Vector2{300.0f * std::sin(f * 0.03f),
+                                                                      400.0f * std::cos(f * 0.03f)});
+        const CountedFrame frame = Step();
+        if (frame.saved)
+            mostInStoreFrames = std::max(mostInStoreFrames, frame.allocations);
+        else
+            total += frame.allocations;
+    }
+    engine::Input::FeedFingerUp(0, centre);
+    EXPECT_EQ(total, 0);
+    RecordProperty("most_allocations_in_a_store_frame", static_cast<int>(mostInStoreFrames));
+}
+
+// ---- the drawn picture ----
+
+TEST_F(FrameBudget, TheRunCameraCarriesTheEffectsAndAPictureOfTheScreensPixels) {
+    ASSERT_TRUE(home);
+    // A stored scale above 1 (the settings allow up to 3) still draws no more pixels than the screen has.
+    CoreMachine::Settings()->SetRenderTextureScaleAllModes(2.0f);
+    Game::LevelDeffinition* level = Level("v2_level01");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(StartLevel(level));
+    EXPECT_EQ(engine::CanvasGroup::IgnoringParentsCount(), 0)
+        << "a UI group ignores its parents: the raycast can no longer leave pass-through subtrees out";
+
+    Game::Defined::GameDefinedContext& c = Game::GameDefinedMachine::instance()->context;
+    ASSERT_NE(c.renderTexture, nullptr);
+    EXPECT_LE(c.renderTexture->width(), engine::Screen::width());
+    EXPECT_LE(c.renderTexture->height(), engine::Screen::height());
+    EXPECT_GE(c.renderTexture->width(), engine::Screen::width() - 2);
+
+    CameraEffects* effects = CameraEffects::instance.Get();
+    ASSERT_NE(effects, nullptr);
+    engine::GameObject& camera = *c.player->cameraPlayer->gameObject();
+    EXPECT_EQ(camera.GetComponent<engine::BloomEffect>(), effects->bloom);
+    EXPECT_EQ(camera.GetComponent<engine::GlitchEffect>(), effects->glitch);
+    EXPECT_TRUE(effects->bloom->isActiveAndEnabled());
+    EXPECT_TRUE(effects->glitch->isActiveAndEnabled());
+    CoreMachine::Settings()->SetBloom(false);
+    EXPECT_FALSE(effects->bloom->enabled());
+    CoreMachine::Settings()->SetGlitch(false);
+    EXPECT_FALSE(effects->glitch->enabled());
+}
+
+}  // namespace
