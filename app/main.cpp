@@ -17,6 +17,7 @@
 
 #include "engine/backend/sdl/desktop_module.h"
 #include "engine/core/debug.h"
+#include "services/video/video_data.h"
 #endif
 
 namespace {
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         std::cerr << "orvex: --screenshot needs the desktop back end, which this build lacks\n";
         return 1;
     }
+    // A player's session opens with the intro (once in the app's life); scripted runs and screenshots skip it.
+    Quorvin::Orvex::Core::Video::VideoData::introFromFile = options.script.empty() && options.screenshot.empty();
     const int code = orvex::Run(options, orvex::RegisterGame, std::cout, std::cerr, makeBackend);
     if (code == 0 && !options.screenshot.empty() && !screenshotWritten) {
         std::cerr << "orvex: no screenshot written: the run ended before frame " << options.frames.value_or(0)

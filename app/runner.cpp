@@ -20,6 +20,7 @@
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/platform/store.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
@@ -128,6 +129,8 @@ void StartUp(const Options& options, const std::function<void()>& registerScenes
     const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     OpenPreferences(dataDir);
+    // What the simulated store still owes the player survives the run, as on the store's server.
+    engine::Store::Simulated().SetLedgerPath(dataDir / engine::SimulatedStore::LedgerFileName);
     if (!options.contentDir.empty()) engine::Assets::SetContentRoot(options.contentDir);
     registerScenes();
     engine::SceneManager::LoadSceneImmediate(engine::SceneRegistry::NameAt(0));

@@ -19,6 +19,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
+#include "engine/platform/store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -333,7 +334,8 @@ TEST_F(ServicesFileTest, EverySectionReachesItsServiceBeforeTheFirstFrame) {
         "ads": {"outcome": "skipped", "delayFrames": 2},
         "permissions": {"granted": ["camera"]},
         "social": {"initialized": true},
-        "remote": {"values": {"minutesBeforeCharge": 15}}
+        "remote": {"values": {"minutesBeforeCharge": 15}},
+        "store": {"init": "never"}
     })"),
               0)
         << err_;
@@ -343,6 +345,7 @@ TEST_F(ServicesFileTest, EverySectionReachesItsServiceBeforeTheFirstFrame) {
     EXPECT_TRUE(engine::SocialNetwork::Simulated().IsInitialized());
     // The launch fetch was answered from the file's server.
     EXPECT_EQ(engine::RemoteSettings::Simulated().GetInt("minutesBeforeCharge", 0), 15);
+    EXPECT_FALSE(engine::Store::Simulated().Initialized());
 
     // Sections left out keep the services as they start; a run without the file resets them.
     ASSERT_EQ(RunWithServices(R"({"remote": {"fetch": "offline"}})"), 0) << err_;
@@ -359,7 +362,10 @@ TEST_F(ServicesFileTest, BadFileStopsWithTwoNamingTheFileAndTheSection) {
         {"{\"ads\": {\"outcome\": ", "parse error"},
         {"", "parse error"},
         {"[1, 2]", "expected an object of sections"},
-        {R"({"store": {}})", "unknown section 'store'"},
+        {R"({"shop": {}})", "unknown section 'shop'"},
+        {R"({"store": {"purchase": "maybe"}})", "section 'store': field 'purchase'"},
+        {R"({"store": {"products": {".hc1": 5}}})", "section 'store': field 'products"},
+        {R"({"store": {"colour": "red"}})", "section 'store': field 'colour'"},
         {R"({"ads": {"outcome": "sometimes"}})", "section 'ads': field 'outcome'"},
         {R"({"ads": []})", "section 'ads'"},
         {R"({"permissions": {"granted": ["telepathy"]}})", "section 'permissions'"},

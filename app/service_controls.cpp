@@ -10,13 +10,14 @@
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
+#include "engine/platform/store.h"
 #include "engine/storage/json.h"
 
 namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -25,7 +26,7 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 // Loads every section present into the given services; they throw on the first bad value.
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
-          engine::SimulatedGameServices& games) {
+          engine::SimulatedGameServices& games, engine::SimulatedStore& store) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
@@ -34,6 +35,7 @@ void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::Simulat
     if (d.contains("remote")) remote.LoadServerJson(d["remote"], SectionSource(c.source, "remote"));
     if (d.contains("leaderboard"))
         games.LoadControlsJson(d["leaderboard"], SectionSource(c.source, "leaderboard"));
+    if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote or leaderboard)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard or store)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -56,14 +58,15 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedSocialSdk social;
     engine::SimulatedRemoteSettings remote;
     engine::SimulatedGameServices games;
-    Load(controls, ads, permissions, social, remote, games);
+    engine::SimulatedStore store;
+    Load(controls, ads, permissions, social, remote, games, store);
     return controls;
 }
 
 void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
          engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
-         engine::GameServicesPlatform::Simulated());
+         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated());
 }
 
 }  // namespace orvex

@@ -39,6 +39,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_views.h"
 #include "menus/bar/view_global_bars.h"
 #include "menus/ui_kit/ui_kit.h"
 #include "services/analytics/social_events.h"
@@ -91,28 +92,7 @@ void BuildLanguageView() {
     ViewSelectLanguage* view = MakeView<ViewSelectLanguage>("ViewSelectLanguage", 50, Palette::Background);
     engine::Transform* t = view->transform();
     TitleBar(t, Key("language.title"));
-    engine::ToggleGroup* group = view->gameObject()->AddComponent<engine::ToggleGroup>();
-    const char* languages[] = {"english", "german"};
-    float top = 0.82f;
-    for (const char* language : languages) {
-        engine::Image* entry = Panel(t, language, Box(0.1f, top - 0.08f, 0.9f, top), Palette::Surface);
-        engine::Toggle* toggle = entry->gameObject()->AddComponent<engine::Toggle>();
-        toggle->SetGroup(group);
-        // The chosen language: a bar down the entry's left edge and a lighter frame.
-        engine::Image* chosen = Panel(entry->transform(), "Chosen", Fill, Palette::SurfaceRaised);
-        chosen->SetRaycastTarget(false);
-        Panel(chosen->transform(), "Edge", Box(0.0f, 0.0f, 0.025f, 1.0f), Palette::Primary)
-            ->SetRaycastTarget(false);
-        ToggleMark* mark = entry->gameObject()->AddComponent<ToggleMark>();
-        mark->toggle = toggle;
-        mark->mark = chosen->gameObject();
-        LanguageSelector* selector = entry->gameObject()->AddComponent<LanguageSelector>();
-        selector->toggle = toggle;
-        selector->title = Label(entry->transform(), "Title", Fill, Literal(""), {FontSize::Heading});
-        selector->languageString = language;
-        view->languages.push_back(selector);
-        top -= 0.1f;
-    }
+    for (LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
     view->ok = ButtonWithLabel(t, "Ok", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("language.ok"));
 }
 
@@ -215,6 +195,7 @@ engine::Canvas* BuildGlobalBars() {
 
 void BuildOverlayBar(const CoreMachine& core) {
     engine::Canvas* bars = BuildGlobalBars();
+    Bar::BuildBarViews();
     engine::GameObject* object = engine::GameObject::Create("Bar");
     Bar::BarMachine* bar = object->AddComponent<Bar::BarMachine>();
     bar->context.gameSettings = core.data != nullptr ? core.data->gameSettings : nullptr;

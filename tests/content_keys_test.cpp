@@ -68,7 +68,7 @@ void CollectContentKeys(const nlohmann::json& value, const fs::path& file, std::
 // takes ("run.pause.title"). File names and the few platform identifiers of that form are not keys.
 std::map<std::string, std::string> CodeKeys() {
     static const std::regex literal(R"re("([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_]+)+)")re");
-    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex)$|^(android|com)\..*|^upgrade\.version$)re");
+    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^upgrade\.version$)re");
     std::map<std::string, std::string> out;
     const fs::path root = ContentDir().parent_path();
     for (const char* folder : {"app", "core", "data", "framework", "gameplay", "menus", "services"}) {

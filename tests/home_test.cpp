@@ -51,6 +51,10 @@
 #include "services/video/video_data.h"
 #include "tests/scenario_support.h"
 
+#include "engine/render/camera.h"
+#include "framework/behaviours/canvas_layouter.h"
+#include "services/music/music_controller.h"
+
 namespace {
 
 using namespace Quorvin::Orvex::Core;
@@ -602,8 +606,18 @@ TEST_F(HomeTeaser, AnUnseenTeaserPlaysOnceWhenFocusReturns) {
     world->Step();
     EXPECT_FALSE(MenuCanvas()->enabled());
     EXPECT_TRUE(CoreMachine::Video()->player->isPlaying());
+    // Full screen: the overlay's canvases hidden, the video camera on, the music off.
+    engine::Canvas* overlay = engine::GameObject::Find("Bar")->GetComponent<CanvasLayouter>()->canvases[0].Get();
+    EXPECT_FALSE(overlay->enabled());
+    world->Step();
+    EXPECT_TRUE(CoreMachine::Video()->camera->enabled());
+    EXPECT_EQ(CoreMachine::Music()->IndexPlayingNormal(), -1);
     world->StepSeconds(1.5f);
     EXPECT_TRUE(MenuCanvas()->enabled());
+    EXPECT_TRUE(overlay->enabled());
+    // The camera is off again, so the menu behind it shows; the menu song is back.
+    EXPECT_FALSE(CoreMachine::Video()->camera->enabled());
+    EXPECT_EQ(CoreMachine::Music()->IndexPlayingNormal(), 0);
     EXPECT_TRUE(CoreMachine::Save()->GetTeaserIndexSeen(0));
     EXPECT_FALSE(CoreMachine::Video()->isCustomClipStarted);
     EXPECT_TRUE(Current<HomeMainState>());

@@ -21,6 +21,7 @@
 #include "core/states/core_privacy_state.h"
 #include "core/states/core_scene_states.h"
 #include "engine/assets/assets.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -232,6 +233,28 @@ TEST_F(Robustness, SceneThatFailsToBuildIsUnloadedAndTheGameGoesHome) {
         const nlohmann::json disk = OnDisk();
         EXPECT_EQ(disk.value("PlayedTutorial", 0), 0);
         EXPECT_EQ(disk.value("walletEnergy", 0), 42);
+    }
+}
+
+// A store that keeps progress in memory only says so on every screen; a saving one shows nothing.
+TEST_F(Robustness, NotSavingIsShownOnScreen) {
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saving" : "not saving");
+        world.reset();
+        Prefs::ResetForTests();
+        scenario::ResetGameStatics();
+        world.emplace(engine::testing::World::Options{dir.path()});
+        engine::Assets::SetContentRoot(sourceContent());
+        if (saving)
+            Prefs::Open(PrefsPath());
+        else
+            Prefs::OpenWithoutSaving(PrefsPath(), "another Orvex is using the folder");
+        orvex::RegisterGame();
+        world->Boot();
+        world->Step(5);
+        engine::GameObject* notice = engine::GameObject::Find("SaveNoticeCanvas/SaveNotice");
+        ASSERT_EQ(notice != nullptr, !saving);
+        if (notice != nullptr) EXPECT_TRUE(notice->activeInHierarchy());
     }
 }
 

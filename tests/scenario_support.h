@@ -35,6 +35,7 @@
 #include "framework/state_machine/machine_directory.h"
 #include "framework/time/time_provider.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
+#include "menus/home/home_main_state.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
 
@@ -81,6 +82,21 @@ inline void Launch(std::optional<engine::testing::World>& world, const std::stri
     world->Boot();
 }
 
+// A returning player's data (consent given, tutorial played, upgrade table unchanged, a pilot chosen, in
+// English) with `extra` on top, then Launch. The last launch's store is closed first, so that the seed is
+// what the game reads.
+inline void LaunchReturningPlayer(std::optional<engine::testing::World>& world, const std::string& dataDir,
+                                  const nlohmann::json& extra = nlohmann::json::object(),
+                                  const std::function<void()>& beforeBoot = {}) {
+    world.reset();
+    engine::Prefs::Close();
+    nlohmann::json prefs{{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
+                         {"pilotId", "kestrel"}, {"languageSelected", "english"}};
+    prefs.update(extra);
+    SeedPrefs(dataDir, prefs);
+    Launch(world, dataDir, beforeBoot);
+}
+
 // ---- states ----
 
 // Every live machine and its top state, for failure messages.
@@ -112,6 +128,25 @@ template <class TState>
     return ::testing::AssertionFailure() << "no machine reached " << engine::TypeName<TState>() << " within "
                                          << seconds << " s (" << MachineStates() << ")";
 }
+
+// A returning player at home, for the overlay pages' tests: Launch boots on that player's data (with
+// `extra` on top) and runs until the home screen is up.
+class ReturningPlayerTest : public ::testing::Test {
+protected:
+    ~ReturningPlayerTest() override {
+        world.reset();
+        Quorvin::Orvex::Core::CoreMachine::ResetStatics();
+        engine::Prefs::ResetForTests();
+    }
+    void Launch(const nlohmann::json& extra = nlohmann::json::object(), const std::function<void()>& beforeBoot = {}) {
+        LaunchReturningPlayer(world, dir.path(), extra, beforeBoot);
+        ASSERT_TRUE(StepUntilState<Quorvin::Orvex::Home::HomeMainState>(*world, 5.0f));
+        world->Step(5);
+    }
+
+    engine::testing::TempDir dir;
+    std::optional<engine::testing::World> world;
+};
 
 // ---- clicks ----
 

@@ -3,6 +3,7 @@
 // the result screens: restart, next level, back to the map, and restarts the battery or the tokens refuse.
 #include <gtest/gtest.h>
 
+#include "menus/bar/bar_tickets_page.h"
 #include "tests/scenario_support.h"
 
 #include <deque>
@@ -217,6 +218,11 @@ TEST_F(StoryLevel, RefusedRestartCostsNothing) {
     EXPECT_EQ(Charge(), charge);
     EXPECT_EQ(Core::CoreContext::tickets, 2);
     EXPECT_FALSE(Story<GameDefinedResetState>());
+    // The tickets page offers its ways out; closed, it gives the result screen back.
+    ASSERT_TRUE(scenario::InState<Quorvin::Orvex::Bar::BarAskTicketsState>());
+    Click("ViewNoTicketsCanvas/ViewNoTickets/Card/Back2");
+    EXPECT_TRUE(Story<GameDefinedResultStateFailed>());
+    EXPECT_EQ(Core::CoreContext::tickets, 2);
 
     // Tokens enough, battery empty: the tokens stay.
     Core::CoreContext::tickets = 5;

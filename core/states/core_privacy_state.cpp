@@ -11,12 +11,10 @@
 
 namespace Quorvin::Orvex::Core {
 
-namespace {
 // The platform layer has no system browser; the address is logged in its place.
-void OpenPage(std::string_view url) {
+void CorePrivacyState::OpenPage(std::string_view url) {
     engine::Debug::Log("Open URL " + std::string(url));
 }
-}  // namespace
 
 void CorePrivacyState::OnEnter() {
     engine::Debug::Log("CorePrivacyState OnEnter");

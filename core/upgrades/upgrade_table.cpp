@@ -140,7 +140,7 @@ RecipeFactory FactoryOf(std::string_view type) {
 
 // --- loading ---------------------------------------------------------------------------------------
 
-std::unique_ptr<UpgradeTable> Load(const nlohmann::json& data, const std::string&) {
+std::unique_ptr<UpgradeTable> Load(const nlohmann::json& data, const std::string& name) {
     JsonView v(data);
     auto table = std::make_unique<UpgradeTable>();
     table->versionNumber = v.Int("versionNumber");
@@ -153,6 +153,12 @@ std::unique_ptr<UpgradeTable> Load(const nlohmann::json& data, const std::string
         definition.title = c.String("title", "");
         definition.cost = c.Int("cost");
         if (definition.cost < 0) c.Member("cost").Fail("must not be negative");
+        // The first category is the one the Glimcoin tutorial sells, and the tutorial ends only once it
+        // is bought: it must be one of the panels the upgrades page shows. Earlier tables only price
+        // the refund.
+        if (i == 0 && name == UpgradeTable::CurrentName && (definition.category == Category::Shield || definition.category == Category::Invincibility))
+            c.Member("category").Fail("the first category opens the Glimcoin tutorial and must be one the upgrades "
+                                      "page shows (None or Jet)");
         table->categories.push_back(std::move(definition));
     }
     JsonView lines = v.Member("lines");

@@ -16,6 +16,7 @@
 #include "engine/storage/prefs.h"
 #include "framework/views/view.h"
 #include "gameplay/run/data/object_template.h"
+#include "menus/bar/view_shop_error.h"
 #include "services/iap/iap.h"
 
 namespace Quorvin::Orvex::Game {
@@ -353,19 +354,28 @@ void RewardController::HandleGoldenTickets(bool& isIAPReference) const {
         return;
     }
     if (Core::IAP::state() == Core::IAP::State::Initialized) {
-        // The store wrapper offers no purchases yet, so none can start; the caller hears that nothing did.
-        engine::Debug::LogError("Golden tickets: the store cannot sell the golden-ticket product yet.\n");
+        // Only adds tickets (the purchase service credits them); the player starts the attempt with a
+        // further tap.
+        Core::IAP::Purchase(
+            Core::IAP::ticket1Id, [this](const std::string&) { PurchaseGoldenTickets(); },
+            [this](Core::IAP::Reason reason) { PurchaseGoldenTicketsFailed(reason); });
+        return;
     }
     isIAPReference = false;
 }
 
+// The tickets are already credited and stored when this runs: every live ticket view follows.
 void RewardController::PurchaseGoldenTickets() const {
-    const int32_t amount = GoldenTicketAmount() + GoldenTicketBuyAmount;
-    SetGoldenTicketAmount(amount);
+    const int32_t amount = GoldenTicketAmount();
     // By index: a view that follows may look up other views, which can prune the registry.
     for (size_t i = 0; i < View::views().size(); ++i)
         if (auto* view = dynamic_cast<IGoldenTicketView*>(View::views()[i].Get()))
             view->UpdateTicketCount(amount, GoldenTicketBuyAmount);
+}
+
+void RewardController::PurchaseGoldenTicketsFailed(engine::PurchaseFailureReason reason) const {
+    if (reason == engine::PurchaseFailureReason::UserCancelled) return;
+    if (Bar::ViewShopError* error = View::Get<Bar::ViewShopError>()) error->SetReason(reason);
 }
 
 // ---- lifetime energy ----

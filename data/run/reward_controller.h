@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "data/levels/level_fwd.h"
+#include "engine/platform/store.h"
 
 class DailyCheckpoint;
 class DailyRankpoint;
@@ -159,8 +160,11 @@ public:
     // Starts a golden-ticket attempt, or a ticket purchase when there are too few tickets; isIAPReference
     // false: neither started.
     void HandleGoldenTickets(bool& isIAPReference) const;
-    // The purchase's completion: five tickets more, and every live ticket view follows.
+    // The purchase's completion (the tickets are credited by the purchase service): every live ticket
+    // view follows.
     void PurchaseGoldenTickets() const;
+    // The purchase's failure: every reason but a cancel goes to the shop error view.
+    void PurchaseGoldenTicketsFailed(engine::PurchaseFailureReason reason) const;
 
     // ---- lifetime energy ----
 

@@ -3,6 +3,7 @@
 //
 // Sections: fixture | story grades | story rewards and tokens | daily | golden tickets | markers
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -344,15 +345,23 @@ TEST_F(Rewards, TooFewTicketsWithoutAStoreStartsNothing) {
     EXPECT_EQ(reward.GoldenTicketAmount(), 0);
 }
 
-TEST_F(Rewards, APurchaseAddsFiveAndEveryLiveTicketViewFollows) {
+TEST_F(Rewards, ATicketPurchaseAddsFiveAndEveryLiveTicketViewFollows) {
     engine::testing::World world;
-    reward.SetGoldenTicketAmount(1);
+    Core::IAP::ResetForTests();
+    Core::IAP::Initialize();
+    world.Step();
     CountingTicketView* view = engine::GameObject::Create("Tickets")->AddComponent<CountingTicketView>();
     engine::GameObject::Create("Other")->AddComponent<TicketView>();
-    reward.PurchaseGoldenTickets();
-    EXPECT_EQ(reward.GoldenTicketAmount(), 6);
-    EXPECT_EQ(view->amount, 6);
+    bool iap = false;
+    reward.HandleGoldenTickets(iap);
+    EXPECT_TRUE(iap);
+    EXPECT_EQ(engine::Store::Simulated().Started(), std::vector<std::string>{Core::IAP::ticket1Id});
+    world.Step();
+    EXPECT_EQ(reward.GoldenTicketAmount(), 5);
+    EXPECT_FALSE(reward.GoldenTicketActive()) << "the purchase only adds tickets";
+    EXPECT_EQ(view->amount, 5);
     EXPECT_EQ(view->added, 5);
+    Core::IAP::ResetForTests();
 }
 
 // ---- markers ----

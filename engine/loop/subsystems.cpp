@@ -8,6 +8,7 @@
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
+#include "engine/platform/store.h"
 #include "engine/render/render.h"
 #include "engine/ui/event_system.h"
 #include "engine/video/video_player.h"
@@ -27,6 +28,7 @@ void InstallSubsystems() {
     SocialNetwork::Install();
     GameServicesPlatform::Install();
     Permissions::Install();
+    Store::Install();
 }
 
 }  // namespace engine

@@ -143,7 +143,8 @@ bool MediaDecoder::Open(const std::string& path) {
         error_ = path + ": no picture size";
         return false;
     }
-    const size_t bytes = static_cast<size_t>(info_.width) * static_cast<size_t>(info_.height) * 4;
+    // The scaler's vector code may write a little past the last row: room to spare.
+    const size_t bytes = static_cast<size_t>(info_.width) * static_cast<size_t>(info_.height + 2) * 4 + 256;
     current_.assign(bytes, 0);
     next_.assign(bytes, 0);
     impl_ = std::move(impl);

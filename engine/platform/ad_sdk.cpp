@@ -22,6 +22,11 @@ void SimulatedAdSdk::Initialize(std::string_view appKey, int32_t adTypes, bool h
     consent_ = hasConsent;
 }
 
+void SimulatedAdSdk::UpdateConsent(bool hasConsent) {
+    log_.push_back(std::string("UpdateConsent ") + (hasConsent ? "1" : "0"));
+    consent_ = hasConsent;
+}
+
 void SimulatedAdSdk::SetRewardedVideoCallbacks(RewardedVideoListener* listener) {
     log_.push_back("SetRewardedVideoCallbacks");
     rewarded_ = listener;

@@ -60,6 +60,8 @@ public:
 
     virtual void DisableNetwork(std::string_view network) = 0;
     virtual void Initialize(std::string_view appKey, int32_t adTypes, bool hasConsent) = 0;
+    // The player's consent changed while the SDK runs: the ads requested from now on follow it.
+    virtual void UpdateConsent(bool hasConsent) = 0;
     // The listeners are not owned; they must outlive the SDK's use of them (null unsets).
     virtual void SetRewardedVideoCallbacks(RewardedVideoListener* listener) = 0;
     virtual void SetInterstitialCallbacks(InterstitialListener* listener) = 0;
@@ -91,6 +93,7 @@ public:
 
     void DisableNetwork(std::string_view network) override;
     void Initialize(std::string_view appKey, int32_t adTypes, bool hasConsent) override;
+    void UpdateConsent(bool hasConsent) override;
     void SetRewardedVideoCallbacks(RewardedVideoListener* listener) override;
     void SetInterstitialCallbacks(InterstitialListener* listener) override;
     std::string GetPluginVersion() override;
@@ -117,7 +120,7 @@ public:
     bool Consent() const { return consent_; }
     int32_t AdTypes() const { return adTypes_; }
     const std::string& AppKey() const { return appKey_; }
-    // Every call, in order ("DisableNetwork n", "Initialize 131 consent=1", "SetRewardedVideoCallbacks",
+    // Every call, in order ("DisableNetwork n", "Initialize 131 consent=1", "UpdateConsent 0", "SetRewardedVideoCallbacks",
     // "IsLoaded 128", "Cache 128", "CanShow 3 EndOfRun", "Show 128", "Show 3 EndOfRun"), and each answer
     // as it is delivered ("-> onRewardedVideoClosed True").
     const std::vector<std::string>& CallLog() const { return log_; }

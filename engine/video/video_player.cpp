@@ -44,6 +44,10 @@ const VideoClip* VideoClip::Find(const std::string& name) {
     return it != Clips().end() ? &it->second : nullptr;
 }
 
+const std::vector<VideoPlayer*>& VideoPlayer::All() {
+    return Players();
+}
+
 void VideoClip::ClearRegistry() {
     Clips().clear();
 }

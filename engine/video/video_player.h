@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -82,6 +83,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Every player, in creation order.
+    static const std::vector<VideoPlayer*>& All();
     // Advances every player; the video layer runs it at the start of each frame.
     static void AdvanceAll(float unscaledSeconds);
 

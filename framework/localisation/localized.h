@@ -37,6 +37,8 @@ public:
     // "-Missing-". `str` is unused.
     static std::string GetCopy(const std::string& key, const std::string& objName = "N/A",
                                const std::string& str = "");
+    // Every live localized component, in the order they were made.
+    static const std::vector<engine::Ref<Localized>>& Instances() { return instances_; }
     // The language asked for last; empty until then.
     static const std::string& currentLanguage() { return current_language_; }
 

@@ -37,6 +37,8 @@ std::string_view BarPageName(BarPage page) {
             return "settings";
         case BarPage::Privacy:
             return "privacy";
+        case BarPage::Language:
+            return "language";
         case BarPage::Count:
             break;
     }
@@ -144,6 +146,15 @@ void BarMachine::ShowSettings(BackAction onBack) { ShowPlain(BarPage::Settings, 
 void BarMachine::ShowPrivacy(BackAction onBack) { ShowPlain(BarPage::Privacy, std::move(onBack)); }
 void BarMachine::ShowTickets(BackAction onBack) { ShowPlain(BarPage::Tickets, std::move(onBack)); }
 void BarMachine::ShowStoreError(BackAction onBack) { ShowPlain(BarPage::StoreError, std::move(onBack)); }
+
+bool BarMachine::SwitchTo(BarPage page) {
+    if (!IsPageBuilt(page)) {
+        engine::Debug::LogError(std::string(BarPageName(page)) + " page is not built yet");
+        return false;
+    }
+    activators_[static_cast<size_t>(page)](*this);
+    return true;
+}
 
 // ---- closing ----
 

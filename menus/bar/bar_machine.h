@@ -34,6 +34,7 @@ enum class BarPage {
     Profile,
     Settings,
     Privacy,
+    Language,
     Count
 };
 
@@ -59,10 +60,15 @@ public:
     static BarMachine* Instance();
 
     // Makes TState the page a show operation opens. The pages register themselves in RegisterBarPages
-    // (bar_pages.cpp), which the creation step runs; tests may register their own.
+    // (bar_pages.cpp), which the creation step runs; tests may register their own first.
     template <class TState>
     static void RegisterPage(BarPage page) {
         activators_[static_cast<size_t>(page)] = [](BarMachine& bar) { bar.ActivateBehaviour<TState>(); };
+    }
+    // The same, unless a page is registered for it already (tests register theirs before the bar exists).
+    template <class TState>
+    static void RegisterPageUnlessSet(BarPage page) {
+        if (!IsPageBuilt(page)) RegisterPage<TState>(page);
     }
     static bool IsPageBuilt(BarPage page) { return activators_[static_cast<size_t>(page)] != nullptr; }
     // Tests: forgets every registered page.
@@ -82,6 +88,10 @@ public:
     static void ShowPrivacy(BackAction onBack);
     static void ShowTickets(BackAction onBack);
     static void ShowStoreError(BackAction onBack);
+
+    // A switch from one page to another: activates the page without pushing a back action. A page not
+    // built yet is logged and the bar stays where it is (false).
+    bool SwitchTo(BarPage page);
 
     // ---- closing ----
 

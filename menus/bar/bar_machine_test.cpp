@@ -307,6 +307,7 @@ TEST_F(Overlay, ASeededWalkOfOpensSwitchesAndClosesAlwaysComesBackClean) {
 // it is never left in its wait state with nothing to return it, nor entered again from inside the entry
 // that asked.
 TEST_F(Overlay, APageNotBuiltYetIsAClearErrorAndReturnsAtTheNextFrame) {
+    BarMachine::ResetPagesForTests();
     for (BarPage page : {BarPage::Tickets, BarPage::StoreError, BarPage::Privacy}) {
         world.log().Clear();
         const std::string expected = std::string(BarPageName(page)) + " page is not built yet";

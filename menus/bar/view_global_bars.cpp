@@ -1,5 +1,6 @@
 #include "menus/bar/view_global_bars.h"
 
+#include <charconv>
 #include <string>
 
 #include "core/core_context.h"
@@ -34,6 +35,14 @@ void ViewGlobalBars::CoinsRemove() {
 
 void ViewGlobalBars::SetCoins(int32_t value) {
     if (engine::Text* text = coins.Get()) text->SetText(std::to_string(value));
+}
+
+int32_t ViewGlobalBars::ShownCoins() const {
+    const engine::Text* text = coins.Get();
+    if (text == nullptr) return 0;
+    int32_t value = 0;
+    std::from_chars(text->text().data(), text->text().data() + text->text().size(), value);
+    return value;
 }
 
 void ViewGlobalBars::SetEnergy(int32_t value) {

@@ -39,6 +39,8 @@ public:
     // Writes both counters: Glimcoins from CoreContext::walletCoins, energy from the save's Badges.
     void WriteCounters();
     void SetCoins(int32_t value);
+    // The Glimcoin counter's text read back as a number (0 when it is not one), to pick its animation.
+    int32_t ShownCoins() const;
     void SetEnergy(int32_t value);
     // Leaving a core state: removes every listener of back, profile, upgrades and settings (the
     // Glimcoin counter's stay with their owners) and hides the bars.

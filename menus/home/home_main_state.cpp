@@ -14,6 +14,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/views/view.h"
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_upgrades_page.h"
 #include "menus/bar/view_global_bars.h"
 #include "menus/home/home_bar_state.h"
 #include "menus/home/home_challenges_state.h"
@@ -62,8 +63,10 @@ void HomeMainState::OnEnter() {
         focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
     enterArToken_ = stateHelper->enterArStateAction.Add([this] { OnScan(); });
 
-    // Once per visit: whatever the page does with the attribute, coming back here must not open it again.
-    if (stateHelper->attribute == Core::StateHelper::Attribute::Tutorial && !tutorialPageOpened_) {
+    // Right after the free Glimcoins, once per visit: the upgrades page's Glimcoin tutorial (cleared there
+    // once its category is bought, so it can never hold the player); coming back here must not open it
+    // again.
+    if (!tutorialPageOpened_ && Bar::BarUpgradesState::InGlimcoinTutorial()) {
         tutorialPageOpened_ = true;
         OnUpgrades();
     }

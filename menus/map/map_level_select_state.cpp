@@ -14,13 +14,19 @@
 #include "engine/loop/time.h"
 #include "framework/sound/sounds.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
+#include "core/upgrades/upgrades.h"
 #include "menus/bar/bar_machine.h"
+#include "menus/bar/bar_upgrades_page.h"
 #include "menus/bar/view_global_bars.h"
 #include "menus/map/map_states.h"
 #include "menus/map/map_views.h"
 #include "menus/map/stage.h"
 #include "menus/map/view_map3d.h"
+#include "engine/video/video_player.h"
 #include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+#include "core/save/save_controller.h"
 #include "services/pilots/pilots_controller.h"
 
 namespace Quorvin::Orvex::Map {
@@ -71,6 +77,10 @@ void MapLevelSelectState::OnEnter() {
             pilots->GetPortraitSmallFromId(id, text);
             if (header->pilotPortrait != nullptr) header->pilotPortrait->SetSprite(text);
         }
+        const auto& lines = Core::Upgrades::Upgrades::upgrades;
+        header->SetUpgrades(static_cast<int>(lines.size()));
+        for (size_t i = 0; i < lines.size() && i < header->upgradeDisplays.size(); ++i)
+            if (lines[i] != nullptr) header->upgradeDisplays[i]->Set(*lines[i]);
         if (header->upgradesButton != nullptr)
             header->upgradesButton->onClick.Add([this] { OpenPage(Bar::BarPage::Upgrades); });
         header->Show();
@@ -114,6 +124,9 @@ void MapLevelSelectState::OnEnter() {
             Sounds::Play("BatteryIncrease");
         });
 
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ == 0)
+        focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
+
     if (helper != nullptr && helper->attribute == Attribute::Restarting) {
         helper->attribute = Attribute::None;
         if (helper->lastSelectedLevel != nullptr)
@@ -142,6 +155,33 @@ void MapLevelSelectState::OnUpdate() {
         if (ViewMapHeader* header = View::Get<ViewMapHeader>()) UpdateBatteryElement(*header, *battery_);
 }
 
+// ---- teaser ----
+
+void MapLevelSelectState::OnFocus(bool inFocus) {
+    if (!inFocus) return;
+    Core::Video::Controller* video = CoreMachine::Video();
+    if (video == nullptr || video->data == nullptr) return;
+    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
+    const int32_t index = video->data->TeaserIndex();
+    // An index beyond the authored teasers is no teaser, as a negative one.
+    if (index < 0 || index >= static_cast<int32_t>(video->data->teasers.size()) ||
+        CoreMachine::Save()->GetTeaserIndexSeen(index))
+        return;
+    ViewMapHeader* header = View::Get<ViewMapHeader>();
+    ViewMap3D* map3D = View::Get<ViewMap3D>();
+    engine::Ref<engine::GameObject> headerObject = header != nullptr ? header->gameObject() : nullptr;
+    engine::Ref<engine::GameObject> mapObject = map3D != nullptr ? map3D->gameObject() : nullptr;
+    if (engine::GameObject* o = headerObject.Get()) o->SetActive(false);
+    if (engine::GameObject* o = mapObject.Get()) o->SetActive(false);
+    if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->StopAll();
+    video->PlayCustomClip(video->data->teasers[static_cast<size_t>(index)].clip, [headerObject, mapObject, index] {
+        if (Core::Save::Controller* save = CoreMachine::Save()) save->SetTeaserIndexSeen(index, true);
+        if (engine::GameObject* o = headerObject.Get()) o->SetActive(true);
+        if (engine::GameObject* o = mapObject.Get()) o->SetActive(true);
+        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
+    });
+}
+
 // ---- leave ----
 
 void MapLevelSelectState::OnLeave() {
@@ -152,6 +192,9 @@ void MapLevelSelectState::OnLeave() {
 void MapLevelSelectState::Leave() {
     if (battery_ != nullptr && energyToken_ != 0) battery_->energyIncreaseAction.Remove(energyToken_);
     energyToken_ = 0;
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ != 0)
+        video->applicationFocusAction.Remove(focusToken_);
+    focusToken_ = 0;
     if (ViewMap3D* map3D = View::Get<ViewMap3D>()) {
         for (AbstractMapNode* node : map3D->mapNodes) node->onClick.RemoveAllListeners();
         for (Stage* stage : map3D->stages)

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/camera_rig/observer.h"
 #include "framework/camera_rig/offsets.h"
+#include "menus/bar/bar_upgrades_page.h"
 #include "menus/map/map_layout.h"
 #include "menus/map/map_looks.h"
 #include "menus/map/map_machine.h"
@@ -205,6 +206,28 @@ void BuildHeader(Transform* c) {
     header->upgradesButton =
         Kit::ButtonWithLabel(h, "Upgrades", Box(0.81f, 0.12f, 0.98f, 0.88f), Kit::Key("map.upgrades"),
                              Kit::Palette::Primary, Style(Kit::FontSize::Small));
+
+    // The upgrade lines' tier pips, a strip along the header's top edge.
+    engine::Image* pips = Kit::Panel(h, "Upgrades Pips", Box(0.0f, 1.0f, 1.0f, 1.45f), Kit::Palette::TitleBar);
+    pips->SetRaycastTarget(false);
+    header->rootDisplays = pips->transform();
+    header->upgradeDisplayPrefab = [](Transform* parent) {
+        engine::GameObject* pip = Kit::Node(parent, "UpgradePip", Kit::Fill);
+        auto* display = pip->AddComponent<Bar::UpgradeCompactDisplay>();
+        display->icon = Kit::Icon(pip->transform(), "Icon", Box(0.0f, 0.3f, 1.0f, 1.0f), "");
+        // No art for the bars: plain rectangles, told apart by colour.
+        display->barFilledColor = Kit::Palette::Energy;
+        display->barEmptyColor = Kit::Palette::SurfaceRaised;
+        constexpr int bars = 5;
+        for (int b = 0; b < bars; ++b) {
+            engine::Image* bar = Kit::Panel(pip->transform(), "Bar" + std::to_string(b),
+                                            Box(b / float(bars) + 0.02f, 0.05f, (b + 1) / float(bars) - 0.02f, 0.25f),
+                                            Kit::Palette::SurfaceRaised);
+            bar->SetRaycastTarget(false);
+            display->progressBars.emplace_back(bar);
+        }
+        return display;
+    };
 }
 
 void BuildScreens() {

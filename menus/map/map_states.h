@@ -71,6 +71,8 @@ public:
     void OnClickedChestReward(ChestNode* chest);
     void OnClickedStage(Stage* stage);
     void OnBattery();
+    // When focus returns: the unseen teaser full screen, the map hidden and the music off meanwhile.
+    void OnFocus(bool inFocus);
     // The back action of the overlay pages opened from here.
     void Return();
 
@@ -84,6 +86,7 @@ private:
 
     Core::Battery::Controller* battery_ = nullptr;
     engine::EventToken energyToken_ = 0;
+    engine::EventToken focusToken_ = 0;
     Bar::TopBarListeners bars_;
     bool gameCompleteShown_ = false;
 };

@@ -111,6 +111,34 @@ engine::Toggle* CheckRow(engine::Transform* parent, const std::string& name, Anc
     return toggle;
 }
 
+// ---- languages ----
+
+std::vector<Quorvin::LanguageSelector*> LanguageList(engine::Transform* parent, float top) {
+    std::vector<Quorvin::LanguageSelector*> selectors;
+    engine::ToggleGroup* group = parent->gameObject()->AddComponent<engine::ToggleGroup>();
+    const char* languages[] = {"english", "german"};
+    for (const char* language : languages) {
+        engine::Image* entry = Panel(parent, language, Box(0.1f, top - 0.08f, 0.9f, top), Palette::Surface);
+        engine::Toggle* toggle = entry->gameObject()->AddComponent<engine::Toggle>();
+        toggle->SetGroup(group);
+        // The chosen language: a bar down the entry's left edge and a lighter frame.
+        engine::Image* chosen = Panel(entry->transform(), "Chosen", Fill, Palette::SurfaceRaised);
+        chosen->SetRaycastTarget(false);
+        Panel(chosen->transform(), "Edge", Box(0.0f, 0.0f, 0.025f, 1.0f), Palette::Primary)
+            ->SetRaycastTarget(false);
+        ToggleMark* mark = entry->gameObject()->AddComponent<ToggleMark>();
+        mark->toggle = toggle;
+        mark->mark = chosen->gameObject();
+        Quorvin::LanguageSelector* selector = entry->gameObject()->AddComponent<Quorvin::LanguageSelector>();
+        selector->toggle = toggle;
+        selector->title = Label(entry->transform(), "Title", Fill, Literal(""), {FontSize::Heading});
+        selector->languageString = language;
+        selectors.push_back(selector);
+        top -= 0.1f;
+    }
+    return selectors;
+}
+
 // ---- notices ----
 
 namespace {

@@ -2,15 +2,21 @@
 // labels, buttons and title bars, so that screens share one look. Everything is laid out by anchors
 // (fractions of the parent's rectangle) on a portrait phone's reference size.
 //
-// Sections: palette · anchors · canvases and panels · labels · buttons and bars · toggles
+// Sections: palette · anchors · canvases and panels · labels · buttons and bars · toggles · languages ·
+// notices
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 #include "engine/ui/graphic.h"
+
+namespace Quorvin {
+class LanguageSelector;
+}
 
 namespace engine {
 class Button;
@@ -158,6 +164,12 @@ public:
 // A toggle drawn as a row: a box on the left with its check mark ("Box/Check"), and the label beside it.
 engine::Toggle* CheckRow(engine::Transform* parent, const std::string& name, Anchors anchors,
                          const LabelText& text, engine::Color color = Palette::Surface);
+
+// ---- languages ----
+
+// One entry per language the game has, from `top` down its parent: a toggle of one group that loads the
+// language when chosen, marked while it is the chosen one.
+std::vector<Quorvin::LanguageSelector*> LanguageList(engine::Transform* parent, float top);
 
 // ---- notices ----
 

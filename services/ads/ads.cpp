@@ -83,6 +83,11 @@ void Ads::Initialize() {
     engine::Debug::Log("getPluginVersion " + sdk.GetPluginVersion());
 }
 
+void Ads::SetPersonalizedAds(bool consent) {
+    personalizedAds = consent;
+    if (initialized_) engine::Advertising::Service().UpdateConsent(consent);
+}
+
 void Ads::ResetForTests() {
     initialized_ = false;
     personalizedAds = false;

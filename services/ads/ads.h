@@ -92,6 +92,8 @@ public:
     // nothing, as the SDK is started once per run of the app.
     static void Initialize();
     static bool IsInitialized() { return initialized_; }
+    // A change of the consent: kept for the SDK's start and, once it runs, handed to it at once.
+    static void SetPersonalizedAds(bool consent);
 
     // Tests: back to before the start.
     static void ResetForTests();

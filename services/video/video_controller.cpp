@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
+#include "framework/behaviours/canvas_layouter.h"
 #include "services/video/video_data.h"
 
 namespace Quorvin::Orvex::Core::Video {
@@ -101,8 +102,49 @@ void Controller::OnPrepared() {
     if (engine::VideoPlayer* p = player.Get()) p->Play();
 }
 
+float Controller::DailyRecordingLength() const {
+    return data != nullptr ? data->dailyRecordingLength : VideoData{}.dailyRecordingLength;
+}
+
+engine::VideoPlayer* Controller::CurrentPlayer() const {
+    return player.Get();
+}
+
+bool Controller::PlayCustomClip(const std::string& clip, std::function<void()> completedAction) {
+    engine::VideoPlayer* p = player.Get();
+    if (p == nullptr) return false;
+    customCompleted_ = std::move(completedAction);
+    isCustomClipStarted = true;
+    Utils::SetCanvasesActive(false);
+    if (clip.empty() || engine::VideoClip::Find(clip) == nullptr) {
+        EndCustomClip();
+        return true;
+    }
+    p->SetClip(clip);
+    p->SetFrame(0);
+    p->Prepare();  // the prepared handler switches the camera on and plays
+    return true;
+}
+
+void Controller::EndCustomClip() {
+    if (engine::VideoPlayer* p = player.Get()) {
+        p->Stop();
+        p->SetClip("");
+    }
+    // The camera clears to black over everything: off again, so the scene behind shows.
+    if (engine::Camera* cam = camera.Get()) cam->SetEnabled(false);
+    Utils::SetCanvasesActive(true);
+    std::function<void()> completed = std::move(customCompleted_);
+    customCompleted_ = nullptr;
+    if (completed) completed();
+    isCustomClipStarted = false;
+}
+
 void Controller::OnEnded() {
-    if (isCustomClipStarted) return;
+    if (isCustomClipStarted) {
+        EndCustomClip();
+        return;
+    }
     --videosRemain;
     if (playingIntro_) {
         playingIntro_ = false;
@@ -121,5 +163,17 @@ void Controller::OnEnded() {
     // More clips are due than the sequence found: start over from the intro step.
     PlayIntro();
 }
+
+namespace Utils {
+
+void SetCanvasesActive(bool active) {
+    engine::GameObject* bar = engine::GameObject::Find("Bar");
+    CanvasLayouter* layout = bar != nullptr ? bar->GetComponent<CanvasLayouter>() : nullptr;
+    if (layout == nullptr) return;
+    for (const auto& ref : layout->canvases)
+        if (engine::Canvas* canvas = ref.Get()) canvas->SetEnabled(active);
+}
+
+}  // namespace Utils
 
 }  // namespace Quorvin::Orvex::Core::Video

@@ -1,10 +1,13 @@
 // Video.Controller: plays full-screen videos on a persistent camera of its own. At start-up it plays the
 // intro (until it was once watched to the end) and the current teaser (until it was seen), then tells the
-// core to go on with its start-up. A clip that is empty or unknown to the platform counts as no video.
-// So far only the start-up sequence.
+// core to go on with its start-up. Later the screens play a teaser as a custom clip, with the overlay's
+// canvases hidden. A clip that is empty or unknown to the platform counts as no video, and so does a
+// teaser index beyond the teasers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -40,6 +43,13 @@ public:
 
     // The start-up sequence; the core starts it on its own object.
     engine::Routine PlayVideos();
+    // Plays one clip full screen with the overlay's canvases hidden and calls completedAction once, at
+    // its end (or at once when the platform cannot play it). The camera is switched off again afterwards,
+    // so the scene shows. False, calling nothing, without a player.
+    bool PlayCustomClip(const std::string& clip, std::function<void()> completedAction);
+    // The length of one daily replay segment, in seconds.
+    float DailyRecordingLength() const;
+    engine::VideoPlayer* CurrentPlayer() const;
 
 private:
     void PlayIntro();
@@ -49,10 +59,18 @@ private:
     void OnPrepared();
     void OnEnded();
 
+    void EndCustomClip();
+
     bool playingIntro_ = false;
+    std::function<void()> customCompleted_;
     engine::EventToken preparedToken_{};
     engine::EventToken endedToken_{};
     engine::EventToken errorToken_{};
 };
+
+namespace Utils {
+// Enables or disables every canvas listed in the overlay bar's canvas layout, skipping empty slots.
+void SetCanvasesActive(bool active);
+}  // namespace Utils
 
 }  // namespace Quorvin::Orvex::Core::Video

@@ -1,11 +1,14 @@
 #include "services/video/video_data.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "core/core_machine.h"
 #include "core/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
+#include "engine/core/debug.h"
+#include "engine/video/video_player.h"
 
 namespace Quorvin::Orvex::Core::Video {
 
@@ -33,6 +36,18 @@ std::unique_ptr<VideoData> Load(const nlohmann::json& data, const std::string&) 
         }
     }
     p->secondsWaitingOnRemote = v.Float("secondsWaitingOnRemote", d.secondsWaitingOnRemote);
+    // The clips are video files beside the data, content/video/<clip>.mp4 (made by orvex_make_clips); one
+    // that is missing or unreadable stays unknown, which plays as no video.
+    std::vector<std::string> clips;
+    if (VideoData::introFromFile) clips.push_back(p->intro);
+    for (const Teaser& t : p->teasers) clips.push_back(t.clip);
+    for (const std::string& clip : clips) {
+        if (clip.empty() || engine::VideoClip::Find(clip) != nullptr) continue;
+        const std::filesystem::path file = engine::Assets::ContentRoot() / VideoData::Folder / (clip + ".mp4");
+        std::string error;
+        if (std::filesystem::exists(file) && !engine::VideoClip::RegisterFile(clip, file.string(), &error))
+            engine::Debug::LogWarning("Video clip " + clip + " cannot be read: " + error);
+    }
     p->dailyRecordingLength = v.Float("dailyRecordingLength", d.dailyRecordingLength);
     return p;
 }

@@ -23,6 +23,10 @@ struct VideoData {
     int32_t teaserIndex = -1;  // a copy of the last index set, for inspection only
     float dailyRecordingLength = 20.0f;
 
+    // Whether the intro's clip is read from its file: on for a player's session, off for scripted and
+    // test runs, whose start-up would otherwise wait out the intro on every fresh data directory.
+    inline static bool introFromFile = false;
+
     // The teaser to show (negative: none), kept in the preference store.
     int32_t TeaserIndex() const;
     void SetTeaserIndex(int32_t value);

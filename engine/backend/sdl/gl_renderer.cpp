@@ -393,6 +393,9 @@ void GlRenderer::Release() {
     meshes_.clear();
     for (auto& [key, t] : textures_) t->Free();
     textures_.clear();
+    if (video_texture_ != 0) gl.DeleteTextures(1, &video_texture_);
+    video_texture_ = 0;
+    video_w_ = video_h_ = 0;
     for (PostTarget* p : {&post_scene_, &post_a_, &post_b_}) {
         if (p->fbo) gl.DeleteFramebuffers(1, &p->fbo);
         if (p->color) gl.DeleteTextures(1, &p->color);
@@ -656,6 +659,43 @@ void GlRenderer::DrawFrame(const SceneContents& scene, int drawableWidth, int dr
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (size_t i = 0; i < order.size(); ++i) DrawCamera(*order[i], scene, screen);
     DrawCanvases(screen);
+}
+
+void GlRenderer::DrawVideoFrame(const uint8_t* rgba, int width, int height, const Viewport& screen, float alpha) {
+    if (!ready_ || rgba == nullptr || width <= 0 || height <= 0 || screen.width <= 0 || screen.height <= 0) return;
+    if (video_texture_ == 0) gl.GenTextures(1, &video_texture_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, video_texture_);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (video_w_ != width || video_h_ != height) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        video_w_ = width;
+        video_h_ = height;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(screen.x, screen.y, screen.width, screen.height);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(sprite_program_);
+    const float sw = static_cast<float>(screen.width), sh = static_cast<float>(screen.height);
+    const glm::mat4 proj = glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
+    gl.UniformMatrix4fv(sprite_u_.mvp, 1, GL_FALSE, glm::value_ptr(proj));
+    gl.Uniform1i(sprite_u_.tex, 0);
+    // The camera behind the video clears to black; the picture keeps its shape inside the screen.
+    const Color black(0.0f, 0.0f, 0.0f, alpha);
+    Quad(0.0f, 0.0f, sw, sh, 0.0f, 0.0f, 1.0f, 1.0f, black, white_);
+    const float scale = std::min(sw / static_cast<float>(width), sh / static_cast<float>(height));
+    const float w = static_cast<float>(width) * scale, h = static_cast<float>(height) * scale;
+    const float x0 = (sw - w) * 0.5f, y0 = (sh - h) * 0.5f;
+    Quad(x0, y0, x0 + w, y0 + h, 0.0f, 1.0f, 1.0f, 0.0f, Color(1.0f, 1.0f, 1.0f, alpha), video_texture_);
+    FlushBatch();
+    batch_texture_ = 0;
 }
 
 void GlRenderer::DrawSingleCamera(Camera& camera, const SceneContents& scene, const Viewport& screen) {

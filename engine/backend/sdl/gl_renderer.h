@@ -54,6 +54,9 @@ public:
     void DrawFrame(const SceneContents& scene, int drawableWidth, int drawableHeight, const Viewport& screen);
     // One camera now (Camera::Render); a render texture target gets its pixels read back.
     void DrawSingleCamera(Camera& camera, const SceneContents& scene, const Viewport& screen);
+    // A video picture (RGBA rows from the top) over the whole screen, fitted inside it with black around,
+    // at `alpha`.
+    void DrawVideoFrame(const uint8_t* rgba, int width, int height, const Viewport& screen, float alpha);
     // The screen's pixels as RGBA rows from the top.
     void ReadScreen(const Viewport& screen, std::vector<uint8_t>& rgba);
 
@@ -136,6 +139,8 @@ private:
     struct {
         GLint scene, bloom, intensity, glitch, seed, bands, shift, tearY, tearShift;
     } comp_u_{};
+    GLuint video_texture_ = 0;
+    int video_w_ = 0, video_h_ = 0;
     GLuint empty_vao_ = 0, sprite_vao_ = 0, sprite_vbo_ = 0, white_ = 0, font_texture_ = 0;
 
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;

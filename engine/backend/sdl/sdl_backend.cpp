@@ -20,6 +20,7 @@
 #include "engine/loop/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/video/video_player.h"
 
 namespace engine::sdl {
 
@@ -136,8 +137,9 @@ bool SdlBackend::Open() {
         renderer_.DrawSingleCamera(camera, scene_, viewport_);
     });
 
-    // Sound is welcome, not required: without a device the game plays silent.
-    if (config_.audio && !offscreen_) {
+    // Sound is welcome, not required: without a device the game plays silent. Offscreen it plays only
+    // when a sound driver is asked for by name (SDL_AUDIODRIVER=disk writes the mix to a file).
+    if (config_.audio && (!offscreen_ || std::getenv("SDL_AUDIODRIVER") != nullptr)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             sdl_audio_ = true;
             SDL_AudioSpec want{}, have{};
@@ -298,6 +300,7 @@ void SdlBackend::Render() {
     if (window_ == nullptr) return;
     scene_.Collect();
     renderer_.DrawFrame(scene_, drawable_w_, drawable_h_, viewport_);
+    DrawVideo();
     if (!config_.screenshotPath.empty() && !screenshot_written_ &&
         Time::frameCount() == config_.screenshotFrame) {
         screenshot_written_ = WriteScreenshot(config_.screenshotPath);
@@ -306,6 +309,26 @@ void SdlBackend::Render() {
     }
     SDL_GL_SwapWindow(window_);
     QueueAudio();
+}
+
+void SdlBackend::DrawVideo() {
+    // The playing video player that draws on an enabled camera's near plane, shown full screen.
+    const VideoPlayer* shown = nullptr;
+    for (const VideoPlayer* p : VideoPlayer::All()) {
+        if (!p->isPlaying() || !p->isPrepared() || p->renderMode != VideoRenderMode::CameraNearPlane) continue;
+        if (p->targetCamera == nullptr || !p->targetCamera->isActiveAndEnabled()) continue;
+        shown = p;
+    }
+    if (shown == nullptr) return;
+    const VideoClip* clip = VideoClip::Find(shown->clip());
+    if (clip == nullptr || clip->path.empty()) return;
+    if (video_path_ != clip->path) {
+        video_path_ = clip->path;
+        if (!video_.Open(clip->path)) Debug::LogError("Could not decode the video " + clip->path + ": " + video_.error());
+    }
+    if (!video_.isOpen()) return;
+    const uint8_t* picture = video_.FrameAt(shown->time());
+    renderer_.DrawVideoFrame(picture, video_.info().width, video_.info().height, viewport_, shown->targetCameraAlpha);
 }
 
 void SdlBackend::QueueAudio() {
@@ -320,6 +343,13 @@ void SdlBackend::QueueAudio() {
     mix_->Mix(audio_buffer_.data(), frames);
     SDL_QueueAudio(audio_device_, audio_buffer_.data(),
                    static_cast<Uint32>(audio_buffer_.size() * sizeof(float)));
+}
+
+bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    renderer_.ReadScreen(viewport_, rgba);
+    width = viewport_.width;
+    height = viewport_.height;
+    return !rgba.empty();
 }
 
 bool SdlBackend::WriteScreenshot(const std::string& path) {

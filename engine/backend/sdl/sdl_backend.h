@@ -16,6 +16,7 @@
 #include "engine/loop/engine.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/media/media.h"
 
 struct SDL_Window;
 
@@ -65,11 +66,17 @@ public:
     const Viewport& viewport() const { return viewport_; }
     // Writes what the window shows now as a PNG; false when it could not.
     bool WriteScreenshot(const std::string& path);
+    // What the window shows now, as RGBA rows from the top; false when nothing could be read.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool screenshotWritten() const { return screenshot_written_; }
     bool offscreen() const { return offscreen_; }
 
 private:
     void ApplyScreen();
+    // The picture of the video that plays now, over the frame.
+    void DrawVideo();
+    media::MediaDecoder video_;
+    std::string video_path_;
     void QueueAudio();
     void ReleaseFinger();
 

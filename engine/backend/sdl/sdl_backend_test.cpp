@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
+#include "engine/media/media.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/video/video_player.h"
 
 namespace engine::sdl {
 namespace {
@@ -362,6 +364,95 @@ TEST_F(SdlDrawTest, TheScreenIsTheLetterboxWithThePhonesSafeArea) {
     EXPECT_EQ(Screen::width(), 180);
     EXPECT_EQ(Screen::height(), 320);
     EXPECT_FLOAT_EQ(Screen::safeArea().y, PhoneSafeArea(180, 320).y);
+}
+
+}  // namespace
+}  // namespace engine::sdl
+
+namespace engine::sdl {
+namespace {
+
+// A real clip decoded on the desktop: a second of a picture red above and blue below with a white square
+// in its upper left, then a second of green. The playing frame fills the screen (letterboxed to its
+// shape, top up) and matches its golden picture; the clip ends on time and the scene shows again.
+TEST_F(SdlDrawTest, APlayingClipIsDecodedAndDrawnFullScreen) {
+    const std::string path = dir_.path() + "/clip.mp4";
+    {
+        media::MediaEncoder encoder;
+        ASSERT_TRUE(encoder.Open(path, 90, 120, 24, 600'000, 12)) << encoder.error();
+        std::vector<uint8_t> first(90 * 120 * 4), second(90 * 120 * 4);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 90; ++x) {
+                uint8_t* a = &first[(static_cast<size_t>(y) * 90 + static_cast<size_t>(x)) * 4];
+                const bool square = x >= 8 && x < 30 && y >= 8 && y < 30;
+                a[0] = square ? 255 : (y < 60 ? 220 : 20);
+                a[1] = square ? 255 : 20;
+                a[2] = square ? 255 : (y < 60 ? 20 : 220);
+                a[3] = 255;
+                uint8_t* b = &second[(static_cast<size_t>(y) * 90 + static_cast<size_t>(x)) * 4];
+                b[0] = 30, b[1] = 200, b[2] = 40, b[3] = 255;
+            }
+        for (int f = 0; f < 48; ++f) ASSERT_TRUE(encoder.PushFrame(f < 24 ? first.data() : second.data()));
+        ASSERT_TRUE(encoder.Finish()) << encoder.error();
+    }
+    video::Install();
+    std::string error;
+    ASSERT_TRUE(VideoClip::RegisterFile("clip", path, &error)) << error;
+    BuildTestScene();
+    GameObject* object = GameObject::Create("VideoCamera");
+    Camera* camera = object->AddComponent<Camera>();
+    camera->depth = 100.0f;
+    VideoPlayer* player = object->AddComponent<VideoPlayer>();
+    player->renderMode = VideoRenderMode::CameraNearPlane;
+    player->targetCamera = camera;
+    player->SetClip("clip");
+    player->Play();
+    world_.Step(1, 1.0f / 24.0f);  // prepared
+    world_.Step(6, 1.0f / 24.0f);
+
+    const Picture shot = Shoot();
+    ASSERT_EQ(shot.width, 180);
+    // 90 × 120 fitted into 180 × 320: 180 × 240, with 40 rows of black above and below.
+    EXPECT_LT(shot.At(90, 10)[0], 10);
+    const uint8_t* top = shot.At(120, 80);
+    EXPECT_GT(top[0], 180);
+    EXPECT_LT(top[2], 70);
+    const uint8_t* bottom = shot.At(90, 250);
+    EXPECT_LT(bottom[0], 70);
+    EXPECT_GT(bottom[2], 180);
+    const uint8_t* square = shot.At(30, 80);
+    EXPECT_GT(square[1], 200);
+
+    const std::string golden = std::string(ORVEX_GOLDEN_DIR) + "/video_frame.png";
+    if (std::getenv("ORVEX_UPDATE_GOLDEN") != nullptr) {
+        std::filesystem::copy_file(dir_.path() + "/shot.png", golden,
+                                   std::filesystem::copy_options::overwrite_existing);
+    } else {
+        Picture expected;
+        ASSERT_TRUE(LoadPng(golden, expected)) << "missing " << golden << " (ORVEX_UPDATE_GOLDEN=1 writes it)";
+        ASSERT_EQ(expected.width, shot.width);
+        ASSERT_EQ(expected.height, shot.height);
+        int off = 0;
+        for (size_t i = 0; i < shot.rgba.size(); i += 4) {
+            int worst = 0;
+            for (size_t k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(shot.rgba[i + k] - expected.rgba[i + k]));
+            if (worst > 24) ++off;
+        }
+        EXPECT_LE(off, static_cast<int>(shot.rgba.size() / 4 / 200)) << "pixels far from the golden picture";
+    }
+
+    // The second half of the clip, then its end: the scene again (the cube's red in the middle).
+    world_.Step(24, 1.0f / 24.0f);
+    EXPECT_GT(Shoot().At(90, 160)[1], 150);
+    world_.Step(24, 1.0f / 24.0f);
+    EXPECT_FALSE(player->isPlaying());
+    camera->SetEnabled(false);  // as the video service does at a clip's end
+    world_.Step(1, 1.0f / 24.0f);
+    const uint8_t* middle = Shoot().At(90, 160);
+    EXPECT_GT(middle[0], 120);
+    EXPECT_LT(middle[1], 100);
+    VideoClip::ClearRegistry();
 }
 
 }  // namespace
