@@ -449,7 +449,8 @@ TEST_F(SdlDrawTest, APlayingClipIsDecodedAndDrawnFullScreen) {
     EXPECT_FALSE(player->isPlaying());
     camera->SetEnabled(false);  // as the video service does at a clip's end
     world_.Step(1, 1.0f / 24.0f);
-    const uint8_t* middle = Shoot().At(90, 160);
+    const Picture last = Shoot();
+    const uint8_t* middle = last.At(90, 160);
     EXPECT_GT(middle[0], 120);
     EXPECT_LT(middle[1], 100);
     VideoClip::ClearRegistry();
