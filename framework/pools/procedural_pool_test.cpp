@@ -234,7 +234,13 @@ TEST_F(ProceduralPoolTest, ReservedItemsStandInForItemsMadeOnDemand) {
     EXPECT_EQ(first, At(0));
     EXPECT_EQ(second, At(1));
     EXPECT_EQ(third, At(2));
-    EXPECT_EQ(pool.Get<Chunk>("a"), At(1));  // the first one freed, as returned items line up
+    // The pick draws from the free list below its count less one; returned items line up in the order
+    // they came back.
+    engine::Random::InitState(7);
+    const int pick = engine::Random::Range(0, 2);
+    engine::Random::InitState(7);
+    Chunk* const lineUp[] = {second, first};
+    EXPECT_EQ(pool.Get<Chunk>("a"), lineUp[pick]);
     pool.Get<Chunk>("a");
     pool.Get<Chunk>("a");
     EXPECT_EQ(made.size(), 3u);
