@@ -14,6 +14,10 @@
 #include "engine/ui/toggle.h"
 #include "framework/localisation/localized.h"
 #include "gameplay/run/views/run_scene_kit.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/behaviours/transform_helpers.h"
+#include "menus/bar/bar_profile_page.h"
 #include "menus/bar/bar_recharge_page.h"
 #include "menus/bar/bar_settings_pages.h"
 #include "menus/bar/bar_shared_views.h"
@@ -303,6 +307,116 @@ void BuildLanguagePage() {
                                  {FontSize::Heading});
 }
 
+// ---- profile ----
+
+// One cosmetic in the list: its icon and title, the price with its currency, the frame of the previewed
+// entry and the mark of the equipped one.
+ItemDisplay* MakeItemDisplay(engine::Transform* parent) {
+    engine::Button* root = PlainButton(parent, "VanityEntry", Fill, Palette::Surface);
+    auto* display = root->gameObject()->AddComponent<ItemDisplay>();
+    display->itemButton = root;
+    display->borderImage = Panel(root->transform(), "Border", Fill, Palette::Primary);
+    display->borderImage->SetRaycastTarget(false);
+    engine::Image* inner = Panel(root->transform(), "Inner", Box(0.025f, 0.05f, 0.975f, 0.95f), Palette::Surface);
+    inner->SetRaycastTarget(false);
+    engine::Transform* t = inner->transform();
+    display->icon = Icon(t, "Icon", Box(0.03f, 0.12f, 0.33f, 0.88f), Sprites::Lock);
+    display->title = Label(t, "Title", Box(0.36f, 0.52f, 0.98f, 0.94f), Literal(""),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->equippedIcon = Icon(t, "Equipped", Box(0.36f, 0.1f, 0.56f, 0.46f), Sprites::Check);
+    display->price = Label(t, "Price", Box(0.74f, 0.08f, 0.98f, 0.48f), Literal(""),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->priceOverlay = display->price;
+    engine::Transform* price = display->price->transform();
+    display->priceBadgeIcon = Icon(price, "BadgeIcon", Box(-0.5f, 0.1f, -0.05f, 0.9f), Sprites::Energy);
+    display->priceCoinIcon = Icon(price, "CoinIcon", Box(-0.5f, 0.1f, -0.05f, 0.9f), Sprites::Glimcoin);
+    return display;
+}
+
+// A tab of the list: a toggle with an underline while it is the open one.
+engine::Toggle* Tab(engine::Transform* parent, const std::string& name, Anchors anchors, const char* key,
+                    engine::ToggleGroup* group) {
+    engine::Image* panel = Panel(parent, name, anchors, Palette::SurfaceRaised);
+    engine::Toggle* toggle = panel->gameObject()->AddComponent<engine::Toggle>();
+    engine::Image* mark = Panel(panel->transform(), "Mark", Box(0.0f, 0.0f, 1.0f, 0.1f), Palette::Primary);
+    mark->SetRaycastTarget(false);
+    auto* shows = panel->gameObject()->AddComponent<ToggleMark>();
+    shows->toggle = toggle;
+    shows->mark = mark->gameObject();
+    Label(panel->transform(), "Label", Fill, Key(key), {FontSize::Body});
+    toggle->SetGroup(group);
+    return toggle;
+}
+
+// The preview: far below the courses, the copies of the drone and trail models on their own layer and a
+// camera that sees only that layer, riding with the flying drone and drawing into the page's texture.
+void BuildProfilePreview(ViewProfile& view) {
+    engine::GameObject* root = engine::GameObject::Create("ProfilePreview");
+    engine::SceneManager::DontDestroyOnLoad(root);
+    root->transform()->SetPosition({0.0f, -2000.0f, 0.0f});
+    engine::GameObject* flier = engine::GameObject::Create("DroneFlier", root->transform());
+    view.droneFlier = flier->AddComponent<DroneProfileFlyer>();
+    view.droneContainer = engine::GameObject::Create("DroneContainer", flier->transform())->transform();
+    view.trailsMatchTransform =
+        engine::GameObject::Create("TrailsMatch", root->transform())->AddComponent<MatchTransformTranslation>();
+    engine::GameObject* eye = engine::GameObject::Create("PreviewCamera", flier->transform());
+    eye->transform()->SetLocalPosition({1.7f, 1.1f, -2.0f});
+    eye->transform()->LookAt(flier->transform()->position() + engine::Vector3{0.0f, 0.0f, -0.25f});
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 50.0f;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Palette::Surface;
+    camera->cullingMask = 1 << ViewProfile::PreviewLayer;
+    view.previewTexture = std::make_shared<engine::RenderTexture>(512, 512);
+    view.previewTexture->name = "ProfilePreview";
+    view.previewTexture->Create();
+    camera->SetTargetTexture(view.previewTexture);
+    camera->SetEnabled(false);
+    view.previewCamera = camera;
+}
+
+void BuildProfilePage() {
+    auto* view = MakeView<ViewProfile>("ViewProfile", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("profile.title"));
+    BuildProfilePreview(*view);
+    engine::GameObject* preview = Node(t, "Preview", Box(0.04f, 0.55f, 0.52f, 0.9f));
+    preview->AddComponent<engine::RawImage>()->SetTexture(view->previewTexture.get());
+
+    engine::Transform* stats = Panel(t, "Statistics", Box(0.55f, 0.55f, 0.96f, 0.9f), Palette::Surface)->transform();
+    struct Row {
+        const char* name;
+        const char* key;
+        engine::Ref<engine::Text>* value;
+        const char* sprite;
+    };
+    const Row rows[] = {{"Levels", "profile.levels", &view->definedLevelsVal, Sprites::Level},
+                        {"Objectives", "profile.stars", &view->definedObjectivesVal, Sprites::Star},
+                        {"Distance", "profile.distance", &view->totalDistanceVal, Sprites::Distance},
+                        {"Energy", "profile.energy", &view->totalEnergyVal, Sprites::Energy},
+                        {"DailyHighscore", "profile.dailyHighscore", &view->dailyHighscore, nullptr},
+                        {"BestEverHighscore", "profile.bestHighscore", &view->bestEverHighscore, nullptr}};
+    float top = 0.97f;
+    for (const Row& row : rows) {
+        engine::Transform* line = Node(stats, row.name, Box(0.04f, top - 0.15f, 0.96f, top))->transform();
+        if (row.sprite != nullptr) Icon(line, "Icon", Box(0.0f, 0.5f, 0.12f, 0.98f), row.sprite);
+        Label(line, "Label", Box(row.sprite != nullptr ? 0.14f : 0.0f, 0.5f, 1.0f, 1.0f), Key(row.key),
+              {FontSize::Small - 8, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+        *row.value = Label(line, "Value", Box(0.0f, 0.0f, 1.0f, 0.52f), Literal("0"),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+        top -= 0.16f;
+    }
+
+    engine::GameObject* tabs = Node(t, "Tabs", Box(0.04f, 0.46f, 0.96f, 0.53f));
+    engine::ToggleGroup* group = tabs->AddComponent<engine::ToggleGroup>();
+    view->shellToggle = Tab(tabs->transform(), "Skins", Box(0.0f, 0.0f, 0.49f, 1.0f), "profile.skins", group);
+    view->fuelToggle = Tab(tabs->transform(), "Trails", Box(0.51f, 0.0f, 1.0f, 1.0f), "profile.trails", group);
+    view->entryParent = Node(t, "Entries", Box(0.04f, 0.04f, 0.96f, 0.44f))->transform();
+    view->listEntryTemplate = MakeItemDisplay;
+}
+
 // ---- shared views ----
 
 template <class T>
@@ -341,6 +455,7 @@ void BuildBarViews() {
     BuildCoinPage();
     BuildStoreErrorView();
     BuildUpgradesPage();
+    BuildProfilePage();
     BuildSettingsPage();
     BuildLanguagePage();
     BuildRechargePage();
