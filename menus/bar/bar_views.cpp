@@ -54,7 +54,7 @@ T* MakeView(const std::string& name, int sortingOrder, engine::Color background,
 engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchors anchors,
                       engine::Ref<engine::Text>& amount, engine::Ref<engine::Text>& price) {
     engine::Image* card = Panel(parent, name + "Card", anchors, Palette::Surface);
-    Panel(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Palette::Glimcoin)->SetRaycastTarget(false);
+    Icon(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Sprites::Glimcoin);
     amount = Label(card->transform(), "Amount", Box(0.05f, 0.35f, 0.95f, 0.55f), Literal("0"),
                    {FontSize::Title, Palette::Glimcoin});
     engine::Button* buy = PlainButton(card->transform(), name, Box(0.1f, 0.06f, 0.9f, 0.3f), Palette::Positive);
@@ -100,7 +100,7 @@ void BuildStoreErrorView() {
 // ---- recharge ----
 
 // A row of the recharge page: what it gives on the left, its price on the button.
-engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, engine::Color price,
+engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, const char* price,
                               engine::Ref<engine::Text>& value, engine::Ref<engine::Text>& cost,
                               engine::Ref<engine::Image>* cells = nullptr) {
     engine::Image* row = Panel(parent, name + "Row", anchors, Palette::Surface);
@@ -114,7 +114,7 @@ engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name
     value = Label(row->transform(), "Value", Box(0.14f, 0.0f, 0.55f, 1.0f), Literal(""),
                   {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
     engine::Button* buy = PlainButton(row->transform(), name, Box(0.6f, 0.12f, 0.97f, 0.88f), Palette::Positive);
-    Panel(buy->transform(), "PriceIcon", Box(0.06f, 0.3f, 0.2f, 0.7f), price)->SetRaycastTarget(false);
+    if (price != nullptr) Icon(buy->transform(), "PriceIcon", Box(0.04f, 0.2f, 0.2f, 0.8f), price);
     cost = Label(buy->transform(), "Cost", Box(0.22f, 0.0f, 0.96f, 1.0f), Literal(""), {FontSize::Body});
     return buy;
 }
@@ -133,21 +133,21 @@ void BuildRechargePage() {
                                {FontSize::Body, Palette::TextMuted});
     view->batteryAnim = battery->gameObject()->AddComponent<engine::Animator>();
     engine::Ref<engine::Text> unused;
-    view->recharge1 = RechargeOffer(t, "Recharge1", Box(0.06f, 0.6f, 0.94f, 0.69f), Palette::Energy,
+    view->recharge1 = RechargeOffer(t, "Recharge1", Box(0.06f, 0.6f, 0.94f, 0.69f), Sprites::Energy,
                                     view->recharge1Value, view->recharge1Cost, &view->recharge1Cells);
     view->recharge1CostOverlay = view->recharge1Cost;
-    view->recharge2 = RechargeOffer(t, "Recharge2", Box(0.06f, 0.5f, 0.94f, 0.59f), Palette::Glimcoin,
+    view->recharge2 = RechargeOffer(t, "Recharge2", Box(0.06f, 0.5f, 0.94f, 0.59f), Sprites::Glimcoin,
                                     view->recharge2Value, view->recharge2Cost, &view->recharge2Cells);
     // Pack 2's cells follow its own share (the page fills only packs 1 and 3).
     view->recharge2Cells->SetFillAmount(0.5f);
     view->recharge2CostOverlay = view->recharge2Cost;
-    view->recharge3 = RechargeOffer(t, "Recharge3", Box(0.06f, 0.4f, 0.94f, 0.49f), Palette::Glimcoin, unused,
+    view->recharge3 = RechargeOffer(t, "Recharge3", Box(0.06f, 0.4f, 0.94f, 0.49f), Sprites::Glimcoin, unused,
                                     view->recharge3Cost, &view->recharge3Cells);
     unused->SetText("FULL");
     view->recharge3CostOverlay = view->recharge3Cost;
-    view->overchargeSmall = RechargeOffer(t, "OverchargeSmall", Box(0.06f, 0.3f, 0.94f, 0.39f), Palette::Link,
+    view->overchargeSmall = RechargeOffer(t, "OverchargeSmall", Box(0.06f, 0.3f, 0.94f, 0.39f), nullptr,
                                           view->overchargeSmallValue, view->infinity1Cost);
-    view->overchargeBig = RechargeOffer(t, "OverchargeBig", Box(0.06f, 0.2f, 0.94f, 0.29f), Palette::Link,
+    view->overchargeBig = RechargeOffer(t, "OverchargeBig", Box(0.06f, 0.2f, 0.94f, 0.29f), nullptr,
                                         view->overchargeBigValue, view->infinity2Cost);
     engine::GameObject* adGroup = Node(t, "AdGroup", Box(0.06f, 0.05f, 0.48f, 0.15f));
     view->adGroupObject = adGroup;
@@ -179,8 +179,7 @@ void BuildTicketsPage() {
     view->energyOne = PlainButton(card, "EnergyOne", Box(0.06f, 0.3f, 0.48f, 0.52f), Palette::Positive);
     Label(view->energyOne->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.buyOne"),
           {FontSize::Small});
-    Panel(view->energyOne->transform(), "EnergyIcon", Box(0.25f, 0.15f, 0.35f, 0.45f), Palette::Energy)
-        ->SetRaycastTarget(false);
+    Icon(view->energyOne->transform(), "EnergyIcon", Box(0.22f, 0.1f, 0.36f, 0.5f), Sprites::Energy);
     view->energyOneCost = Label(view->energyOne->transform(), "Cost", Box(0.38f, 0.05f, 0.9f, 0.55f), Literal(""),
                                 {FontSize::Heading, Palette::TextOnLight});
     view->ad = PlainButton(card, "Ad", Box(0.52f, 0.3f, 0.94f, 0.52f), Palette::Primary);
@@ -209,8 +208,7 @@ UpgradeDisplay* MakeUpgradeDisplay(engine::Transform* parent) {
     display->desc = Label(display->labelButton->transform(), "Desc", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
                           {FontSize::Small - 6, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     display->unlock = PlainButton(t, "Unlock", Box(0.76f, 0.15f, 0.98f, 0.85f), Palette::Positive);
-    Panel(display->unlock->transform(), "EnergyIcon", Box(0.1f, 0.3f, 0.24f, 0.7f), Palette::Energy)
-        ->SetRaycastTarget(false);
+    Icon(display->unlock->transform(), "EnergyIcon", Box(0.06f, 0.2f, 0.26f, 0.8f), Sprites::Energy);
     display->cost = Label(display->unlock->transform(), "Cost", Box(0.28f, 0.0f, 0.95f, 1.0f), Literal(""),
                           {FontSize::Body, Palette::TextOnLight});
     display->costOverlay = display->cost;
@@ -228,8 +226,9 @@ UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
     engine::Image* unlockGroup = Panel(header->transform(), "UnlockGroup", Box(0.62f, 0.1f, 0.98f, 0.9f),
                                        Palette::TitleBar);
     group->unlockGroup = unlockGroup->gameObject();
-    group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Glimcoin);
-    group->cost = Label(group->unlock->transform(), "Cost", Fill, Literal(""),
+    group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Positive);
+    Icon(group->unlock->transform(), "CoinIcon", Box(0.06f, 0.15f, 0.3f, 0.85f), Sprites::Glimcoin);
+    group->cost = Label(group->unlock->transform(), "Cost", Box(0.32f, 0.0f, 0.95f, 1.0f), Literal(""),
                         {FontSize::Body, Palette::TextOnLight});
     group->costOverlay = group->cost;
     group->animator = root->AddComponent<engine::Animator>();
