@@ -230,6 +230,15 @@ TEST_F(StoryLevel, RefusedRestartCostsNothing) {
     Click("ViewNoTicketsCanvas/ViewNoTickets/Card/Back2");
     EXPECT_TRUE(Story<GameDefinedResultStateFailed>());
     EXPECT_EQ(Core::CoreContext::tickets, 2);
+    // Closed by the device's back key, too: the one press closes the page and does not also leave the
+    // screen below for the map.
+    Click(DefinedScene::FailedRestart);
+    ASSERT_TRUE(scenario::InState<Quorvin::Orvex::Bar::BarAskTicketsState>());
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    world->Step();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    world->Step(3);
+    EXPECT_TRUE(Story<GameDefinedResultStateFailed>()) << scenario::MachineStates();
 
     // Tokens enough, battery empty: the tokens stay.
     Core::CoreContext::tickets = 5;
