@@ -1,8 +1,9 @@
-// Sections: content | stand-in scenes | the endless run in a dump | registration
+// Sections: content | the endless run in a dump | registration
 #include "app/game.h"
 
 #include <algorithm>
 
+#include "ar_share/scan/scan_scene.h"
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
 #include "core/core_data.h"
@@ -59,14 +60,6 @@ void RegisterContent() {
     Quorvin::Orvex::Game::Endless::EndlessScene::RegisterLoaders();
 }
 
-// ---- stand-in scenes ----
-
-// Standing in until the scene itself is built: one root object named after the scene, so that the core
-// states' loads of it complete.
-void RegisterStandIn(const char* name) {
-    engine::SceneRegistry::Register(name, [name](engine::Scene&) { engine::GameObject::Create(name); });
-}
-
 // ---- the endless run in a dump ----
 
 // The run a script watches: the clock's speed, health in segments, the power-up plan, the jet's cooldown
@@ -117,8 +110,7 @@ void RegisterGame() {
     engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
     engine::SceneRegistry::Register("Daily", Quorvin::Orvex::Game::Daily::DailyScene::Build);
     engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
-    for (const char* name : {"Scan"})
-        RegisterStandIn(name);
+    engine::SceneRegistry::Register("Scan", Quorvin::Orvex::Scan::BuildScanScene);
     AddSummarySection("endless", EndlessSummary);
 }
 

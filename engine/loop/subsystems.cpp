@@ -4,6 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_sdk.h"
+#include "engine/platform/ar_framework.h"
+#include "engine/platform/intents.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
@@ -29,6 +31,8 @@ void InstallSubsystems() {
     GameServicesPlatform::Install();
     Permissions::Install();
     Store::Install();
+    ARFramework::Install();
+    Intents::Reset();
 }
 
 }  // namespace engine
