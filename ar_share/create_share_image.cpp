@@ -342,10 +342,10 @@ struct LayoutSpec {
 
 }  // namespace
 
-CreateShareImage* BuildShareImage(engine::GameObject& owner) {
+CreateShareImage* BuildShareImage() {
     // Far below the course, with a short view, so that the sharing camera sees its layout alone.
     constexpr engine::Vector3 stage{0.0f, -5000.0f, 0.0f};
-    engine::GameObject* root = engine::GameObject::Create("ShareImage", owner.transform());
+    engine::GameObject* root = engine::GameObject::Create("ShareImage");
     root->transform()->SetPosition(stage);
     engine::GameObject* cameraObject = engine::GameObject::Create("SharingCamera", root->transform());
     cameraObject->transform()->SetLocalPosition(engine::Vector3(0.0f, 0.4f, -3.2f));

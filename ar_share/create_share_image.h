@@ -110,8 +110,8 @@ public:
 
 // ---- the builder ----
 
-// The sharing camera and the four layouts under `parent`, far below the scene so that nothing else is in
-// view; the component sits on `owner`.
-CreateShareImage* BuildShareImage(engine::GameObject& owner);
+// The sharing camera and the four layouts, at the root of the scene being built and far below it, so that
+// nothing else is in view.
+CreateShareImage* BuildShareImage();
 
 }  // namespace Quorvin::Orvex

@@ -109,7 +109,7 @@ public:
     std::shared_ptr<Texture2D> CameraPicture();
 
     // The images the running session sees; empty while it is not tracking.
-    const std::vector<Image>& images() const { return images_; }
+    const std::vector<Image>& images() const { return visible_; }
 
     // --- controls ---
     void SetAvailability(ARAvailability availability) { availability_ = availability; }
