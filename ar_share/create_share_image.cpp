@@ -348,8 +348,8 @@ CreateShareImage* BuildShareImage() {
     engine::GameObject* root = engine::GameObject::Create("ShareImage");
     root->transform()->SetPosition(stage);
     engine::GameObject* cameraObject = engine::GameObject::Create("SharingCamera", root->transform());
-    cameraObject->transform()->SetLocalPosition(engine::Vector3(0.0f, 0.4f, -3.2f));
-    cameraObject->transform()->SetLocalEulerAngles(engine::Vector3(8.0f, 0.0f, 0.0f));
+    cameraObject->transform()->SetLocalPosition(engine::Vector3(0.0f, 1.9f, -3.6f));
+    cameraObject->transform()->SetLocalEulerAngles(engine::Vector3(28.0f, 0.0f, 0.0f));
     engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color(0.07f, 0.09f, 0.16f, 1.0f);
@@ -392,8 +392,8 @@ CreateShareImage* BuildShareImage() {
                                      Kit::Literal(""), {textSize, Kit::Palette::Text});
         // The models stand before the camera, a little to the right on the wide layouts.
         engine::GameObject* droneParent = engine::GameObject::Create("Drones", layoutObject->transform());
-        droneParent->transform()->SetLocalPosition(engine::Vector3(wide ? 0.55f : 0.0f, 0.3f, 0.0f));
-        droneParent->transform()->SetLocalEulerAngles(engine::Vector3(-20.0f, 200.0f, 0.0f));
+        droneParent->transform()->SetLocalPosition(engine::Vector3(wide ? 0.75f : 0.0f, wide ? 0.0f : 0.15f, 0.0f));
+        droneParent->transform()->SetLocalEulerAngles(engine::Vector3(0.0f, 155.0f, 0.0f));
         engine::GameObject* trailParent = engine::GameObject::Create("Trails", droneParent->transform());
         drones[i] = droneParent->transform();
         trails[i] = trailParent->transform();
