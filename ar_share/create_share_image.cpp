@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "ar_share/share_bridge.h"
 #include "core/core_data.h"
 #include "core/core_machine.h"
 #include "core/state_helper/state_helper.h"
@@ -15,7 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/loop/application.h"
 #include "engine/math/random.h"
-#include "engine/media/png.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "framework/localisation/localized.h"
@@ -225,7 +224,7 @@ bool CreateShareImage::Capture(CaptureOrigin origin, std::shared_ptr<engine::Tex
         if (isSendingFromStorage) {
             const std::filesystem::path path =
                 std::filesystem::path(engine::Application::persistentDataPath()) / "sharedimg.png";
-            if (engine::WritePng(path, *capturedImage)) filePath = path.string();
+            if (engine::WritePng(*capturedImage, path)) filePath = path.string();
         }
     }
     HideAll();
@@ -325,7 +324,12 @@ engine::Routine Leaderboard::Enumerators::RecordFrame(CreateShareImage* shareIma
     if (target.Get() == nullptr) co_return;
     std::shared_ptr<engine::Texture2D> picture;
     std::string path;
-    if (target->Capture(origin, picture, path, "", false)) ShareBridge::SharePayload(ShareString, picture, "");
+    if (!target->Capture(origin, picture, path, "", false)) co_return;
+    engine::SharePayload payload;
+    payload.texts.emplace_back(ShareString);
+    payload.images.push_back(*picture);
+    // Not waited for: whether the player went through with it changes nothing here.
+    engine::ShareSheet::Service().Share(std::move(payload), [](const engine::ShareResult&) {});
 }
 
 // ---- the builder ----

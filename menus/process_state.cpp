@@ -3,7 +3,6 @@
 #include "ar_share/ar_support_checker.h"
 #include "ar_share/scan/marker.h"
 #include "ar_share/scan/scan_machine.h"
-#include "ar_share/share_bridge.h"
 #include "menus/home/home_main_state.h"
 
 namespace Quorvin::Orvex::Menus {
@@ -13,7 +12,6 @@ void ResetProcessState() {
     ARSupportChecker::ResetStatics();
     Scan::Marker::ResetStatics();
     Scan::VideoRecording::makeBackend = nullptr;
-    ShareBridge::Reset();
 }
 
 }  // namespace Quorvin::Orvex::Menus

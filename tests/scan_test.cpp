@@ -12,7 +12,6 @@
 #include "ar_share/ar_support_checker.h"
 #include "ar_share/scan/marker.h"
 #include "ar_share/scan/scan_machine.h"
-#include "ar_share/share_bridge.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "core/states/core_scene_states.h"
@@ -21,6 +20,7 @@
 #include "engine/platform/ar_framework.h"
 #include "engine/platform/intents.h"
 #include "engine/platform/permissions.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/render/screen.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -84,6 +84,9 @@ protected:
     static void Release() {
         engine::PointerEventData e;
         Capture().OnPointerUp(e);
+    }
+    static const std::vector<engine::SimulatedShareSheet::Record>& Shares() {
+        return engine::ShareSheet::Simulated().Records();
     }
     static bool AtHome() {
         return Home::HomeMachine::instance() != nullptr && Home::HomeMachine::instance()->GetCurrentBehaviour() != nullptr;
@@ -205,23 +208,24 @@ TEST_F(ScanRoad, ATapSharesAPhotoAndAHoldSharesAClip) {
     world->Step(2);
     Release();
     world->Step(3);
-    ASSERT_EQ(ShareBridge::Records().size(), 1u);
-    const ShareBridge::Record photo = ShareBridge::Records()[0];
-    EXPECT_EQ(photo.what, "image");
-    ASSERT_NE(photo.image, nullptr);
-    EXPECT_EQ(photo.image->width(), engine::Screen::width());
-    EXPECT_EQ(photo.image->height(), engine::Screen::height());
+    ASSERT_EQ(Shares().size(), 1u);
+    const auto photo = Shares()[0];
+    // The picture alone, at the screen's size, no text.
+    EXPECT_TRUE(photo.texts.empty());
+    ASSERT_EQ(photo.imageSizes.size(), 1u);
+    EXPECT_EQ(photo.imageSizes[0], std::make_pair(engine::Screen::width(), engine::Screen::height()));
 
     Press();
     world->Step(60);
     EXPECT_TRUE(Context().videoRecording.Recording());
     Release();
-    ASSERT_TRUE(world->StepUntil([] { return ShareBridge::Records().size() == 2; }, 1.0f));
-    const ShareBridge::Record clip = ShareBridge::Records()[1];
-    EXPECT_EQ(clip.what, "file");
-    EXPECT_TRUE(std::filesystem::exists(clip.path));
+    ASSERT_TRUE(world->StepUntil([] { return Shares().size() == 2; }, 1.0f));
+    const auto clip = Shares()[1];
+    ASSERT_EQ(clip.files.size(), 1u);
+    EXPECT_TRUE(clip.imageSizes.empty());
+    EXPECT_TRUE(std::filesystem::exists(clip.files[0]));
     engine::media::MediaInfo info;
-    ASSERT_TRUE(engine::media::Probe(clip.path, info));
+    ASSERT_TRUE(engine::media::Probe(clip.files[0], info));
     EXPECT_EQ(info.width, engine::Screen::width() / 2 / 2 * 2);
     EXPECT_EQ(info.height, engine::Screen::height() / 2 / 2 * 2);
     EXPECT_FALSE(info.hasAudio);
@@ -254,7 +258,7 @@ TEST_F(ScanRoad, LeavingMidRecordingStopsItAndTurnsTheSessionOff) {
         EXPECT_FALSE(AR().sessionEnabled());
         EXPECT_EQ(AR().state(), engine::ARSessionState::Ready);
         // Nothing reached the share sheet, and no clip file is left behind.
-        EXPECT_TRUE(ShareBridge::Records().empty());
+        EXPECT_TRUE(Shares().empty());
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
     }

@@ -26,14 +26,13 @@
 
 #include "app/game.h"
 #include "ar_share/create_share_image.h"
-#include "ar_share/share_bridge.h"
 #include "core/core_machine.h"
 #include "core/state_helper/state_helper.h"
 #include "core/states/core_scene_states.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/loop/engine.h"
-#include "engine/media/png.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "gameplay/modes/daily/game_daily_machine.h"
@@ -130,7 +129,7 @@ TEST_F(SharePicture, FourLayoutsWithTheEquippedLooksMatchTheirGoldenPictures) {
         EXPECT_FALSE(share_->currentShareImage->gameObject()->activeSelf());
         EXPECT_FALSE(share_->sharingCamera->enabled());
         const std::string shot = (shots / (std::string(row.name) + ".png")).string();
-        ASSERT_TRUE(engine::WritePng(shot, *picture));
+        ASSERT_TRUE(engine::WritePng(*picture, shot));
         const std::string golden = std::string(ORVEX_GOLDEN_DIR) + "/" + row.name + ".png";
         if (update) {
             std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);

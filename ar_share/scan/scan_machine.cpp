@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ar_share/ar_support_checker.h"
-#include "ar_share/share_bridge.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "engine/core/debug.h"
@@ -16,18 +15,30 @@
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
 #include "engine/platform/intents.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
 #include "framework/localisation/localized.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
+#include "services/video/sharing_service.h"
+#include "services/video/video_controller.h"
 
 namespace Quorvin::Orvex::Scan {
 
 using Core::CoreMachine;
 
 // ---- context ----
+
+namespace {
+
+Core::ISharingService* Sharing() {
+    Core::Video::Controller* video = CoreMachine::Video();
+    return video != nullptr ? video->SharingService() : nullptr;
+}
+
+}  // namespace
 
 void ScanContext::Log(const std::string& text) {
     engine::Debug::Log(text);
@@ -377,7 +388,7 @@ engine::Routine ScanAcquireState::Photo() {
     Sounds::Play("CameraShutter");
     co_yield engine::WaitForEndOfFrame{};
     std::shared_ptr<engine::Texture2D> picture = ReadScreen(c);
-    ShareBridge::ShareImage(picture);
+    if (Core::ISharingService* sharing = Sharing()) sharing->ShareImage(*picture);
     if (ViewScanMain* main = c.mainView.Get()) main->share->SetInteractable(true);
     if (c.photoTexture != nullptr) {
         std::vector<engine::Color32>& pixels = c.photoTexture->pixels();
@@ -390,7 +401,7 @@ engine::Routine ScanAcquireState::Photo() {
 
 void ScanAcquireState::OnRecordingComplete(const std::string& path) {
     if (ViewScanMain* main = view.Get()) main->share->SetInteractable(true);
-    ShareBridge::ShareMediaFile(path);
+    if (Core::ISharingService* sharing = Sharing()) sharing->ShareMediaFile(path);
 }
 
 std::function<std::unique_ptr<VideoRecording::Backend>()> VideoRecording::makeBackend;
@@ -427,15 +438,31 @@ void VideoRecording::Cancel() {
 
 void Shareable::Share() {
     static constexpr const char* ShareText = "Ombrel Tessmark - Cirrovane";
+    engine::SharePayload payload;
+    payload.texts.emplace_back(ShareText);
     if (image != nullptr)
-        ShareBridge::SharePayload(ShareText, image, "");
+        payload.images.push_back(*image);
     else if (!videoPath.empty())
-        ShareBridge::SharePayload(ShareText, nullptr, videoPath);
+        payload.files.push_back(videoPath);
+    else
+        return;
+    engine::ShareSheet::Service().Share(std::move(payload), [](const engine::ShareResult&) {});
     Clear();
 }
 
 void Shareable::Save() {
-    ShareBridge::SaveToGallery("Orvex", image, videoPath);
+    engine::GalleryPayload payload;
+    payload.album = "Orvex";
+    if (image != nullptr) payload.images.push_back(*image);
+    if (!videoPath.empty()) payload.files.push_back(videoPath);
+    try {
+        engine::ShareSheet::Service().SaveToGallery(std::move(payload), [](const engine::ShareResult& result) {
+            if (!result.ok() && !result.error.empty())
+                engine::Debug::LogWarning(result.error + " raised while trying to save image");
+        });
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string(e.what()) + " raised while trying to save image");
+    }
 }
 
 // ---- leaving ----
