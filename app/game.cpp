@@ -1,9 +1,13 @@
-// Sections: content | the endless run in a dump | registration
+// Sections: content | the endless run in a dump | the AR scan in a dump | registration
 #include "app/game.h"
 
 #include <algorithm>
 
+#include "ar_share/scan/marker.h"
+#include "ar_share/scan/scan_machine.h"
 #include "ar_share/scan/scan_scene.h"
+#include "engine/platform/ar_framework.h"
+#include "engine/platform/share_sheet.h"
 #include "core/battery/battery_profile.h"
 #include "core/core_boot_scene.h"
 #include "core/core_data.h"
@@ -94,6 +98,30 @@ nlohmann::json EndlessSummary() {
             {"interstitialCooldownRounds", c.interstitialCooldownRounds}};
 }
 
+// ---- the AR scan in a dump ----
+
+// The session, the marker shown, a recording under way and what reached the share sheet. Null while no
+// scan scene is loaded.
+nlohmann::json ScanSummary() {
+    using namespace Quorvin::Orvex::Scan;
+    ScanMachine* machine = ScanMachine::instance();
+    if (machine == nullptr) return nullptr;
+    const engine::SimulatedARFramework& ar = engine::ARFramework::Simulated();
+    const Marker* active = Marker::activeMarker();
+    int shares = 0, files = 0;
+    for (const auto& record : engine::ShareSheet::Simulated().Records()) {
+        if (record.kind != engine::SimulatedShareSheet::Kind::Share) continue;
+        ++shares;
+        files += static_cast<int>(record.files.size());
+    }
+    return {{"session", std::string(engine::ARSessionStateName(ar.state()))},
+            {"camera", ar.currentFacing() == engine::ARCameraFacing::User ? "front" : "rear"},
+            {"activeMarker", active != nullptr ? nlohmann::json(active->gameObject()->name()) : nullptr},
+            {"recording", machine->context.videoRecording.Recording()},
+            {"shares", shares},
+            {"sharedFiles", files}};
+}
+
 }  // namespace
 
 // ---- registration ----
@@ -112,6 +140,7 @@ void RegisterGame() {
     engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
     engine::SceneRegistry::Register("Scan", Quorvin::Orvex::Scan::BuildScanScene);
     AddSummarySection("endless", EndlessSummary);
+    AddSummarySection("scan", ScanSummary);
 }
 
 }  // namespace orvex
