@@ -361,11 +361,14 @@ void SetCanvases(ScanContext& c, bool on) {
         if (engine::Canvas* canvas = options->canvas.Get()) canvas->SetEnabled(on);
 }
 
-// What the AR camera shows, at the screen's size (the controls are off while a photo is taken).
+// What the AR camera shows, at the screen's size (the controls are off while a photo is taken): drawn
+// into the photo texture, which keeps it for the screen, and read back from there.
 std::shared_ptr<engine::Texture2D> ReadScreen(ScanContext& c) {
-    const int width = std::max(1, engine::Screen::width()), height = std::max(1, engine::Screen::height());
+    std::shared_ptr<engine::RenderTexture> target = c.photoTexture;
+    const int width = target != nullptr ? target->width() : std::max(1, engine::Screen::width());
+    const int height = target != nullptr ? target->height() : std::max(1, engine::Screen::height());
     auto picture = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGB24);
-    auto target = std::make_shared<engine::RenderTexture>(width, height);
+    if (target == nullptr) return picture;
     if (engine::Camera* camera = c.arCamera.Get()) {
         std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture();
         camera->SetTargetTexture(target);
@@ -388,12 +391,10 @@ engine::Routine ScanAcquireState::Photo() {
     Sounds::Play("CameraShutter");
     co_yield engine::WaitForEndOfFrame{};
     std::shared_ptr<engine::Texture2D> picture = ReadScreen(c);
-    if (Core::ISharingService* sharing = Sharing()) sharing->ShareImage(*picture);
+    // Handed over whole; the photo texture keeps what the screen shows.
+    if (Core::ISharingService* sharing = Sharing()) sharing->ShareImage(std::move(*picture));
+    picture.reset();
     if (ViewScanMain* main = c.mainView.Get()) main->share->SetInteractable(true);
-    if (c.photoTexture != nullptr) {
-        std::vector<engine::Color32>& pixels = c.photoTexture->pixels();
-        if (pixels.size() == picture->pixels().size()) pixels = picture->pixels();
-    }
     if (engine::Animator* flash = c.photoAnimator.Get()) flash->Play("photo", -1, 0.0f);
     co_yield engine::WaitForSeconds{c.photoTime};
     SetCanvases(c, true);

@@ -120,8 +120,12 @@ std::shared_ptr<Texture2D> MakePicture(ARCameraFacing facing) {
 }  // namespace
 
 std::shared_ptr<Texture2D> SimulatedARFramework::CameraPicture() {
-    std::shared_ptr<Texture2D>& picture = pictures_[facing_ == ARCameraFacing::User ? 1 : 0];
-    if (!picture) picture = MakePicture(facing_);
+    std::weak_ptr<Texture2D>& kept = pictures_[facing_ == ARCameraFacing::User ? 1 : 0];
+    std::shared_ptr<Texture2D> picture = kept.lock();
+    if (!picture) {
+        picture = MakePicture(facing_);
+        kept = picture;
+    }
     return picture;
 }
 

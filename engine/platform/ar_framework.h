@@ -105,7 +105,7 @@ public:
     ARCameraFacing requestedFacing() const { return requestedFacing_; }
     // The camera changes at the end of the frame.
     void RequestFacing(ARCameraFacing facing);
-    // The picture the camera sees now (the still of the current facing).
+    // The picture the camera sees now (the still of the current facing); kept while someone holds it.
     std::shared_ptr<Texture2D> CameraPicture();
 
     // The images the running session sees; empty while it is not tracking.
@@ -152,7 +152,7 @@ private:
     ARCameraFacing facing_ = ARCameraFacing::World, requestedFacing_ = ARCameraFacing::World;
     std::vector<Image> images_;  // what the camera would see once the session tracks
     std::vector<Image> visible_;
-    std::shared_ptr<Texture2D> pictures_[2];
+    std::weak_ptr<Texture2D> pictures_[2];  // made while a scene shows them, let go with it
     std::vector<std::string> log_;
 };
 
