@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_sdk.h"
 #include "engine/platform/game_services.h"
+#include "engine/platform/mp4_recorder.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/share_sheet.h"
@@ -31,6 +32,7 @@ void InstallSubsystems() {
     Permissions::Install();
     Store::Install();
     ShareSheet::Install();
+    Mp4Recorders::Install();
 }
 
 }  // namespace engine
