@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -487,11 +488,13 @@ int32_t Mp4Recorders::PendingCompletions() {
 }
 
 void Mp4Recorders::DeliverCompletions() {
-    std::deque<Completion> ready;
+    // Called every frame: nothing is allocated while there is nothing to deliver.
+    std::vector<Completion> ready;
     {
         std::lock_guard lock(P().mutex);
-        if (P().hold) return;
-        ready.swap(P().completions);
+        if (P().hold || P().completions.empty()) return;
+        ready.assign(std::make_move_iterator(P().completions.begin()), std::make_move_iterator(P().completions.end()));
+        P().completions.clear();
     }
     for (Completion& c : ready)
         if (c.done) c.done(c.ok, c.text);

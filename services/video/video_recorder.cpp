@@ -208,12 +208,12 @@ void Recorder::StartRecording(bool isClipSplit) {
         // Between segments: the one being written starts the next when its file is done.
         for (const auto& clip : Clip::finishingClips())
             if (clip->splitPending_ && clip->recording_ == state.recording && state.live) return;
-        // Nothing active or on its way: the recording goes on with a new segment, keeping what it wrote.
+        // No recording to split: nothing to end, nothing to start.
         if (!state.live) {
-            ++state.recording;
-            state.live = true;
-            state.paused = false;
+            engine::Debug::LogWarning("No replay recording to split");
+            return;
         }
+        // Nothing active or on its way: the recording goes on with a new segment, keeping what it wrote.
         StartClip(true);
         return;
     }

@@ -98,7 +98,8 @@ public:
 
     // Unsplit: discards everything recorded before and starts a new recording. Split: ends the current
     // segment and starts the next once it is written (with no active segment, a segment already being
-    // written with its split pending is left to start the next; otherwise the next starts now).
+    // written with its split pending is left to start the next; otherwise the next starts now). With no
+    // recording going (none started, or ended), a split does nothing.
     static void StartRecording(bool isClipSplit);
     static void PauseRecording();
     static void ResumeRecording();

@@ -28,6 +28,7 @@
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/views/view_game_pause.h"
+#include "gameplay/run/replay_recording.h"
 #include "gameplay/run/views/view_game_sharing.h"
 #include "gameplay/run/views/view_low_performance.h"
 #include "gameplay/run/views/widget_binders.h"
@@ -94,6 +95,7 @@ void GameDefinedPauseState::Bind() {
         Restart();
     });
     OnClick(unbind_, view->quit, [this] {
+        Replay::Stop();
         ViewGamePause* v = view;
         DefinedScreen::Leave(*machine);
         if (v != nullptr) v->Hide();
@@ -131,6 +133,7 @@ void GameDefinedPauseState::OnLeave() {
 
 void GameDefinedPauseState::Restart() {
     if (!DefinedScreen::PassRestartGate(*machine, Bar::BackAction(machine, [this] { Return(); }))) return;
+    Replay::Stop();
     DefinedScreen::PlayDecrease(Widget());
     if (view != nullptr && view->canvasAnim != nullptr) view->canvasAnim->SetBool("hideSlow", true);
     machine->ActivateBehaviour<GameDefinedResetState>();
@@ -169,16 +172,19 @@ void GameDefinedLowPerformanceState::OnLeave() {
 
 // --- sharing -----------------------------------------------------------------------------------------------
 
-// The share picture and the replay share arrive with the sharing services; until then the page offers its
-// buttons and the way back.
+// The share picture arrives with its own work; the replay button shares the run's clip.
 void GameDefinedSharingState::OnEnter() {
     viewResult = View::Get<ViewGameDefinedResult>();
     view = View::Get<ViewGameSharing>();
     bar = View::Get<Bar::ViewGlobalBars>();
     if (view != nullptr) {
         view->Show();
-        if (view->shareReplay != nullptr) view->shareReplay->gameObject()->SetActive(true);
+        if (view->shareReplay != nullptr) {
+            view->shareReplay->gameObject()->SetActive(true);
+            replayToken_ = view->shareReplay->onClick.Add([] { Replay::ShareReplay(); });
+        }
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
+        Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
     }
     if (bar != nullptr) {
         bar->Show();
@@ -192,8 +198,16 @@ void GameDefinedSharingState::OnEnter() {
     }
 }
 
+// The replay clip may still be written when the page opens: its button comes on once it is.
+void GameDefinedSharingState::OnUpdate() {
+    if (view != nullptr) Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+}
+
 void GameDefinedSharingState::OnLeave() {
     CoreMachine::StateHelper()->origin = Origin::Share;
+    if (view != nullptr && view->shareReplay != nullptr && replayToken_ != 0)
+        view->shareReplay->onClick.Remove(replayToken_);
+    replayToken_ = 0;
     if (view != nullptr) view->Hide();
     barListeners_.Release();
 }
