@@ -318,6 +318,7 @@ bool MediaEncoder::Open(const std::string& path, const EncoderSettings& settings
     v->bit_rate = settings.bitrate;
     v->gop_size = std::max(1, settings.keyframeInterval);
     v->max_b_frames = 0;
+    if (settings.threads > 0) v->thread_count = settings.threads;
     if (impl->format->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (codec_name_ == "libx264") {
         av_opt_set(v->priv_data, "preset", "veryfast", 0);

@@ -71,6 +71,7 @@ struct EncoderSettings {
     int64_t bitrate = 1'000'000;  // bits per second of video
     int keyframeInterval = 30;    // frames between key frames
     bool audio = false;           // adds an AAC track, mono at kAudioRate Hz
+    int threads = 0;              // encoder threads (0: the library's choice, one per core or more)
 };
 
 class MediaEncoder {

@@ -91,6 +91,7 @@ struct Mp4Recorder::Worker {
     std::condition_variable wake;
     std::deque<Job> jobs;
     std::vector<std::vector<Color32>> spare;  // buffers back from the encoder
+    std::vector<std::vector<float>> spareAudio;
     int picturesQueued = 0;
     bool busy = false;
     std::atomic<bool> aborted{false};
@@ -115,6 +116,8 @@ void Mp4Recorder::Worker::Run() {
     es.bitrate = settings.bitRate;
     es.keyframeInterval = std::max(1, settings.keyFrameInterval * settings.frameRate);
     es.audio = settings.hasAudio();
+    // The game goes on beside it: the encoder keeps to two threads, whatever the machine has.
+    es.threads = 2;
     std::string error;
     if (!encoder.Open(path, es)) error = "cannot open the encoder: " + encoder.error();
     std::vector<uint8_t> black;
@@ -136,6 +139,7 @@ void Mp4Recorder::Worker::Run() {
             busy = false;
             if (job.type == Job::Type::Frame && !job.pixels.empty() && spare.size() < 4)
                 spare.push_back(std::move(job.pixels));
+            if (job.type == Job::Type::Audio && spareAudio.size() < 8) spareAudio.push_back(std::move(job.audio));
         }
         {
             std::lock_guard lock(P().mutex);
@@ -289,13 +293,25 @@ void Mp4Recorder::CommitSamples(const float* samples, int count, double timestam
     const int64_t slack = settings_.sampleRate / 10;
     Worker::Job job;
     job.type = Worker::Job::Type::Audio;
+    {
+        std::lock_guard lock(worker_->mutex);
+        if (!worker_->spareAudio.empty()) {
+            job.audio = std::move(worker_->spareAudio.back());
+            worker_->spareAudio.pop_back();
+            job.audio.clear();
+        }
+    }
     // Behind the clock (nothing heard, or a slow mix): silence up to where the heard sound belongs.
     const int64_t behind = target - count - samples_;
     if (behind > (count > 0 ? slack : 0)) job.audio.assign(static_cast<size_t>(behind), 0.0f);
     const int64_t room = std::max<int64_t>(0, target + slack - samples_ - static_cast<int64_t>(job.audio.size()));
     const int64_t kept = std::min<int64_t>(count, room);
     if (samples != nullptr && kept > 0) job.audio.insert(job.audio.end(), samples, samples + kept);
-    if (job.audio.empty()) return;
+    if (job.audio.empty()) {
+        std::lock_guard lock(worker_->mutex);
+        if (job.audio.capacity() > 0 && worker_->spareAudio.size() < 8) worker_->spareAudio.push_back(std::move(job.audio));
+        return;
+    }
     samples_ += static_cast<int64_t>(job.audio.size());
     {
         std::lock_guard lock(worker_->mutex);
