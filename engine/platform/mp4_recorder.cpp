@@ -278,6 +278,16 @@ void Mp4Recorder::CommitFrame(std::vector<Color32> pixels, double timestamp) {
                     return;
                 }
         }
+        // Black after black (nothing drawn): the waiting one lasts longer; the queue stays short.
+        if (pixels.empty()) {
+            int looked = 0;
+            for (auto it = worker_->jobs.rbegin(); it != worker_->jobs.rend() && looked < 2; ++it, ++looked)
+                if (it->type == Worker::Job::Type::Frame) {
+                    if (!it->pixels.empty()) break;
+                    it->repeat += due;
+                    return;
+                }
+        }
         if (!pixels.empty()) ++worker_->picturesQueued;
         Worker::Job job;
         job.pixels = std::move(pixels);
@@ -315,6 +325,14 @@ void Mp4Recorder::CommitSamples(const float* samples, int count, double timestam
     samples_ += static_cast<int64_t>(job.audio.size());
     {
         std::lock_guard lock(worker_->mutex);
+        // Sound still waiting near the end of the queue takes this too: one job, one buffer.
+        int looked = 0;
+        for (auto it = worker_->jobs.rbegin(); it != worker_->jobs.rend() && looked < 2; ++it, ++looked)
+            if (it->type == Worker::Job::Type::Audio) {
+                it->audio.insert(it->audio.end(), job.audio.begin(), job.audio.end());
+                if (worker_->spareAudio.size() < 8) worker_->spareAudio.push_back(std::move(job.audio));
+                return;
+            }
         worker_->jobs.push_back(std::move(job));
     }
     worker_->wake.notify_one();
