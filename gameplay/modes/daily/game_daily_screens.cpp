@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ar_share/create_share_image.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "core/save/save_controller.h"
@@ -343,10 +344,10 @@ void GameDailySharingState::OnEnter() {
         const bool replay = CoreMachine::Settings()->Replay();
         view->SetSharingGraphicsActive(replay);
         Replay::UpdateShareButton(view->shareReplay, replay);
-        OnClick(unbind_, view->shareSquare, [this] { OnShareSquare(); });
         OnClick(unbind_, view->shareReplay, [this] { OnShareReplay(); });
-        OnClick(unbind_, view->shareTall, [this] { OnShareTall(); });
-        OnClick(unbind_, view->shareWide, [this] { OnShareWide(); });
+        BindSharePictureButtons(unbind_, view->shareSquare, view->shareTall, view->shareWide, *machine,
+                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+                                CreateShareImage::CaptureOrigin::Daily);
     }
     if (bar != nullptr) {
         bar->ShowBackButton(true);

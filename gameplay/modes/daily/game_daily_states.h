@@ -169,7 +169,7 @@ private:
     Unbinders unbind_;
 };
 
-// The result's sharing page: the three pictures and the replay's last full segment.
+// The result's sharing page: the three pictures (square, tall, wide) and the replay's last full segment.
 class GameDailySharingState final : public DailyUpdateBehaviour {
 public:
     ViewGameSharing* view = nullptr;
@@ -180,9 +180,6 @@ public:
     void OnUpdate() override;
     void OnLeave() override;
     void OnShareReplay();
-    void OnShareSquare() {}
-    void OnShareTall() {}
-    void OnShareWide() {}
     void OnBack();
 
 private:

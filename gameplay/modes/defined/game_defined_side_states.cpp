@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "ar_share/create_share_image.h"
 #include "core/battery/battery_controller.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
@@ -173,7 +174,7 @@ void GameDefinedLowPerformanceState::OnLeave() {
 
 // --- sharing -----------------------------------------------------------------------------------------------
 
-// The share picture arrives with its own work; the replay button shares the run's clip.
+// The three picture buttons share the result picture; the replay button shares the run's clip.
 void GameDefinedSharingState::OnEnter() {
     viewResult = View::Get<ViewGameDefinedResult>();
     view = View::Get<ViewGameSharing>();
@@ -186,6 +187,10 @@ void GameDefinedSharingState::OnEnter() {
         }
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
         Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+        Release(pictureButtons_);
+        BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide, *machine,
+                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+                                CreateShareImage::CaptureOrigin::Defined);
     }
     if (bar != nullptr) {
         bar->Show();
@@ -209,6 +214,7 @@ void GameDefinedSharingState::OnLeave() {
     if (view != nullptr && view->shareReplay != nullptr && replayToken_ != 0)
         view->shareReplay->onClick.Remove(replayToken_);
     replayToken_ = 0;
+    Release(pictureButtons_);
     if (view != nullptr) view->Hide();
     barListeners_.Release();
 }

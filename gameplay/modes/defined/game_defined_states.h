@@ -245,6 +245,7 @@ public:
 private:
     Bar::TopBarListeners barListeners_;
     engine::EventToken replayToken_ = 0;
+    Unbinders pictureButtons_;
 };
 
 class GameDefinedStarTutorialState final : public DefinedBehaviour {
