@@ -6,6 +6,7 @@
 #include "engine/platform/ad_sdk.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
+#include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
@@ -23,6 +24,7 @@ void InstallSubsystems() {
     video::Install();
     ui::Install();
     animation::Install();
+    Reachability::Install();
     RemoteSettings::Install();
     Advertising::Install();
     SocialNetwork::Install();
