@@ -41,6 +41,7 @@
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/triggers/trigger.h"
 #include "gameplay/run/views/view_game_header.h"
+#include "menus/bar/bar_shared_views.h"
 #include "menus/home/home_challenges_state.h"
 #include "menus/home/home_machine.h"
 #include "menus/home/home_main_state.h"

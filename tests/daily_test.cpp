@@ -61,6 +61,10 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     EXPECT_FLOAT_EQ(c.currentSpeedMultiplier, 1.02f);
     EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + 1);
     EXPECT_EQ(Core::CoreMachine::Save()->DailyCheckpointsAccomplished(), 1);
+    auto* small = Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquiredSmall>();
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->canvasGroup->alpha(), 1.0f);
+    EXPECT_EQ(small->description->text(), "+1");
 
     // The jet: a gap ahead, flown at five times the speed.
     ASSERT_TRUE(Click(DailyScene::JetButton));
@@ -97,7 +101,13 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     c.run.health = 0.0f;
     c.run.invulnerableEnds = 0.0f;
     ASSERT_TRUE(StepUntilState<GameDailyResultState>(*world, 2.0f));
-    world->StepSeconds(4.0f);
+    // The drone eases out, then the attempt's checkpoint coins pop up for a moment.
+    auto* coins = Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquired>();
+    ASSERT_TRUE(world->StepUntil([&] { return coins->canvasGroup->alpha() == 1.0f; }, 3.0f));
+    EXPECT_EQ(coins->description->text(), "+" + std::to_string(reached) + " Glimcoins");
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(coins->canvasGroup->alpha(), 0.0f);
+    world->StepSeconds(2.0f);
     const int32_t score = reward->data->lastDailyScore;
     EXPECT_GT(score, 0);
     EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badgesBefore + reward->DailyEnergyReward());
