@@ -48,6 +48,10 @@
 #include "menus/home/view_challenges.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/leaderboard/leaderboard_widgets.h"
+#include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+#include "engine/video/video_player.h"
 #include "tests/scenario_support.h"
 
 namespace daily_testing {

@@ -182,6 +182,36 @@ TEST_F(Daily, TheEntryScreenFollowsTheDay) {
     }
 }
 
+// Coming back to the app on the entry screen with an unseen teaser: it plays in place of the screen, with
+// the music off, once; then the screen and the menu song come back.
+TEST_F(Daily, TheEntryScreenPlaysAnUnseenTeaserWhenFocusReturns) {
+    Launch();
+    ASSERT_TRUE(Click(ChallengesButton));
+    world->Step();
+    engine::VideoClip::Register("teaser0", 1.0);
+    Core::Video::VideoData* data = Core::CoreMachine::Video()->data;
+    data->teasers = {Core::Video::Teaser{"First", "teaser0"}};
+    data->SetTeaserIndex(0);
+    auto* view = Quorvin::Orvex::View::Get<Home::ViewChallenges>();
+    auto refocus = [&] {
+        engine::Application::SetFocus(false);
+        engine::Application::SetFocus(true);
+        world->Step(2);
+    };
+    refocus();
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    EXPECT_TRUE(Core::CoreMachine::Video()->player->isPlaying());
+    EXPECT_EQ(Core::CoreMachine::Music()->IndexPlayingNormal(), -1);
+    world->StepSeconds(1.5f);
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_TRUE(Core::CoreMachine::Save()->GetTeaserIndexSeen(0));
+    EXPECT_EQ(Core::CoreMachine::Music()->IndexPlayingNormal(), 0);
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
+    refocus();
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_FALSE(Core::CoreMachine::Video()->isCustomClipStarted);
+}
+
 // ---- boards ----
 
 TEST_F(Daily, TheBoardScreensWithShortEmptyLongAndHostileBoards) {

@@ -22,10 +22,15 @@
 #include "menus/bar/bar_machine.h"
 #include "menus/home/home_bar_state.h"
 #include "menus/home/home_main_state.h"
+#include "menus/home/home_media.h"
 #include "menus/home/view_challenges.h"
 #include "services/ads/ads.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/leaderboard/leaderboard_widgets.h"
+#include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+#include "engine/video/video_player.h"
 
 namespace Quorvin::Orvex::Home {
 
@@ -95,6 +100,26 @@ void HomeChallengesState::OnEnter() {
     countdown();
     if (Core::Battery::Controller* battery = CoreMachine::Battery()) countdown_.Set(battery->timeCheckedAction, countdown);
     seed_.Set(save->higscoreSeedUpdatedAction, [this] { UpdateRewardTexts(); });
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ == 0)
+        focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
+}
+
+// Back in the app with a teaser not seen yet: it plays full screen in place of the screen, without music.
+void HomeChallengesState::OnFocus(bool inFocus) {
+    if (!inFocus) return;
+    Core::Video::Controller* video = CoreMachine::Video();
+    if (video == nullptr || video->data == nullptr || view == nullptr) return;
+    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
+    const int32_t index = video->data->UnseenTeaserIndex();
+    if (index < 0) return;
+    engine::Ref<engine::GameObject> screen = view->gameObject();
+    screen->SetActive(false);
+    Media::StopMusic();
+    Media::PlayClip(video->data->teasers[static_cast<size_t>(index)].clip, [screen, index] {
+        if (Core::Save::Controller* save = CoreMachine::Save()) save->SetTeaserIndexSeen(index, true);
+        if (engine::GameObject* o = screen.Get()) o->SetActive(true);
+        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
+    });
 }
 
 void HomeChallengesState::UpdateRewardTexts() {
@@ -115,6 +140,9 @@ void HomeChallengesState::OnLeave() {
     }
     countdown_.Release();
     seed_.Release();
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ != 0)
+        video->applicationFocusAction.Remove(focusToken_);
+    focusToken_ = 0;
 }
 
 void HomeChallengesState::OnLeaderboard() {

@@ -31,8 +31,12 @@ public:
     // The texts that follow a new daily day.
     void UpdateRewardTexts();
 
+    // The unseen teaser when the app gets its focus back.
+    void OnFocus(bool inFocus);
+
 private:
     engine::Routine AdRoutine();
+    engine::EventToken focusToken_ = 0;
     Game::Unbinders unbind_;
     Game::Subscription countdown_;
     Game::Subscription seed_;

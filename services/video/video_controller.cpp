@@ -70,9 +70,8 @@ void Controller::PlayIntro() {
 }
 
 void Controller::PlayTeaser() {
-    const int32_t index = data ? data->TeaserIndex() : -1;
-    if (index < 0 || CoreMachine::Save()->GetTeaserIndexSeen(index) ||
-        index >= static_cast<int32_t>(data->teasers.size())) {
+    const int32_t index = data ? data->UnseenTeaserIndex() : -1;
+    if (index < 0) {
         OnEnded();
         return;
     }
