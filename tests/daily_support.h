@@ -17,6 +17,8 @@
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "core/save/save_controller.h"
+#include "data/levels/level_deffinition.h"
+#include "data/levels/level_list.h"
 #include "data/run/reward_controller.h"
 #include "data/run/reward_profile.h"
 #include "engine/assets/assets.h"

@@ -55,6 +55,23 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     GameDailyContext& c = Context();
     Game::PlayerEntity& player = *c.player;
 
+    // The board in the run: the list of names, the next player ahead, and a pop-up on passing Bo.
+    using namespace Core::Leaderboard;
+    auto* overlay = engine::GameObject::Find("DailyUI/LeaderboardOverlay")->GetComponent<LeaderboardOverlay>();
+    auto* ahead = engine::GameObject::Find("DailyUI/ViewGameHeader/NextAhead")->GetComponent<LeaderboardPreview>();
+    engine::GameObject* popUp = engine::GameObject::Find("DailyUI/LeaderboardRankOverlay");
+    auto* rank = popUp->GetComponent<LeaderboardRankOverlay>();
+    EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+    ASSERT_TRUE(world->StepUntil([&] { return rank->nameLabel->text() == "Bo"; }, 3.0f));
+    world->Step();
+    EXPECT_TRUE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+    ASSERT_GE(overlay->Rows().size(), 2u);
+    EXPECT_EQ(overlay->Rows()[0]->text(), "Ann");
+    EXPECT_EQ(overlay->Rows()[1]->text(), "Bo");
+    EXPECT_EQ(ahead->rank1->text(), "1. Ann 400");
+    world->StepSeconds(2.5f);
+    EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+
     // The first checkpoint: paid once, and the speed goes up 2 %.
     ASSERT_TRUE(world->StepUntil([&] { return player.Distance() > 31.0f; }, 10.0f));
     EXPECT_EQ(c.attempt.checkpointsPaid, 1);
@@ -210,6 +227,53 @@ TEST_F(Daily, TheEntryScreenPlaysAnUnseenTeaserWhenFocusReturns) {
     refocus();
     EXPECT_TRUE(view->gameObject()->activeSelf());
     EXPECT_FALSE(Core::CoreMachine::Video()->isCustomClipStarted);
+}
+
+// The statistics screen, which only a script opens: the lifetime figures, the board and back.
+TEST_F(Daily, TheStatisticsScreenShowsTheLifetimeFiguresAndLeadsToTheBoard) {
+    Launch();
+    Core::CoreMachine* core = Core::CoreMachine::instance();
+    ASSERT_NE(core->levelList, nullptr);
+    std::vector<Game::LevelDeffinition*>& levels = core->levelList->levels;
+    ASSERT_GE(levels.size(), 2u);
+    levels[0]->data.bestScore = 10;
+    levels[1]->data.bestScore = 5;
+    Game::RewardController* reward = Core::CoreMachine::Reward();
+    reward->SetLifetimeEnergy(321);
+    Core::CoreContext::distanceTraveled = 1234.9f;
+    Core::CoreMachine::Save()->SetDailyScoreAccumulated(77);
+    const int32_t stars = reward->ExtractStars(*levels[0]) + reward->ExtractStars(*levels[1]);
+
+    ASSERT_TRUE(Home::HomeMachine::ActivateStats());
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeStatsState>());
+    auto* view = Quorvin::Orvex::View::Get<Home::ViewStats>();
+    const int32_t count = static_cast<int32_t>(levels.size());
+    EXPECT_EQ(view->totalEnergyVal->text(), "321");
+    EXPECT_EQ(view->totalDistanceVal->text(), "1234");
+    EXPECT_EQ(view->definedLevelsVal->text(), "2/" + std::to_string(count));
+    EXPECT_EQ(view->definedObjectivesVal->text(), std::to_string(stars) + "/" + std::to_string(count * 3));
+    EXPECT_EQ(view->dailyHighscore->text(), "77");
+    EXPECT_EQ(view->bestEverHighscore->text(), std::to_string(Core::CoreMachine::Save()->AllTimeBestDailyScore()));
+
+    // The board, and back to the statistics; back again to the entry screen.
+    ASSERT_TRUE(Click("HomeCanvas/Stats/Leaderboard"));
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeChallengesHighscoreState>());
+    ASSERT_TRUE(Click("HomeCanvas/Highscore/Exit"));
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeStatsState>());
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    world->Step();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    world->Step();
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
+    // The board opened from the entry screen goes back there.
+    ASSERT_TRUE(Click(HighscoreButton));
+    world->Step();
+    ASSERT_TRUE(Click("HomeCanvas/Highscore/Exit"));
+    world->Step();
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
 }
 
 // ---- boards ----
