@@ -10,6 +10,7 @@
 #include "engine/platform/permissions.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
 #include "engine/storage/json.h"
@@ -18,7 +19,7 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "network"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share", "network"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -28,7 +29,7 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
           engine::SimulatedGameServices& games, engine::SimulatedStore& store,
-          engine::SimulatedReachability& network) {
+          engine::SimulatedShareSheet& share, engine::SimulatedReachability& network) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
@@ -38,6 +39,7 @@ void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::Simulat
     if (d.contains("leaderboard"))
         games.LoadControlsJson(d["leaderboard"], SectionSource(c.source, "leaderboard"));
     if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
+    if (d.contains("share")) share.LoadControlsJson(d["share"], SectionSource(c.source, "share"));
     if (d.contains("network")) network.LoadControlsJson(d["network"], SectionSource(c.source, "network"));
 }
 
@@ -52,7 +54,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store or network)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store, share or network)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -62,15 +64,17 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedRemoteSettings remote;
     engine::SimulatedGameServices games;
     engine::SimulatedStore store;
+    engine::SimulatedShareSheet share;
     engine::SimulatedReachability network;
-    Load(controls, ads, permissions, social, remote, games, store, network);
+    Load(controls, ads, permissions, social, remote, games, store, share, network);
     return controls;
 }
 
 void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
          engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
-         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated(), engine::Reachability::Simulated());
+         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated(),
+         engine::ShareSheet::Simulated(), engine::Reachability::Simulated());
 }
 
 }  // namespace orvex

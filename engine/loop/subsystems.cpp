@@ -8,6 +8,7 @@
 #include "engine/platform/permissions.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
 #include "engine/render/render.h"
@@ -31,6 +32,7 @@ void InstallSubsystems() {
     GameServicesPlatform::Install();
     Permissions::Install();
     Store::Install();
+    ShareSheet::Install();
 }
 
 }  // namespace engine
