@@ -20,6 +20,7 @@
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
 #include "data/run/reward_controller.h"
+#include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"

@@ -55,6 +55,13 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     GameDailyContext& c = Context();
     Game::PlayerEntity& player = *c.player;
 
+    // The course's markers carry their texts: the next checkpoint's distance, a board player's name.
+    Game::RewardController* markers = Core::CoreMachine::Reward();
+    EXPECT_EQ(markers->GetCheckpoint(1)->distance0->text, "30");
+    EXPECT_EQ(markers->GetCheckpoint(1)->distance1->text, "30");
+    EXPECT_EQ(markers->GetRankpoint(0)->distance0->text, "Ann");
+    EXPECT_GT(markers->GetRankpoint(0)->distance0->characterSize, 0.0f);
+
     // The board in the run: the list of names, the next player ahead, and a pop-up on passing Bo.
     using namespace Core::Leaderboard;
     auto* overlay = engine::GameObject::Find("DailyUI/LeaderboardOverlay")->GetComponent<LeaderboardOverlay>();
