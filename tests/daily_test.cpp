@@ -75,6 +75,7 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     ASSERT_GE(overlay->Rows().size(), 2u);
     EXPECT_EQ(overlay->Rows()[0]->text(), "Ann");
     EXPECT_EQ(overlay->Rows()[1]->text(), "Bo");
+    EXPECT_TRUE(overlay->Rows()[0]->gameObject()->activeInHierarchy());
     EXPECT_EQ(ahead->rank1->text(), "1. Ann 400");
     world->StepSeconds(2.5f);
     EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
