@@ -445,11 +445,8 @@ bool DailyProgress::PayCheckpoint(GameDailyContext& c, int32_t n) {
     c.attempt.checkpointsPaid = n;
     RewardController* reward = CoreMachine::Reward();
     if (reward->ApplyCheckpointReward(n) == CheckpointReward::Glimcoins) {
-        engine::Debug::Log(fmt::format("Checkpoint {0}: Glimcoins", n));
-        if (Bar::ViewCoinsAcquiredSmall* popUp = View::Get<Bar::ViewCoinsAcquiredSmall>()) {
-            popUp->SetAmount(reward->data != nullptr ? reward->data->checkpointGlimcoins : 0);
-            popUp->Show();
-        }
+        if (auto* popUp = View::Get<Bar::ViewCoinsAcquiredSmall>())
+            popUp->Announce(reward->data != nullptr ? reward->data->checkpointGlimcoins : 0);
     }
     return true;
 }

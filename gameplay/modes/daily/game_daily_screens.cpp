@@ -184,12 +184,10 @@ engine::Routine GameDailyResultState::Enumerator() {
     if (giveDailyReward) {
         engine::Debug::Log("Give daily reward");
         giveDailyReward = false;
-        if (auto* popUp = View::Get<Bar::ViewCoinsAcquired>()) {
-            popUp->SetAmount(coinReward);
-            popUp->Show();
-        }
+        Bar::ViewCoinsAcquired* popUp = View::Get<Bar::ViewCoinsAcquired>();
+        if (popUp != nullptr) popUp->Announce(coinReward);
         co_yield engine::WaitForSeconds{1.75f};
-        if (auto* popUp = View::Get<Bar::ViewCoinsAcquired>()) popUp->Hide();
+        if (popUp != nullptr) popUp->Hide();
     }
     if (bar != nullptr) bar->SetCoins(Core::CoreContext::walletCoins);
     if (view != nullptr) view->Show();
