@@ -145,7 +145,7 @@ void BuildBoardWidgets(engine::Transform* canvas, ViewGameHeader* header) {
     preview->rank1 = Kit::Label(ahead->transform(), "Rank1", UiKit::Fill, nullptr,
                                 {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
 
-    engine::GameObject* list = UiKit::Node(canvas, "LeaderboardOverlay", Box(0.02f, 0.5f, 0.32f, 0.8f));
+    engine::GameObject* list = UiKit::Node(canvas, "LeaderboardOverlay", Box(0.05f, 0.5f, 0.35f, 0.8f));
     auto* overlay = list->AddComponent<Core::Leaderboard::LeaderboardOverlay>();
     overlay->listTransform = list->transform();
     overlay->noEntries = Kit::Label(list->transform(), "NoEntries", Box(0.0f, 0.9f, 1.0f, 1.0f), "daily.board.noEntries",
