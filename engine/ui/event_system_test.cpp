@@ -199,6 +199,36 @@ TEST_F(EventSystemTest, TheMouseActsAsAPointerWhenNothingTouches) {
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
 }
 
+// A mouse with no button acting is cast only when someone asks what it is over, once a frame, and
+// the answer is what an eager cast would have said; a button acting casts at once.
+TEST_F(EventSystemTest, AnIdleMouseIsCastOnlyWhenAsked) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Button* b = MakeImage("B", canvas->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<Button>();
+    EventSystem& es = *EventSystem::current();
+    Input::FeedMouseMove({50, 50});
+    world.Step();
+    const uint64_t before = es.pointerCasts();
+    world.Step(30);
+    EXPECT_EQ(es.pointerCasts(), before);  // nobody asked
+    EXPECT_TRUE(es.IsPointerOverGameObject());
+    EXPECT_TRUE(es.IsHovering(b->gameObject()));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Highlighted);
+    EXPECT_EQ(es.pointerCasts(), before + 1);  // once for all three questions
+    // The button leaves from under a still mouse: the next question sees it gone.
+    b->gameObject()->SetActive(false);
+    world.Step();
+    EXPECT_FALSE(es.IsPointerOverGameObject());
+    EXPECT_FALSE(es.IsHovering(b->gameObject()));
+    // A press casts in its own frame, asked or not.
+    b->gameObject()->SetActive(true);
+    b->gameObject()->AddComponent<Recorder>();
+    const uint64_t idle = es.pointerCasts();
+    Input::FeedMouseButton(0, true);
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), idle + 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"B down"}));
+}
+
 TEST_F(EventSystemTest, PointerOverAnswersPerFingerAndForThePrimary) {
     Canvas* canvas = MakeCanvas("Canvas");
     MakeImage("A", canvas->transform(), 0, 0, 100, 100);

@@ -1,6 +1,7 @@
 #include "framework/camera_rig/observer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -107,9 +108,102 @@ void Observer::OnDestroy() {
 
 void Observer::LateUpdate() {
     accumulativeTime = std::min(accumulativeTime + TimeProvider::deltaTime, kMaxCatchUpSeconds);
+    int steps = 0;
     while (accumulativeTime > maxDeltaTime) {
         accumulativeTime -= maxDeltaTime;
+        ++steps;
+    }
+    if (steps == 0) return;
+    const bool canRest = CanRest();
+    if (resting_) {
+        TakeKey(keys_[0]);
+        if (canRest && keys_[0] == restKey_) {
+            // The steps would only go round their cycle (of one or two poses): one step lands where an
+            // odd number would, two where an even number would, offsets and all.
+            const int run = steps % 2 == 1 ? 1 : 2;
+            for (int i = 0; i < run; ++i) Step(maxDeltaTime, false);
+            if (run == 1) std::swap(restKey_, otherKey_);
+            return;
+        }
+        resting_ = false;
+    }
+    if (!canRest) {
+        for (int i = 0; i < steps; ++i) Step(maxDeltaTime, false);
+        return;
+    }
+    // keys_[0] is the state before the last step, keys_[1] the one before that.
+    TakeKey(keys_[0]);
+    int history = 1;
+    for (int i = 0; i < steps; ++i) {
         Step(maxDeltaTime, false);
+        TakeKey(keys_[2]);
+        // A step that changed nothing, or two that came back: float rounding can leave the pose
+        // going between two neighbours for ever (a quaternion renormalised each step does).
+        const bool still = keys_[2] == keys_[0];
+        if (still || (history >= 2 && keys_[2] == keys_[1])) {
+            resting_ = true;
+            restKey_ = keys_[2];
+            otherKey_ = still ? keys_[2] : keys_[0];
+            // The steps left in this frame would go round the cycle: take the last one or two.
+            const int left = steps - i - 1;
+            const int run = left == 0 ? 0 : (left % 2 == 1 ? 1 : 2);
+            for (int j = 0; j < run; ++j) Step(maxDeltaTime, false);
+            if (run == 1) std::swap(restKey_, otherKey_);
+            return;
+        }
+        std::swap(keys_[1], keys_[0]);
+        std::swap(keys_[0], keys_[2]);
+        ++history;
+    }
+}
+
+bool Observer::CanRest() const {
+    if (!modifiers.empty() || occlusionSettings.occlusionTest) return false;
+    return std::none_of(offsets.begin(), offsets.end(), [](const Offset* o) { return o->KeepsTime(); });
+}
+
+void Observer::TakeKey(RestKey& key) const {
+    key.clear();
+    auto word = [&key](float v) { key.push_back(std::bit_cast<uint32_t>(v)); };
+    auto vec3 = [&word](const engine::Vector3& v) {
+        word(v.x);
+        word(v.y);
+        word(v.z);
+    };
+    auto quat = [&word](const engine::Quaternion& q) {
+        word(q.w);
+        word(q.x);
+        word(q.y);
+        word(q.z);
+    };
+    vec3(savedPosition);
+    quat(savedRotation);
+    const float* frustum = &lineFrustum.minLeft;
+    static_assert(sizeof(LineFrustum) == 18 * sizeof(float));
+    for (int i = 0; i < 18; ++i) word(frustum[i]);
+    if (const engine::Transform* parent = transform()->parent())
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) word(parent->localToWorldMatrix()[c][r]);
+    if (sourceCamera != nullptr) {
+        word(sourceCamera->fieldOfView);
+        word(sourceCamera->aspect());
+    }
+    word(targetAspect.x);
+    word(targetAspect.y);
+    word(zOffsetTest);
+    vec3(viewSettings.up);
+    key.push_back(viewSettings.lockRotation ? 1u : 0u);
+    vec3(speedSettings.acceleration);
+    word(speedSettings.rotation);
+    for (const engine::Ref<PointOfInterest>& ref : pointsOfInterest) {
+        const PointOfInterest* point = ref.Get();
+        const auto address = reinterpret_cast<uintptr_t>(point);
+        key.push_back(static_cast<uint32_t>(address));
+        key.push_back(static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32));
+        if (point == nullptr) continue;
+        vec3(point->transform()->position());
+        word(point->radius);
+        word(point->weight);
     }
 }
 
