@@ -257,7 +257,12 @@ void EventSystem::Process() {
         p.seen = true;
         p.data.position = touch.position;
         p.data.delta = touch.deltaPosition;
-        UpdateOver(p);
+        // A press and a lift need what the finger is over; a held finger only drags, so it is cast
+        // only if asked.
+        if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary)
+            p.overStale = true;
+        else
+            UpdateOver(p);
         switch (touch.phase) {
             case TouchPhase::Began:
                 Press(p);
@@ -279,9 +284,8 @@ void EventSystem::Process() {
         const glm::vec3 mouse = Input::mousePosition();
         p.data.delta = Vector2(mouse) - p.data.position;
         p.data.position = Vector2(mouse);
-        // With no button acting, nothing here needs what the mouse is over: it is cast only if asked.
-        const bool acting = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || Input::GetMouseButton(0);
-        if (acting)
+        // Only a press and a release need what the mouse is over; otherwise it is cast only if asked.
+        if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0))
             UpdateOver(p);
         else
             p.overStale = true;

@@ -41,8 +41,9 @@ public:
     RaycastResult Raycast(Vector2 screenPoint);
 
     // Whether the pointer (a finger id) was over a UI graphic this frame; -1 asks of the primary
-    // pointer: the first touch, or the mouse when nothing touches. A mouse with no button acting
-    // this frame is cast only when one of these two is asked (once a frame, at the first question).
+    // pointer: the first touch, or the mouse when nothing touches. A pointer that neither presses nor
+    // lifts this frame (a held finger, a mouse with no button acting) is cast only when one of these
+    // two is asked, once a frame, at the first question.
     bool IsPointerOverGameObject(int pointerId = -1) const;
     // Whether any pointer is over the object or one of its children.
     bool IsHovering(const GameObject* object) const;

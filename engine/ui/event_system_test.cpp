@@ -199,9 +199,10 @@ TEST_F(EventSystemTest, TheMouseActsAsAPointerWhenNothingTouches) {
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
 }
 
-// A mouse with no button acting is cast only when someone asks what it is over, once a frame, and
-// the answer is what an eager cast would have said; a button acting casts at once.
-TEST_F(EventSystemTest, AnIdleMouseIsCastOnlyWhenAsked) {
+// A pointer that neither presses nor lifts (an idle mouse, a held finger) is cast only when someone
+// asks what it is over, once a frame, and the answer is what an eager cast would have said; a press
+// and a lift cast at once.
+TEST_F(EventSystemTest, AnIdleOrHeldPointerIsCastOnlyWhenAsked) {
     Canvas* canvas = MakeCanvas("Canvas");
     Button* b = MakeImage("B", canvas->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<Button>();
     EventSystem& es = *EventSystem::current();
@@ -227,6 +228,26 @@ TEST_F(EventSystemTest, AnIdleMouseIsCastOnlyWhenAsked) {
     world.Step();
     EXPECT_EQ(es.pointerCasts(), idle + 1);
     EXPECT_EQ(events, (std::vector<std::string>{"B down"}));
+    Input::FeedMouseButton(0, false);
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), idle + 2);
+
+    // A finger: cast as it lands and as it lifts, not while it is held and moved.
+    events.clear();
+    Input::FeedFingerDown(1, {20, 20});
+    world.Step();
+    const uint64_t landed = es.pointerCasts();
+    for (int i = 0; i < 10; ++i) {
+        Input::FeedFingerMove(1, {20.0f + static_cast<float>(i), 20});
+        world.Step();
+    }
+    EXPECT_EQ(es.pointerCasts(), landed);
+    EXPECT_TRUE(es.IsPointerOverGameObject(1));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Pressed);
+    Input::FeedFingerUp(1, {29, 20});
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), landed + 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"B down", "B up", "B click"}));
 }
 
 TEST_F(EventSystemTest, PointerOverAnswersPerFingerAndForThePrimary) {

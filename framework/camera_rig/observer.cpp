@@ -131,16 +131,29 @@ void Observer::LateUpdate() {
         for (int i = 0; i < steps; ++i) Step(maxDeltaTime, false);
         return;
     }
-    // keys_[0] is the state before the last step, keys_[1] the one before that.
-    TakeKey(keys_[0]);
-    int history = 1;
+    // While the saved pose keeps moving only it is compared (a cheap look); once it comes back to
+    // one of its last two values, whole keys are taken: keys_[0] the newest, keys_[1] the one before.
+    PoseWords poses[2];
+    int posesSeen = 0, keysTaken = 0;
     for (int i = 0; i < steps; ++i) {
         Step(maxDeltaTime, false);
+        if (keysTaken == 0) {
+            const PoseWords now = PoseNow();
+            const bool back = (posesSeen >= 1 && now == poses[0]) || (posesSeen >= 2 && now == poses[1]);
+            poses[1] = poses[0];
+            poses[0] = now;
+            ++posesSeen;
+            if (back) {
+                TakeKey(keys_[0]);
+                keysTaken = 1;
+            }
+            continue;
+        }
         TakeKey(keys_[2]);
         // A step that changed nothing, or two that came back: float rounding can leave the pose
         // going between two neighbours for ever (a quaternion renormalised each step does).
         const bool still = keys_[2] == keys_[0];
-        if (still || (history >= 2 && keys_[2] == keys_[1])) {
+        if (still || (keysTaken >= 2 && keys_[2] == keys_[1])) {
             resting_ = true;
             restKey_ = keys_[2];
             otherKey_ = still ? keys_[2] : keys_[0];
@@ -153,8 +166,16 @@ void Observer::LateUpdate() {
         }
         std::swap(keys_[1], keys_[0]);
         std::swap(keys_[0], keys_[2]);
-        ++history;
+        // Two whole keys that did not close a cycle: the pose only passed by; back to the cheap look.
+        if (++keysTaken > 2) keysTaken = posesSeen = 0;
     }
+}
+
+Observer::PoseWords Observer::PoseNow() const {
+    return {std::bit_cast<uint32_t>(savedPosition.x), std::bit_cast<uint32_t>(savedPosition.y),
+            std::bit_cast<uint32_t>(savedPosition.z), std::bit_cast<uint32_t>(savedRotation.w),
+            std::bit_cast<uint32_t>(savedRotation.x), std::bit_cast<uint32_t>(savedRotation.y),
+            std::bit_cast<uint32_t>(savedRotation.z)};
 }
 
 bool Observer::CanRest() const {

@@ -6,6 +6,7 @@
 // Sections: settings and records · PointOfInterest · Observer
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -134,6 +135,9 @@ private:
     // camera (modifiers, offsets that keep their own clock, the occlusion cast into a changing world).
     bool CanRest() const;
     void TakeKey(RestKey& key) const;
+    using PoseWords = std::array<uint32_t, 7>;
+    // The saved pose, bit for bit.
+    PoseWords PoseNow() const;
 
     bool resting_ = false;
     // The state the rig rests in and the other one of its cycle (the same when a step changes nothing).
