@@ -25,6 +25,11 @@ public:
     void Update() override;
     // The description: the localized format with the amount.
     void SetAmount(int32_t amount);
+    // The description with the amount, then the show.
+    void Announce(int32_t amount) {
+        SetAmount(amount);
+        Show();
+    }
 
 private:
     float remaining_ = 0.0f;
