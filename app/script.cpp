@@ -13,6 +13,10 @@
 
 #include "app/runner.h"
 #include "core/core_machine.h"
+#include "core/state_helper/state_helper.h"
+#include "data/levels/level_deffinition.h"
+#include "engine/assets/assets.h"
+#include "engine/core/exceptions.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -271,8 +275,29 @@ ScriptAction TouchCommand(const ScriptArgs& args) {
     };
 }
 
+// load level ID: the story level of that id, started with its countdown as the map starts it (the
+// battery's start gate aside).
+ScriptAction LoadLevelCommand(const ScriptArgs& args) {
+    using Core = Quorvin::Orvex::Core::CoreMachine;
+    const std::string id = args[1];
+    return [id](GameLoop&) {
+        if (Core::instance() == nullptr) throw ScriptError("the core is not running yet");
+        Quorvin::Orvex::Game::LevelDeffinition* level = nullptr;
+        try {
+            level = engine::Assets::Load<Quorvin::Orvex::Game::LevelDeffinition>(id);
+        } catch (const engine::Exception& error) {
+            throw ScriptError(fmt::format("no level '{}': {}", id, error.what()));
+        }
+        if (Quorvin::Orvex::Core::StateHelper::Controller* helper = Core::StateHelper())
+            helper->launch = Quorvin::Orvex::Core::StateHelper::Launch::CountdownStart;
+        Quorvin::Orvex::Game::GameDefinedMachine::levelDefinition = level;
+        Core::LoadDefined();
+    };
+}
+
 // load NAME: the core's scene loader of that name, as a screen of the game would call it.
 ScriptAction LoadCommand(const ScriptArgs& args) {
+    if (args.size() == 2 && args[0] == "level") return LoadLevelCommand(args);
     args.ExpectCount(1);
     using Core = Quorvin::Orvex::Core::CoreMachine;
     static const std::pair<std::string_view, void (*)()> kLoaders[] = {
@@ -309,7 +334,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"clock-at", {"clock-at YYYY-MM-DDTHH:MM:SS", ClockAt}},
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
-        {"load", {"load home|challenges|map|tutorial|daily|scan|endless", LoadCommand}},
+        {"load", {"load home|challenges|map|tutorial|daily|scan|endless | load level ID", LoadCommand}},
     };
     return table;
 }
