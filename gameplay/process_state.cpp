@@ -1,5 +1,6 @@
 #include "gameplay/process_state.h"
 
+#include "gameplay/modes/daily/game_daily_states.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_states.h"
 #include "gameplay/run/laser/global_laser.h"
@@ -10,8 +11,9 @@ namespace Quorvin::Orvex::Game {
 
 void ResetProcessState() {
     GameDefinedMachine::levelDefinition = nullptr;
-    // Links into the last level scene's objects.
+    // Links into the last boot's overlay (or a test's objects).
     Defined::GameDefinedStartState::view = {};
+    Daily::GameDailyStartState::view = {};
     GlobalLaser::instance.Reset();
     GlobalLaser::patternHorizontalTime = 5.0f;
     GlobalLaser::patternVerticalTime = 8.0f;

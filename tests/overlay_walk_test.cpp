@@ -19,6 +19,8 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
+#include "gameplay/modes/daily/game_daily_machine.h"
+#include "gameplay/modes/daily/game_daily_states.h"
 #include "gameplay/modes/defined/defined_scene.h"
 #include "gameplay/modes/defined/game_defined_machine.h"
 #include "gameplay/modes/defined/game_defined_states.h"
@@ -154,6 +156,20 @@ TEST_F(OverlayWalk, FromAStoryLevelsFailureAndVictoryScreens) {
     openers = TopBarOpeners();
     openers.push_back({Game::Defined::DefinedScene::ResultNext, [] { Core::CoreMachine::Battery()->SetCharge(0); }});
     Walk(4115, 40, [] { return scenario::InState<Game::Defined::GameDefinedResultState>(); }, openers);
+}
+
+TEST_F(OverlayWalk, FromTheDailyChallengesResultScreen) {
+    Launch({{"walletCoins", 0}, {"walletEnergy", 0}});
+    ASSERT_TRUE(scenario::Click("HomeCanvas/MainMenu/Challenges"));
+    world->Step();
+    ASSERT_TRUE(scenario::Click("HomeCanvas/Challenges/Daily"));
+    ASSERT_TRUE(scenario::StepUntilState<Game::Daily::GameDailyState>(*world, 8.0f));
+    Game::Daily::GameDailyContext& c = Game::Daily::GameDailyMachine::instance()->context;
+    c.run.health = 0.0f;
+    c.run.invulnerableEnds = 0.0f;
+    ASSERT_TRUE(scenario::StepUntilState<Game::Daily::GameDailyResultState>(*world, 5.0f));
+    world->StepSeconds(4.0f);
+    Walk(4119, 40, [] { return scenario::InState<Game::Daily::GameDailyResultState>(); }, TopBarOpeners());
 }
 
 }  // namespace

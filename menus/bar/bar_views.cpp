@@ -439,13 +439,21 @@ void BuildSharedViews() {
                                        Palette::Text);
     auto* background = MakeView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
     background->anim = background->gameObject()->AddComponent<engine::Animator>();
-    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, Palette::Shade, Fill);
+    // The run countdown's card: a band across the middle with the number and "Get Ready!" below it. It lets
+    // the touches through, so a finger already on the screen steers the moment the run starts.
+    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
+                                              Box(0.0f, 0.45f, 1.0f, 0.7f));
+    card->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     card->titleAnim = card->gameObject()->AddComponent<engine::Animator>();
-    card->title = Label(card->transform(), "Title", Box(0.1f, 0.55f, 0.9f, 0.7f), Literal(""),
-                        {FontSize::Title * 2, Palette::Positive});
-    card->titleOverlay = card->title;
-    card->description = Label(card->transform(), "Description", Box(0.1f, 0.4f, 0.9f, 0.5f), Literal(""));
+    Panel(card->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade)->SetRaycastTarget(false);
+    // The overlay is the number's soft shadow, a little below it.
+    card->titleOverlay = Label(card->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), Literal(""),
+                               {200, {0.0f, 0.0f, 0.0f, 0.5f}});
+    card->title = Label(card->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), Literal(""), {200});
+    card->description = Label(card->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), Literal(""),
+                              {FontSize::Heading, Palette::Energy});
     card->ok = PlainButton(card->transform(), "Ok", Fill, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    card->ok->GetComponent<engine::Image>()->SetRaycastTarget(false);
 }
 
 }  // namespace

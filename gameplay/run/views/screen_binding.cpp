@@ -21,6 +21,7 @@
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/views/view_game_pause.h"
+#include "menus/bar/bar_shared_views.h"
 #include "gameplay/run/views/view_low_performance.h"
 #include "core/core_data.h"
 #include "framework/sound/sounds.h"
@@ -159,7 +160,16 @@ namespace Countdown {
 
 void Begin(CountdownView& view, float& cachedCountdown, float startCountdown) {
     cachedCountdown = 0.0f;
+    if (Bar::ViewAdIntermediary* card = View::Get<Bar::ViewAdIntermediary>()) {
+        view.card = card;
+        view.title = card->title.Get();
+        view.titleOverlay = card->titleOverlay.Get();
+        view.description = card->description.Get();
+        view.titleAnim = card->titleAnim.Get();
+        view.root = nullptr;
+    }
     if (view.titleAnim != nullptr) view.titleAnim->Play("Idle");
+    if (view.card != nullptr) view.card->Show();
     if (view.root != nullptr) view.root->SetActive(true);
     UpdateElements(view, startCountdown, cachedCountdown);
 }
@@ -178,6 +188,7 @@ void UpdateElements(CountdownView& view, float startCountdown, float& cachedCoun
 }
 
 void End(CountdownView& view) {
+    if (view.card != nullptr) view.card->Hide();
     if (view.root != nullptr) view.root->SetActive(false);
 }
 

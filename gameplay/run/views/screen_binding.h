@@ -24,6 +24,10 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+namespace Quorvin::Orvex {
+class View2D;
+}
+
 namespace Quorvin::Orvex::Core::Settings {
 class Controller;
 }
@@ -106,6 +110,7 @@ struct CountdownView {
     engine::Text* titleOverlay = nullptr;
     engine::Text* description = nullptr;
     engine::GameObject* root = nullptr;  // shown while the countdown runs
+    View2D* card = nullptr;              // or, in the game, the overlay's countdown card
 };
 
 namespace Countdown {
