@@ -22,6 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/loop/time.h"
+#include "engine/platform/ar_framework.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
@@ -142,6 +143,29 @@ ScriptAction Pause(const ScriptArgs& args) {
     args.ExpectCount(1);
     const bool on = args.OnOff(0);
     return [on](GameLoop&) { engine::Application::SetPaused(on); };
+}
+
+// The camera of the AR session finds an authored image (optionally at a point), loses sight of it, or
+// sees it badly.
+ScriptAction ArCommand(const ScriptArgs& args) {
+    if (args.size() < 2) args.Fail("wrong argument count (usage: ar found NAME [X Y Z] | ar limited NAME | ar lost NAME)");
+    const std::string what = args[0], name = args[1];
+    if (what == "found") {
+        if (args.size() != 2 && args.size() != 5) args.Fail("wrong argument count (usage: ar found NAME [X Y Z])");
+        engine::SimulatedARFramework::Image image;
+        image.name = name;
+        if (args.size() == 5)
+            image.position = engine::Vector3(static_cast<float>(args.Seconds(2)), static_cast<float>(args.Seconds(3)),
+                                             static_cast<float>(args.Seconds(4)));
+        return [image](GameLoop&) { engine::ARFramework::Simulated().SetImage(image); };
+    }
+    args.ExpectCount(2);
+    if (what == "limited")
+        return [name](GameLoop&) {
+            engine::ARFramework::Simulated().SetImageTracking(name, engine::ARTrackingState::Limited);
+        };
+    if (what == "lost") return [name](GameLoop&) { engine::ARFramework::Simulated().RemoveImage(name); };
+    args.Fail(fmt::format("unknown ar event '{}' (expected found, limited or lost)", what));
 }
 
 ScriptAction ClockAdvance(const ScriptArgs& args) {
@@ -327,6 +351,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"key", {"key NAME", Key}},
         {"focus", {"focus on|off", Focus}},
         {"pause", {"pause on|off", Pause}},
+        {"ar", {"ar found|limited|lost NAME [X Y Z]", ArCommand}},
         {"clock", {"clock +SECONDS", ClockAdvance}},
         {"dump", {"dump", Dump}},
         {"expect-state", {"expect-state NAME", ExpectState}},

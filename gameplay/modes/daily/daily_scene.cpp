@@ -1,4 +1,5 @@
 // Sections: the screens | the scene
+#include "ar_share/create_share_image.h"
 #include "gameplay/modes/daily/daily_scene.h"
 
 #include "engine/animation/animator.h"
@@ -93,7 +94,7 @@ void BuildResult(engine::Transform* canvas) {
     view->ticketCount = Kit::Label(t, "TicketCount", Box(0.64f, 0.18f, 0.88f, 0.24f), nullptr, {FontSize::Body});
     view->challenges = Kit::Button(t, "Challenges", Box(0.12f, 0.115f, 0.88f, 0.165f), "daily.result.challenges",
                                    Palette::SurfaceRaised);
-    view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
+    view->shareImage = BuildShareImage();
 }
 
 Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {

@@ -1,4 +1,5 @@
 // Sections: ui helpers | the screens | the scene
+#include "ar_share/create_share_image.h"
 #include "gameplay/modes/defined/defined_scene.h"
 
 #include <string>
@@ -112,7 +113,7 @@ void BuildResult(engine::Transform* canvas) {
                                           {FontSize::Heading, Palette::Glimcoin});
     view->bonusGlimcoinsTextOverlay = Kit::Label(t, "BonusOverlay", Box(0.3f, 0.43f, 0.7f, 0.48f), nullptr,
                                                  {FontSize::Heading, Palette::Glimcoin});
-    view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
+    view->shareImage = BuildShareImage();
     view->nextLevel = Kit::Button(t, "NextLevel", Box(0.12f, 0.31f, 0.88f, 0.39f), "defined.nextLevel");
     view->restart =
         Kit::Button(t, "Restart", Box(0.12f, 0.22f, 0.49f, 0.29f), "run.restart", Palette::SurfaceRaised);
