@@ -5,6 +5,7 @@
 
 #include "menus/bar/bar_shared_views.h"
 #include "menus/bar/bar_tickets_page.h"
+#include "engine/platform/share_sheet.h"
 #include "tests/scenario_support.h"
 
 #include <deque>
@@ -144,6 +145,34 @@ protected:
     std::optional<RunTestCourse> course;
     std::deque<LevelDeffinition> levels;
 };
+
+TEST_F(StoryLevel, TheSharingPagesPictureButtonsShareTheResultPicture) {
+    LevelDeffinition& level = MakeLevel("story_test_share", false);
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultState>());
+    ASSERT_EQ(engine::testing::Click(DefinedScene::ResultShare), engine::ui::ClickResult::Clicked);
+    world->Step(2);
+    ASSERT_TRUE(Story<GameDefinedSharingState>());
+    engine::ShareSheet::Simulated().ClearRecords();
+    struct Row {
+        const char* button;
+        std::pair<int, int> size;
+    } rows[] = {{"DefinedUI/ViewGameSharing/ShareSquare", {720, 720}},
+                {"DefinedUI/ViewGameSharing/ShareTall", {720, 1280}},
+                {"DefinedUI/ViewGameSharing/ShareWide", {1200, 630}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        const size_t before = engine::ShareSheet::Simulated().Records().size();
+        ASSERT_EQ(engine::testing::Click(row.button), engine::ui::ClickResult::Clicked);
+        // Captured at the end of the frame, then handed over with the share text.
+        world->Step(2);
+        const auto& records = engine::ShareSheet::Simulated().Records();
+        ASSERT_EQ(records.size(), before + 1);
+        EXPECT_EQ(records.back().texts, std::vector<std::string>{"Ombrel Tessmark - Cirrovane"});
+        ASSERT_EQ(records.back().imageSizes.size(), 1u);
+        EXPECT_EQ(records.back().imageSizes[0], row.size);
+    }
+}
 
 TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
     LevelDeffinition& level = MakeLevel("story_test_1", false);

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "ar_share/create_share_image.h"
 #include "core/battery/battery_controller.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
@@ -170,8 +171,7 @@ void GameDefinedLowPerformanceState::OnLeave() {
 
 // --- sharing -----------------------------------------------------------------------------------------------
 
-// The share picture and the replay share arrive with the sharing services; until then the page offers its
-// buttons and the way back.
+// The three picture buttons share the result picture; the replay share arrives with the recording.
 void GameDefinedSharingState::OnEnter() {
     viewResult = View::Get<ViewGameDefinedResult>();
     view = View::Get<ViewGameSharing>();
@@ -180,6 +180,10 @@ void GameDefinedSharingState::OnEnter() {
         view->Show();
         if (view->shareReplay != nullptr) view->shareReplay->gameObject()->SetActive(true);
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
+        Release(pictureButtons_);
+        BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide, *machine,
+                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+                                CreateShareImage::CaptureOrigin::Defined);
     }
     if (bar != nullptr) {
         bar->Show();
@@ -195,6 +199,7 @@ void GameDefinedSharingState::OnEnter() {
 
 void GameDefinedSharingState::OnLeave() {
     CoreMachine::StateHelper()->origin = Origin::Share;
+    Release(pictureButtons_);
     if (view != nullptr) view->Hide();
     barListeners_.Release();
 }

@@ -243,6 +243,7 @@ public:
 
 private:
     Bar::TopBarListeners barListeners_;
+    Unbinders pictureButtons_;
 };
 
 class GameDefinedStarTutorialState final : public DefinedBehaviour {
