@@ -19,6 +19,7 @@
 #include "core/battery/battery_controller.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
+#include "core/settings/settings_controller.h"
 #include "core/state_helper/state_helper.h"
 #include "core/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
@@ -26,6 +27,10 @@
 #include "data/run/reward_profile.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
+#include "engine/loop/time.h"
+#include "engine/media/media.h"
+#include "engine/platform/mp4_recorder.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -51,6 +56,9 @@
 #include "gameplay/run/run_test_scene.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
+#include "services/video/recording_service.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_recorder.h"
 
 namespace {
 
@@ -373,3 +381,58 @@ TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
 }
 
 }  // namespace
+
+// The replay of a level: filmed from the run's cameras into a real MP4 that leaves out the pause, and
+// shared from the sharing page once it is written.
+TEST_F(StoryLevel, TheReplayIsARealClipWithoutThePauseAndTheSharingPageSharesIt) {
+    namespace Video = Core::Video;
+    CoreMachine::Settings()->SetReplay(true);
+    LevelDeffinition& level = MakeLevel("story_replay", false);
+    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::LoadDefined();
+    ASSERT_TRUE(world->StepUntil([] { return !Video::Clip::activeClips().empty(); }, 10.0f));
+    const double started = engine::Time::realtimeSinceStartupAsDouble();
+    const engine::Vector2 centre{540.0f, 900.0f};
+    engine::Input::FeedFingerDown(1, centre);
+    world->StepSeconds(0.5f);
+    Click(DefinedScene::PauseButton);
+    ASSERT_TRUE(Story<GameDefinedPauseState>());
+    const double paused = engine::Time::realtimeSinceStartupAsDouble();
+    world->StepSeconds(1.5f);
+    Click(DefinedScene::PauseResume);
+    const double resumed = engine::Time::realtimeSinceStartupAsDouble();
+    engine::Mp4Recorders::SetHoldFinishes(true);  // a slow phone: the file is still being written at the end
+    ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedResultState>(); }, 60.0f));
+    const double ended = engine::Time::realtimeSinceStartupAsDouble();
+    engine::Input::FeedFingerUp(1, centre);
+    EXPECT_FALSE(CoreMachine::Video()->RecordingService()->IsCurrentlyRecording());
+
+    // The page opens at once; its replay button waits for the written file.
+    world->StepSeconds(1.0f);
+    Click(DefinedScene::ResultShare);
+    ASSERT_TRUE(Story<GameDefinedSharingState>());
+    world->Step();
+    EXPECT_FALSE(engine::ui::ClickPath("DefinedUI/ViewGameSharing/ShareReplay") == engine::ui::ClickResult::Clicked);
+    engine::Mp4Recorders::WaitForEncoders();
+    engine::Mp4Recorders::ReleaseFinishes();
+    ASSERT_TRUE(Video::Recorder::HasClipToShare());
+    world->Step();
+    Click("DefinedUI/ViewGameSharing/ShareReplay");
+    world->Step();
+    const auto& shares = engine::ShareSheet::Simulated().Records();
+    ASSERT_EQ(shares.size(), 1u);
+    const std::string clip = Video::Recorder::GetSharePath();
+    EXPECT_EQ(shares[0].files, std::vector<std::string>{clip});
+    ASSERT_TRUE(shares[0].result.has_value());
+    EXPECT_TRUE(shares[0].result->ok());
+
+    engine::media::MediaInfo info;
+    ASSERT_TRUE(engine::media::Probe(clip, info));
+    EXPECT_EQ(info.width, 720);
+    EXPECT_EQ(info.height, 1280);
+    EXPECT_NEAR(info.frameRate, 30.0, 0.01);
+    EXPECT_NEAR(info.duration, (paused - started) + (ended - resumed), 0.1);
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_EQ(info.audioSampleRate, 44100);
+    EXPECT_EQ(info.audioChannels, 1);
+}

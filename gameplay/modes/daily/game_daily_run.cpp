@@ -1,6 +1,7 @@
 // Sections: reset | countdown | play entry and leave | the play frame | progress | stems and music | jet
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -31,6 +32,7 @@
 #include "gameplay/modes/daily/game_daily_views.h"
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/laser/global_laser.h"
+#include "gameplay/run/replay_recording.h"
 #include "gameplay/run/player/health_rules.h"
 #include "gameplay/run/player/player_entity.h"
 #include "gameplay/run/streaming/course_streaming.h"
@@ -39,6 +41,7 @@
 #include "menus/bar/bar_shared_views.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -277,6 +280,8 @@ void GameDailyState::OnEnter() {
         const float length = voice != nullptr && voice->clip() ? voice->clip()->length() : 0.0f;
         StartStems(c, std::max(length - 0.25f, 0.0f));
     }
+    if (Replay::EnterPlay())
+        c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
     if (leaderboard != nullptr) leaderboard->UpdateScores(true);
 }
 
@@ -291,6 +296,7 @@ void GameDailyState::OnLeave() {
     if (context->globalLaser != nullptr) context->globalLaser->MuteLaser(true);
     scale_.Release();
     CoreMachine::StateHelper()->origin = Origin::None;
+    Replay::LeavePlay();
 }
 
 void GameDailyState::OnPause() {
@@ -406,6 +412,14 @@ void GameDailyState::OnUpdate() {
     if (ended) return;
     FollowStems();
     RunMarkers(player.Distance(), score);
+    // Replay segments, on unscaled time.
+    if (c.attempt.recordingTimer > std::numeric_limits<float>::min()) {
+        c.attempt.recordingTimer -= engine::Time::unscaledDeltaTime();
+        if (c.attempt.recordingTimer <= 0.0f) {
+            c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
+            Replay::Split();
+        }
+    }
 }
 
 void GameDailyState::EndAttempt(int32_t score) {

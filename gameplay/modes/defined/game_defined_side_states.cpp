@@ -29,6 +29,7 @@
 #include "gameplay/run/data/game_settings.h"
 #include "gameplay/run/laser/global_laser.h"
 #include "gameplay/run/views/view_game_pause.h"
+#include "gameplay/run/replay_recording.h"
 #include "gameplay/run/views/view_game_sharing.h"
 #include "gameplay/run/views/view_low_performance.h"
 #include "gameplay/run/views/widget_binders.h"
@@ -96,6 +97,7 @@ void GameDefinedPauseState::Bind() {
         Restart();
     });
     OnClick(unbind_, view->quit, [this] {
+        Replay::Stop();
         ViewGamePause* v = view;
         DefinedScreen::Leave(*machine);
         if (v != nullptr) v->Hide();
@@ -133,6 +135,7 @@ void GameDefinedPauseState::OnLeave() {
 
 void GameDefinedPauseState::Restart() {
     if (!DefinedScreen::PassRestartGate(*machine, Bar::BackAction(machine, [this] { Return(); }))) return;
+    Replay::Stop();
     DefinedScreen::PlayDecrease(Widget());
     if (view != nullptr && view->canvasAnim != nullptr) view->canvasAnim->SetBool("hideSlow", true);
     machine->ActivateBehaviour<GameDefinedResetState>();
@@ -171,15 +174,19 @@ void GameDefinedLowPerformanceState::OnLeave() {
 
 // --- sharing -----------------------------------------------------------------------------------------------
 
-// The three picture buttons share the result picture; the replay share arrives with the recording.
+// The three picture buttons share the result picture; the replay button shares the run's clip.
 void GameDefinedSharingState::OnEnter() {
     viewResult = View::Get<ViewGameDefinedResult>();
     view = View::Get<ViewGameSharing>();
     bar = View::Get<Bar::ViewGlobalBars>();
     if (view != nullptr) {
         view->Show();
-        if (view->shareReplay != nullptr) view->shareReplay->gameObject()->SetActive(true);
+        if (view->shareReplay != nullptr) {
+            view->shareReplay->gameObject()->SetActive(true);
+            replayToken_ = view->shareReplay->onClick.Add([] { Replay::ShareReplay(); });
+        }
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
+        Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
         Release(pictureButtons_);
         BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide, *machine,
                                 viewResult != nullptr ? viewResult->shareImage : nullptr,
@@ -197,8 +204,16 @@ void GameDefinedSharingState::OnEnter() {
     }
 }
 
+// The replay clip may still be written when the page opens: its button comes on once it is.
+void GameDefinedSharingState::OnUpdate() {
+    if (view != nullptr) Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+}
+
 void GameDefinedSharingState::OnLeave() {
     CoreMachine::StateHelper()->origin = Origin::Share;
+    if (view != nullptr && view->shareReplay != nullptr && replayToken_ != 0)
+        view->shareReplay->onClick.Remove(replayToken_);
+    replayToken_ = 0;
     Release(pictureButtons_);
     if (view != nullptr) view->Hide();
     barListeners_.Release();

@@ -22,6 +22,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "gameplay/modes/defined/game_defined_states.h"
+#include "gameplay/run/replay_recording.h"
 #include "gameplay/run/views/camera_effects.h"
 #include "gameplay/modes/defined/game_defined_views.h"
 #include "gameplay/run/data/game_settings.h"
@@ -84,7 +85,9 @@ void GameDefinedState::OnEnter() {
         UpdateWorld();
         UpdateGameplay();
         machine->ActivateBehaviour<GameDefinedStartState>();
+        return;
     }
+    Replay::EnterPlay();
 }
 
 void GameDefinedState::OnLeave() {
@@ -95,6 +98,7 @@ void GameDefinedState::OnLeave() {
     pauseToken_ = 0;
     if (context->globalLaser != nullptr) context->globalLaser->MuteLaser(true);
     scale_.Release();
+    Replay::LeavePlay();
 }
 
 void GameDefinedState::OnPause() {

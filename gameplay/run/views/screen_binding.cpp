@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "gameplay/run/replay_recording.h"
 #include "core/core_context.h"
 #include "core/core_machine.h"
 #include "core/settings/settings_controller.h"
@@ -57,7 +58,10 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
         s->SetDynamicResolution(on);
         v->SetDynamicResolution(on);
     });
-    OnToggle(unbind, view.replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
+    OnToggle(unbind, view.replay, s->Replay(), [s](bool on) {
+        s->SetReplay(on);
+        Replay::OnReplaySwitch(on);
+    });
     OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
     OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
     OnToggle(unbind, view.music, s->Music(), [s, musicOn = std::move(musicOn)](bool on) {
