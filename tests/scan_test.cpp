@@ -19,6 +19,7 @@
 #include "engine/media/media.h"
 #include "engine/platform/ar_framework.h"
 #include "engine/platform/intents.h"
+#include "engine/platform/mp4_recorder.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/render/screen.h"
@@ -219,6 +220,7 @@ TEST_F(ScanRoad, ATapSharesAPhotoAndAHoldSharesAClip) {
     world->Step(60);
     EXPECT_TRUE(Context().videoRecording.Recording());
     Release();
+    engine::Mp4Recorders::WaitForEncoders();
     ASSERT_TRUE(world->StepUntil([] { return Shares().size() == 2; }, 1.0f));
     const auto clip = Shares()[1];
     ASSERT_EQ(clip.files.size(), 1u);
@@ -259,7 +261,8 @@ TEST_F(ScanRoad, LeavingMidRecordingStopsItAndTurnsTheSessionOff) {
         EXPECT_EQ(AR().state(), engine::ARSessionState::Ready);
         // Nothing reached the share sheet, and no clip file is left behind.
         EXPECT_TRUE(Shares().empty());
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        engine::Mp4Recorders::WaitForEncoders();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
             EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
     }
 }

@@ -1,5 +1,6 @@
 // The scan's clip writer: films one camera at 30 frames a second of real time into an MP4 file without
-// sound, in the app's data folder. The finished path arrives at the start of the next frame.
+// sound, through the platform's recorder (its folder, its encoder thread). The finished path arrives on
+// the main thread once the file is written.
 #pragma once
 
 #include <memory>

@@ -506,6 +506,8 @@ void Mp4Recorders::WaitForEncoders() {
         std::unique_lock lock(P().mutex);
         P().idle.wait(lock, [&] {
             if (worker->exited.load()) return true;
+            // An aborted recorder's work ends with its file removed, when its thread exits.
+            if (worker->aborted.load()) return false;
             std::lock_guard inner(worker->mutex);
             return worker->jobs.empty() && !worker->busy;
         });
