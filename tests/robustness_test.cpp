@@ -237,6 +237,32 @@ TEST_F(Robustness, SceneThatFailsToBuildIsUnloadedAndTheGameGoesHome) {
     }
 }
 
+// A level whose "next level" leads back to an earlier one (a hand-edited copy of the real levels): the
+// cycle is refused with the files named, and the map opens without those levels, neither hanging nor
+// crashing.
+TEST_F(Robustness, LevelsLinkedInACycleAreRefusedByName) {
+    engine::testing::TempDir copy;
+    const fs::path content = fs::path(copy.path()) / "content";
+    fs::copy(sourceContent(), content, fs::copy_options::recursive);
+    const fs::path damaged = content / "levels" / "v2_level03.json";
+    nlohmann::json level = nlohmann::json::parse(ReadFile(damaged));
+    level["nextLevel"] = "v2_level01";
+    WriteFile(damaged, level.dump(2));
+    WriteFile(PrefsPath(), R"({"privacyVersion": 1, "languageSelected": "english", "PlayedTutorial": 1})");
+
+    Launch(content);
+    ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<CoreHomeState>(); }, 10.0f));
+    CoreMachine::LoadMap();
+    world->Step(120);
+    EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "a cycle of references")) << world->log().Joined();
+    EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "v2_level03.json"));
+    // The levels of the cycle are left off the map; the rest of it is there to play.
+    EXPECT_TRUE(world->log().Contains("Map node 'Level03' has no level."));
+    EXPECT_FALSE(world->log().Contains("Map node 'Level04' has no level."));
+    world->Step(300);
+    EXPECT_EQ(scenario::ActiveSceneName(), "Map");
+}
+
 // A store that keeps progress in memory only says so on every screen; a saving one shows nothing.
 TEST_F(Robustness, NotSavingIsShownOnScreen) {
     for (const bool saving : {true, false}) {
