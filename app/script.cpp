@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
-#include "core/core_machine.h"
+#include "services/core/core_machine.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -22,9 +22,9 @@
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
-#include "gameplay/modes/daily/game_daily_machine.h"
-#include "gameplay/modes/defined/game_defined_machine.h"
-#include "gameplay/run/data/gameplay_chunk.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "data/run/gameplay_chunk.h"
 #include "framework/state_machine/machine_directory.h"
 #include "services/music/music_controller.h"
 

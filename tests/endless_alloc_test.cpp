@@ -10,21 +10,21 @@
 #include <cmath>
 #include <optional>
 
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
-#include "gameplay/modes/endless/endless_scene.h"
-#include "gameplay/modes/endless/game_endless_machine.h"
-#include "gameplay/modes/endless/game_endless_states.h"
+#include "scenes/endless/endless_scene.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/endless/game_endless_states.h"
 #include "engine/assets/assets.h"
-#include "gameplay/run/data/game_settings.h"
-#include "gameplay/run/player/health_rules.h"
-#include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/run_test_scene.h"
+#include "data/run/game_settings.h"
+#include "run/player/health_rules.h"
+#include "run/player/player_entity.h"
+#include "run/run_test_scene.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

@@ -7,14 +7,14 @@
 #include <random>
 #include <string>
 
-#include "core/core_machine.h"
+#include "services/core/core_machine.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
-#include "menus/bar/bar_machine.h"
-#include "menus/bar/view_global_bars.h"
-#include "menus/home/home_main_state.h"
+#include "overlay/bar_machine.h"
+#include "overlay/view_global_bars.h"
+#include "scenes/home/home_main_state.h"
 #include "tests/scenario_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "core/save/save_controller.h"
-#include "core/states/core_scene_states.h"
+#include "state/save/save_controller.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/render/camera.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"

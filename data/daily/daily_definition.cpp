@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/core_context.h"
+#include "services/core/core_context.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"

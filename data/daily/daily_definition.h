@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/run/data/game_settings.h"
+#include "data/run/game_settings.h"
 
 namespace Quorvin::Orvex::Game {
 

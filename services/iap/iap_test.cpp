@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/core_context.h"
-#include "data/run/reward_controller.h"
+#include "services/core/core_context.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/storage/prefs.h"
 #include "engine/storage/test_dir.h"
 #include "engine/testing/world.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <set>
 
-#include "core/core_machine.h"
-#include "core/settings/settings_controller.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/math/random.h"
 #include "engine/storage/prefs.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/battery/battery_controller.h"
-#include "core/battery/battery_profile.h"
-#include "core/save/save_controller.h"
+#include "state/battery/battery_controller.h"
+#include "data/battery/battery_profile.h"
+#include "state/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
