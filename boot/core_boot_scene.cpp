@@ -11,6 +11,9 @@
 #include "state/settings/settings_controller.h"
 #include "state/upgrades/upgrade_table.h"
 #include "state/upgrades/upgrades.h"
+#include "boot/states/core_privacy_state.h"
+#include "boot/states/core_scene_states.h"
+#include "boot/states/core_select_language_state.h"
 #include "boot/views/view_load.h"
 #include "overlay/view_privacy.h"
 #include "boot/views/view_refund_energy.h"
@@ -43,6 +46,7 @@
 #include "overlay/view_global_bars.h"
 #include "framework/ui_kit/ui_kit.h"
 #include "services/analytics/social_events.h"
+#include "run/views/camera_effects.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -245,6 +249,29 @@ void BuildSoundLibrary(engine::GameObject& core, const std::shared_ptr<engine::A
         });
 }
 
+template <class TState>
+void Activate(CoreMachine& machine) {
+    machine.ActivateBehaviour<TState>();
+}
+
+// What each loader and the start-up activate.
+void LinkStates(CoreMachine& machine) {
+    using State = CoreMachine::State;
+    const std::pair<State, CoreMachine::Activation> states[] = {
+        {State::Home, &Activate<CoreHomeState>},
+        {State::Challenges, &Activate<CoreHomeChallengesState>},
+        {State::Map, &Activate<CoreMapState>},
+        {State::Defined, &Activate<CoreDefinedState>},
+        {State::Daily, &Activate<CoreDailyState>},
+        {State::Scan, &Activate<CoreScanState>},
+        {State::Tutorial, &Activate<CoreTutorialState>},
+        {State::Endless, &Activate<CoreEndlessState>},
+        {State::SelectLanguage, &Activate<CoreSelectLanguageState>},
+        {State::Privacy, &Activate<CorePrivacyState>},
+    };
+    for (const auto& [state, activate] : states) machine.activations[static_cast<size_t>(state)] = activate;
+}
+
 void LinkScenes(CoreContext& context) {
     // A link that cannot be read is logged with its file and left empty; only its state is lost.
     auto link = [](const char* name) { return engine::Assets::TryLoad<SceneLinks::SceneLink>(name); };
@@ -284,6 +311,9 @@ void BuildBootScene(engine::Scene&) {
     engine::GameObject* drone = engine::GameObject::Create("Drone", core->transform());
     machine->drone = drone->AddComponent<Game::Drone>();
     LinkScenes(machine->context);
+    LinkStates(*machine);
+    machine->switchBloom = [](bool on) { ::CameraEffects::SwitchBloom(on); };
+    machine->switchGlitch = [](bool on) { ::CameraEffects::SwitchGlitch(on); };
 
     engine::GameObject* clear = engine::GameObject::Create("ClearCamera", core->transform());
     engine::Camera* clearCamera = clear->AddComponent<engine::Camera>();

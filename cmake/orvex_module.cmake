@@ -1,48 +1,34 @@
-# orvex_sources(DIR LIB_VAR TEST_VAR): the .cpp files under DIR, split into library sources and
-# *_test.cpp files. The desktop back end (backend/sdl/) is left to its own CMakeLists.
-function(orvex_sources DIR LIB_VAR TEST_VAR)
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${DIR}/*.cpp")
-  set(lib_sources "")
-  set(test_sources "")
-  foreach(src IN LISTS all_sources)
-    if(src MATCHES "/backend/sdl/")
-    elseif(src MATCHES "_test\\.cpp$")
-      list(APPEND test_sources "${src}")
-    else()
-      list(APPEND lib_sources "${src}")
-    endif()
-  endforeach()
-  set(${LIB_VAR} "${lib_sources}" PARENT_SCOPE)
-  set(${TEST_VAR} "${test_sources}" PARENT_SCOPE)
+# orvex_include_root(TARGET DIR): DIR/ of the sources as TARGET's public include root, and nothing else: a
+# folder in the build tree that holds only a link named DIR to the sources. "DIR/..." is then found by the
+# target and by what links it, and by nothing below it, so an include that points up a layer does not
+# compile.
+function(orvex_include_root TARGET DIR)
+  set(root "${CMAKE_BINARY_DIR}/include/${DIR}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${DIR}" "${root}/${DIR}" SYMBOLIC)
+  target_include_directories(${TARGET} PUBLIC "${root}")
 endfunction()
 
-# orvex_tests(NAME SOURCES... LINK target): one test executable NAME_tests, labelled NAME.
-function(orvex_tests NAME)
-  cmake_parse_arguments(T "" "LINK" "SOURCES" ${ARGN})
-  if(ORVEX_TESTS AND T_SOURCES)
-    add_executable(${NAME}_tests ${T_SOURCES})
-    target_link_libraries(${NAME}_tests PRIVATE ${T_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+# orvex_layer(NAME [EXCLUDE subdir...] DEPS ...): the static library orvex_NAME of every source under NAME/,
+# its tests aside, and the test executable NAME_tests of its *_test.cpp files, labelled NAME.
+# Each layer has an include root of its own (orvex_include_root).
+function(orvex_layer NAME)
+  cmake_parse_arguments(L "" "" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${NAME}/*.cpp")
+  foreach(dir IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/${dir}/")
+  endforeach()
+  set(test_sources ${sources})
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+
+  add_library(orvex_${NAME} STATIC ${sources})
+  orvex_include_root(orvex_${NAME} ${NAME})
+  target_link_libraries(orvex_${NAME} PUBLIC ${L_DEPS})
+
+  if(ORVEX_TESTS AND test_sources)
+    add_executable(${NAME}_tests ${test_sources})
+    target_link_libraries(${NAME}_tests PRIVATE orvex_${NAME} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${NAME}")
   endif()
-endfunction()
-
-# orvex_library(NAME DIRS... DEPS ...): the static library orvex_NAME of every source under DIRS, and a
-# test executable per folder. The game's folders form one library: their classes reach each other
-# both ways (the core machine owns the services, which call back into the core; runs read the core's
-# state and the core starts runs), so a layering of libraries would only be a cycle in disguise.
-function(orvex_library NAME)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
-  set(all_lib "")
-  foreach(dir IN LISTS M_DIRS)
-    orvex_sources(${dir} lib tests)
-    list(APPEND all_lib ${lib})
-    set(tests_${dir} "${tests}")
-  endforeach()
-  add_library(orvex_${NAME} STATIC ${all_lib})
-  target_include_directories(orvex_${NAME} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(orvex_${NAME} PUBLIC ${M_DEPS})
-  target_compile_definitions(orvex_${NAME} PUBLIC ORVEX_SOURCE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-  foreach(dir IN LISTS M_DIRS)
-    orvex_tests(${dir} SOURCES ${tests_${dir}} LINK orvex_${NAME})
-  endforeach()
 endfunction()

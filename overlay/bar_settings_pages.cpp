@@ -6,7 +6,7 @@
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/settings/settings_controller.h"
-#include "boot/states/core_privacy_state.h"
+#include "overlay/view_privacy.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
@@ -232,7 +232,7 @@ void BarPrivacyState::OnEnter() {
         canvasOrder_ = canvas->sortingOrder();
         canvas->SetSortingOrder(PageSortingOrder);
     }
-    using Policy = Core::CorePrivacyState;
+    using Policy = Core::PrivacyPolicy;
     view_->termsOfService->onClick.Add([] { Policy::OpenPage(Policy::TermsOfServiceUrl); });
     view_->analyticsPolicy->onClick.Add([] { Policy::OpenPage(Policy::AnalyticsPolicyUrl); });
     view_->adNetworkPolicy->onClick.Add([] { Policy::OpenPage(Policy::AdNetworkPolicyUrl); });

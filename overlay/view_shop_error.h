@@ -10,10 +10,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/views/view2d.h"
+#include "services/rewards/reward_controller.h"
 
 namespace Quorvin::Orvex::Bar {
 
-class ViewShopError : public View2D {
+class ViewShopError : public View2D, public Game::IShopErrorView {
 public:
     struct ErrorMessage {
         engine::PurchaseFailureReason reason;
@@ -29,7 +30,7 @@ public:
     // The text of defaultMessage.
     void SetDefaultReason();
     // The text of the first entry for that reason, or of defaultMessage when none matches.
-    void SetReason(engine::PurchaseFailureReason reason);
+    void SetReason(engine::PurchaseFailureReason reason) override;
 };
 
 }  // namespace Quorvin::Orvex::Bar

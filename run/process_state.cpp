@@ -1,7 +1,5 @@
 #include "run/process_state.h"
 
-#include "scenes/defined/game_defined_machine.h"
-#include "scenes/defined/game_defined_states.h"
 #include "run/laser/global_laser.h"
 #include "run/views/camera_effects.h"
 #include "run/views/invulnerable_sound.h"
@@ -9,9 +7,6 @@
 namespace Quorvin::Orvex::Game {
 
 void ResetProcessState() {
-    GameDefinedMachine::levelDefinition = nullptr;
-    // Links into the last level scene's objects.
-    Defined::GameDefinedStartState::view = {};
     GlobalLaser::instance.Reset();
     GlobalLaser::patternHorizontalTime = 5.0f;
     GlobalLaser::patternVerticalTime = 8.0f;

@@ -1,5 +1,4 @@
-// The runs' changeable statics, reset as a whole: the level to play, the countdown's view links and the
-// scene singletons of the laser, the invulnerable snapshot switch and the camera effects. Reset through
+// The runs' changeable statics, reset as a whole: the scene singletons of the laser, the invulnerable snapshot switch and the camera effects. Reset through
 // the game's one reset (boot/process_state.h).
 #pragma once
 

@@ -1,4 +1,5 @@
-// The menus' changeable statics, reset as a whole: the home's AR support answer. Reset through the
+// The scenes' changeable statics, reset as a whole: the home's AR support answer, the story level to play
+// and the countdown's view links. Reset through the
 // game's one reset (boot/process_state.h).
 #pragma once
 

@@ -11,11 +11,6 @@
 
 namespace Quorvin::Orvex::Core {
 
-// The platform layer has no system browser; the address is logged in its place.
-void CorePrivacyState::OpenPage(std::string_view url) {
-    engine::Debug::Log("Open URL " + std::string(url));
-}
-
 void CorePrivacyState::OnEnter() {
     engine::Debug::Log("CorePrivacyState OnEnter");
     TimeProvider::timeScale = 1.0f;
@@ -42,13 +37,13 @@ void CorePrivacyState::OnLeave() {
 }
 
 void CorePrivacyState::OnTermsOfService() {
-    OpenPage(TermsOfServiceUrl);
+    PrivacyPolicy::OpenPage(PrivacyPolicy::TermsOfServiceUrl);
 }
 void CorePrivacyState::OnAnalyticsPolicy() {
-    OpenPage(AnalyticsPolicyUrl);
+    PrivacyPolicy::OpenPage(PrivacyPolicy::AnalyticsPolicyUrl);
 }
 void CorePrivacyState::OnAdNetworkPolicy() {
-    OpenPage(AdNetworkPolicyUrl);
+    PrivacyPolicy::OpenPage(PrivacyPolicy::AdNetworkPolicyUrl);
 }
 
 void CorePrivacyState::OnAgree() {

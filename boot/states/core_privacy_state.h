@@ -10,13 +10,6 @@ namespace Quorvin::Orvex::Core {
 
 class CorePrivacyState final : public CoreBehaviour {
 public:
-    // The policy pages the links open.
-    static constexpr std::string_view TermsOfServiceUrl = "https://orvex.example/privacy";
-    static constexpr std::string_view AnalyticsPolicyUrl = "https://analytics.example/privacy";
-    static constexpr std::string_view AdNetworkPolicyUrl = "https://ads.example/privacy";
-    // Opens a policy page in the system browser (the overlay's privacy page uses it too).
-    static void OpenPage(std::string_view url);
-
     void OnEnter() override;
     void OnLeave() override;
 

@@ -2,7 +2,6 @@
 #include "services/core/core_machine.h"
 
 #include "engine/platform/permissions.h"
-#include "run/views/camera_effects.h"
 
 #include <string>
 
@@ -12,13 +11,9 @@
 #include "state/save/save_controller.h"
 #include "state/settings/settings_controller.h"
 #include "state/state_helper/state_helper.h"
-#include "boot/states/core_privacy_state.h"
-#include "boot/states/core_scene_states.h"
-#include "boot/states/core_select_language_state.h"
 #include "state/upgrades/upgrades.h"
 #include "data/daily/daily_definition.h"
 #include "data/levels/level_list.h"
-#include "scenes/daily/drone.h"
 #include "services/rewards/reward_controller.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
@@ -153,8 +148,8 @@ Settings::Controller* CoreMachine::Settings() {
         CoreData* d = Data();
         Settings::Controller::Links links;
         if (d != nullptr && d->gameSettings != nullptr) links.gameMode = &d->gameSettings->gameMode;
-        links.switchBloom = [](bool on) { ::CameraEffects::SwitchBloom(on); };
-        links.switchGlitch = [](bool on) { ::CameraEffects::SwitchGlitch(on); };
+        links.switchBloom = instance_->switchBloom;
+        links.switchGlitch = instance_->switchGlitch;
         // An unlinked performance asset was reported by Verified; the settings then run on its defaults.
         static Settings::PerformanceData defaults;
         Settings::PerformanceData* performance = d != nullptr ? d->Performance() : nullptr;
@@ -209,21 +204,24 @@ bool CoreMachine::GetDrone(Game::Drone*& result) {
 
 // ---- loaders ----
 
-template <class TState>
-void CoreMachine::Load() {
+void CoreMachine::Load(State state) {
     if (!Initiated()) return;
-    instance_->ActivateBehaviour<TState>();
+    instance_->Activate(state);
+}
+
+void CoreMachine::Activate(State state) {
+    if (Activation activate = activations[static_cast<size_t>(state)]) activate(*this);
 }
 
 // clang-format off
-void CoreMachine::LoadHome() { Load<CoreHomeState>(); }
-void CoreMachine::LoadChallenges() { Load<CoreHomeChallengesState>(); }
-void CoreMachine::LoadMap() { Load<CoreMapState>(); }
-void CoreMachine::LoadDefined() { Load<CoreDefinedState>(); }
-void CoreMachine::LoadDaily() { Load<CoreDailyState>(); }
-void CoreMachine::LoadScan() { Load<CoreScanState>(); }
-void CoreMachine::LoadTutorial() { Load<CoreTutorialState>(); }
-void CoreMachine::LoadEndless() { Load<CoreEndlessState>(); }
+void CoreMachine::LoadHome() { Load(State::Home); }
+void CoreMachine::LoadChallenges() { Load(State::Challenges); }
+void CoreMachine::LoadMap() { Load(State::Map); }
+void CoreMachine::LoadDefined() { Load(State::Defined); }
+void CoreMachine::LoadDaily() { Load(State::Daily); }
+void CoreMachine::LoadScan() { Load(State::Scan); }
+void CoreMachine::LoadTutorial() { Load(State::Tutorial); }
+void CoreMachine::LoadEndless() { Load(State::Endless); }
 // clang-format on
 
 // ---- start-up ----
@@ -261,7 +259,7 @@ void CoreMachine::AwakeContinued() {
     if (levelList != nullptr)
         for (Game::LevelDeffinition* level : levelList->levels)
             if (level != nullptr) level->Load();
-    if (daily != nullptr) daily->Load();
+    if (daily != nullptr) daily->Load(CoreContext::day);
     CoreContext::daily = daily;
 
     if (data != nullptr) {
@@ -284,25 +282,25 @@ void CoreMachine::ActivateFirstState() {
     const int32_t playedTutorial = engine::Prefs::GetInt("PlayedTutorial", 0);
 
     if (CoreContext::preloadedLevel != nullptr) {
-        ActivateBehaviour<CoreDefinedState>();
+        Activate(State::Defined);
         return;
     }
     if (language.empty()) {
-        ActivateBehaviour<CoreSelectLanguageState>();
+        Activate(State::SelectLanguage);
         return;
     }
     Localized::LoadLanguage(language);
     if (engine::Prefs::GetInt("privacyVersion", 0) != CoreContext::privacyVersion) {
-        ActivateBehaviour<CorePrivacyState>();
+        Activate(State::Privacy);
         return;
     }
     // Consent is settled, so the advertising SDK starts on every road from here: the tutorial leads on
     // to screens that show ads, and nothing later would start it.
     Ads::Initialize();
     if (playedTutorial == 1 || engine::Application::isEditor())
-        ActivateBehaviour<CoreHomeState>();
+        Activate(State::Home);
     else
-        ActivateBehaviour<CoreTutorialState>();
+        Activate(State::Tutorial);
 }
 
 // ---- frame and app hooks ----

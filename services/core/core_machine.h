@@ -7,7 +7,9 @@
 // Sections: links | accessors | loaders | start-up and frame hooks | internals
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "services/core/core_context.h"
@@ -68,7 +70,18 @@ class Upgrades;
 
 class CoreMachine : public BehaviourMachines::BehaviourMachine<CoreContext> {
 public:
+    // The core states, by what activates them: the loaders and the first state of the start-up.
+    enum class State { Home, Challenges, Map, Defined, Daily, Scan, Tutorial, Endless, SelectLanguage, Privacy };
+    static constexpr size_t StateCount = static_cast<size_t>(State::Privacy) + 1;
+    using Activation = void (*)(CoreMachine&);
+
     // ---- links (set by the boot scene) ----
+
+    // Activates each core state; the boot scene, which holds the states, sets every entry.
+    std::array<Activation, StateCount> activations{};
+    // The camera's bloom and glitch, which the settings switch.
+    std::function<void(bool)> switchBloom;
+    std::function<void(bool)> switchGlitch;
 
     int32_t ticketEnergyCost = 0;
     Game::LevelList* levelList = nullptr;
@@ -132,8 +145,8 @@ public:
 private:
     // ---- internals ----
 
-    template <class TState>
-    static void Load();
+    static void Load(State state);
+    void Activate(State state);
     // The first core state, from the stored language, consent and tutorial flag.
     void ActivateFirstState();
 

@@ -16,7 +16,6 @@
 #include "engine/storage/prefs.h"
 #include "framework/views/view.h"
 #include "data/run/object_template.h"
-#include "overlay/view_shop_error.h"
 #include "services/iap/iap.h"
 
 namespace Quorvin::Orvex::Game {
@@ -375,7 +374,11 @@ void RewardController::PurchaseGoldenTickets() const {
 
 void RewardController::PurchaseGoldenTicketsFailed(engine::PurchaseFailureReason reason) const {
     if (reason == engine::PurchaseFailureReason::UserCancelled) return;
-    if (Bar::ViewShopError* error = View::Get<Bar::ViewShopError>()) error->SetReason(reason);
+    for (const engine::Ref<View>& entry : View::views())
+        if (auto* error = dynamic_cast<IShopErrorView*>(entry.Get())) {
+            error->SetReason(reason);
+            return;
+        }
 }
 
 // ---- lifetime energy ----

@@ -37,6 +37,13 @@ public:
     virtual void UpdateTicketCount(int32_t amount, int32_t added) = 0;
 };
 
+// The dialog that explains a failed purchase (the overlay's store-error page).
+class IShopErrorView {
+public:
+    virtual ~IShopErrorView() = default;
+    virtual void SetReason(engine::PurchaseFailureReason reason) = 0;
+};
+
 class RewardController {
 public:
     // ---- keys ----
