@@ -20,6 +20,7 @@
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/platform/store.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/json.h"
@@ -131,6 +132,8 @@ void StartUp(const Options& options, const std::function<void()>& registerScenes
     OpenPreferences(dataDir);
     // What the simulated store still owes the player survives the run, as on the store's server.
     engine::Store::Simulated().SetLedgerPath(dataDir / engine::SimulatedStore::LedgerFileName);
+    // What the game shares or saves to the gallery lands here, for the player to open.
+    engine::ShareSheet::Simulated().SetOutputFolder(dataDir / "shared");
     if (!options.contentDir.empty()) engine::Assets::SetContentRoot(options.contentDir);
     registerScenes();
     engine::SceneManager::LoadSceneImmediate(engine::SceneRegistry::NameAt(0));

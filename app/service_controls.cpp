@@ -9,6 +9,7 @@
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
 #include "engine/storage/json.h"
@@ -17,7 +18,7 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -26,7 +27,8 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 // Loads every section present into the given services; they throw on the first bad value.
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
-          engine::SimulatedGameServices& games, engine::SimulatedStore& store) {
+          engine::SimulatedGameServices& games, engine::SimulatedStore& store,
+          engine::SimulatedShareSheet& share) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
@@ -36,6 +38,7 @@ void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::Simulat
     if (d.contains("leaderboard"))
         games.LoadControlsJson(d["leaderboard"], SectionSource(c.source, "leaderboard"));
     if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
+    if (d.contains("share")) share.LoadControlsJson(d["share"], SectionSource(c.source, "share"));
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard or store)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store or share)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -59,14 +62,16 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedRemoteSettings remote;
     engine::SimulatedGameServices games;
     engine::SimulatedStore store;
-    Load(controls, ads, permissions, social, remote, games, store);
+    engine::SimulatedShareSheet share;
+    Load(controls, ads, permissions, social, remote, games, store, share);
     return controls;
 }
 
 void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
          engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
-         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated());
+         engine::GameServicesPlatform::Simulated(), engine::Store::Simulated(),
+         engine::ShareSheet::Simulated());
 }
 
 }  // namespace orvex

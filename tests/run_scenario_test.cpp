@@ -181,17 +181,26 @@ TEST_F(RunScenario, ShieldStarAndJetEachTakeAnObstacle) {
 TEST_F(RunScenario, ABombClearsItsBlastAheadOfTheDrone) {
     using P = RunTestCourse;
     json crate = {{"name", "Crate"},
-                  {"position", {0, 0, 5.5}},
+                  {"position", {0, 0, 19.5}},
                   {"components",
                    {{{"kind", "trigger"},
                      {"type", "Obstacle"},
                      {"hideOnTrigger", true},
                      {"collider", {{"shape", "box"}, {"center", {0, 0.5, 0}}, {"size", {1, 3, 1}}}}}}}};
-    Level({course->AddChunk("Blast", 60.0f, json::array({P::Piece("Bomb", 0, 3), crate}))});
+    // The bomb's fuse lies well before it: the drone sets it off at 3 and the blast clears the crate
+    // while the drone is still short of it.
+    Level({course->AddChunk("Blast", 60.0f, json::array({P::Piece("Bomb", 0, 17), crate}))});
     RunTestScene::setup.forwardSpeed = 2.0f;
     RunTestScene::setup.drainSpeed = 0.0f;
     RunTestPlay* play = Boot();
-    FlyTo(play, 8.0f);
+    FlyTo(play, 6.0f);
+    EXPECT_EQ(play->bombsSetOff, 1);
+    Bomb* lit = play->course.gameplay.front()->GetComponentInChildren<Bomb>(true);
+    ASSERT_NE(lit, nullptr);
+    // Gone off ahead of the drone, in sight.
+    EXPECT_TRUE(lit->exploded || lit->artRoot->localScale().x == 0.0f);
+    EXPECT_LT(play->player->drone->position().z, 17.0f - 2.5f);
+    FlyTo(play, 23.0f);
 
     EXPECT_EQ(play->bombsSetOff, 1);
     Bomb* bomb = play->course.gameplay.front()->GetComponentInChildren<Bomb>(true);

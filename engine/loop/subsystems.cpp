@@ -7,6 +7,7 @@
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
 #include "engine/render/render.h"
@@ -29,6 +30,7 @@ void InstallSubsystems() {
     GameServicesPlatform::Install();
     Permissions::Install();
     Store::Install();
+    ShareSheet::Install();
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ void SimulatedPermissions::RequestUserPermission(std::string_view permission) {
     if (dialog_ == Dialog::Closed) dialog_ = Dialog::Requested;
 }
 
+bool SimulatedPermissions::IsRequestPending(std::string_view permission) {
+    return std::find(asked_.begin(), asked_.end(), permission) != asked_.end();
+}
+
 // ---- controls ----
 
 void SimulatedPermissions::SetGranted(std::string_view permission, bool granted) {

@@ -38,6 +38,8 @@ public:
     virtual bool HasUserAuthorizedPermission(std::string_view permission) = 0;
     // Asks the player; nothing happens for a permission already granted.
     virtual void RequestUserPermission(std::string_view permission) = 0;
+    // Whether a request of the permission still waits for the player's answer.
+    virtual bool IsRequestPending(std::string_view permission) { return false; }
 };
 
 // ---- the simulation ----
@@ -48,6 +50,7 @@ class SimulatedPermissions final : public PermissionsService {
 public:
     bool HasUserAuthorizedPermission(std::string_view permission) override;
     void RequestUserPermission(std::string_view permission) override;
+    bool IsRequestPending(std::string_view permission) override;
 
     // --- test controls ---
     void SetGranted(std::string_view permission, bool granted);

@@ -17,6 +17,8 @@
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
+#include "run/entities/bomb.h"
+#include "engine/physics/collider.h"
 #include "data/triggers/pooled_effect.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
@@ -83,18 +85,35 @@ int SceneryReserve(const GameSettings& settings, const WorldTheme& theme) {
     return std::clamp(most - 1, 0, static_cast<int>(kStreamCapacity));
 }
 
+// How many blast effects one copy of a piece can hold at once: each bomb can give one to every obstacle
+// collider of the piece.
+int32_t BlastEffectsHeld(const GameplayChunk& chunk) {
+    int32_t bombs = 0;
+    for (const IDistanceActivated* entity : chunk.distanceactivated)
+        if (dynamic_cast<const Bomb*>(entity) != nullptr) ++bombs;
+    if (bombs == 0) return 0;
+    int32_t obstacles = 0;
+    for (const Trigger* trigger : chunk.triggers)
+        if (trigger->type == TriggerType::Obstacle)
+            obstacles += static_cast<int32_t>(
+                trigger->gameObject()->GetComponentsInChildren<engine::Collider>(true).size());
+    return bombs * obstacles;
+}
+
 void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::string id, bool mirrored,
               int prewarm, int reserve = 0) {
     RequirePositiveSize(piece.name, piece.size);
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
-    course.pool->AddItemType<GameplayChunk>(id, prewarm, [root, prefab, id, mirrored]() {
+    int32_t* held = &course.blastEffectsHeld;
+    course.pool->AddItemType<GameplayChunk>(id, prewarm, [root, prefab, id, mirrored, held]() {
         GameplayChunk* chunk = Build<GameplayChunk>(prefab, root);
         chunk->SetId(id);
         if (mirrored) chunk->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
         chunk->gameObject()->SetName(id);
         chunk->Initialize();
         chunk->Hide();
+        *held += BlastEffectsHeld(*chunk);
         return chunk;
     }, reserve);
 }
@@ -134,11 +153,15 @@ void AddPickup(CourseState& course, const PieceTemplate& piece) {
     });
 }
 
+// Made after every gameplay piece is built: beyond the usual three, the copies held by all the pieces'
+// bombs at once are built now too, so a blast never builds one on its frame.
 void AddEffect(CourseState& course, const PieceTemplate& piece) {
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
-    course.pool->AddItemType<PooledEffect>(std::string(kBombExplosionId), kBombExplosionPrewarm,
-                                           [root, prefab]() { return Build<PooledEffect>(prefab, root); });
+    const int reserve = std::max(0, static_cast<int>(course.blastEffectsHeld) - kBombExplosionPrewarm);
+    course.pool->AddItemType<PooledEffect>(
+        std::string(kBombExplosionId), kBombExplosionPrewarm,
+        [root, prefab]() { return Build<PooledEffect>(prefab, root); }, reserve);
 }
 
 void ReturnTemporaryTriggers(CourseState& course, GameplayChunk& chunk) {
@@ -168,6 +191,7 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
     course.world.reserve(kStreamCapacity);
     course.gameplay.reserve(kStreamCapacity);
     course.chunksWithoutMonument = 0;
+    course.blastEffectsHeld = 0;
     course.tierIndex = 0;
     course.tierSize = 0.0f;
     course.nextChunkIndex = 0;

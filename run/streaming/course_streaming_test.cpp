@@ -19,6 +19,7 @@
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
+#include "data/triggers/pooled_effect.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
 
@@ -202,6 +203,35 @@ TEST_F(CourseTest, SameSeedsDealTheSameCourse) {
     };
     const std::vector<std::string> first = run();
     EXPECT_EQ(first, run());
+}
+
+// Every bomb keeps an effect per obstacle it reached until its piece comes back: the pool builds, at the
+// start, as many as all the built pieces' bombs can hold at once, so a blast never builds one.
+TEST_F(CourseTest, BlastEffectsAreBuiltForEveryBombAndObstacleUpFront) {
+    int built = 0;
+    engine::Prefabs::Register("Blast", [&built](engine::Transform* parent) {
+        ++built;
+        GameObject* go = GameObject::Create("Blast", parent);
+        go->AddComponent<PooledEffect>();
+        return go;
+    });
+    PieceTemplate effect;
+    effect.name = "Blast";
+    settings.bombExplosionEffect = &effect;
+    // Plain and mirrored copies: 2 x (2 bombs x 3 obstacles); the piece without bombs holds none.
+    settings.allChunks = {Chunk({"Bombs", 10.0f, 0, false, -1.0f, 2, 3}), Chunk({"Calm", 10.0f, 0, false, -1.0f, 0, 4})};
+    settings.tierDeffinitions = {{100.0f, 0, 0}};
+    Start(CourseMode::Daily);
+    EXPECT_EQ(course.blastEffectsHeld, 12);
+    EXPECT_EQ(built, 12);
+    for (int i = 0; i < 12; ++i) course.pool->Get<PooledEffect>(kBombExplosionId);
+    EXPECT_EQ(built, 12);
+
+    // A course with no bombs keeps the usual three.
+    built = 0;
+    settings.allChunks = {Chunk({"Quiet", 10.0f, 0, false, -1.0f, 0, 4})};
+    Start(CourseMode::Daily);
+    EXPECT_EQ(built, kBombExplosionPrewarm);
 }
 
 TEST_F(CourseTest, AChunkWithoutLengthIsRefused) {

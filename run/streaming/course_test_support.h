@@ -17,6 +17,8 @@
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
 #include "run/streaming/course_streaming.h"
+#include "run/entities/bomb.h"
+#include "engine/physics/collider.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
 
@@ -40,6 +42,8 @@ struct ChunkSpec {
     int difficulty = 0;
     bool shieldMarker = false;
     float probeAt = -1.0f;  // < 0: no entity
+    int bombs = 0;
+    int obstacles = 0;  // obstacle triggers, each with one collider
 };
 
 class CourseTest : public ::testing::Test {
@@ -91,6 +95,12 @@ protected:
             }
             if (spec.probeAt >= 0.0f)
                 GameObject::Create("Probe", go->transform())->AddComponent<Probe>()->at = spec.probeAt;
+            for (int i = 0; i < spec.bombs; ++i) GameObject::Create("Bomb", go->transform())->AddComponent<Bomb>();
+            for (int i = 0; i < spec.obstacles; ++i) {
+                GameObject* obstacle = GameObject::Create("Obstacle", go->transform());
+                obstacle->AddComponent<Trigger>()->type = TriggerType::Obstacle;
+                obstacle->AddComponent<engine::BoxCollider>();
+            }
             return go;
         });
         chunkTemplates.push_back(std::move(t));

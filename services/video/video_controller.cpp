@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
 #include "framework/behaviours/canvas_layouter.h"
+#include "services/video/sharing_service.h"
 #include "services/video/video_data.h"
 
 namespace Quorvin::Orvex::Core::Video {
@@ -44,6 +45,11 @@ Controller::Controller() {
     errorToken_ =
         videoPlayer->errorReceived.Add([this](engine::VideoPlayer&, const std::string&) { OnEnded(); });
     if (CoreData* coreData = CoreMachine::Data()) data = coreData->Video();
+    sharingService_ = std::make_unique<ShareSheetService>();
+}
+
+void Controller::SetSharingService(std::unique_ptr<ISharingService> service) {
+    sharingService_ = std::move(service);
 }
 
 Controller::~Controller() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/event.h"
@@ -17,6 +18,10 @@ namespace engine {
 class Camera;
 class VideoPlayer;
 }  // namespace engine
+
+namespace Quorvin::Orvex::Core {
+class ISharingService;
+}
 
 namespace Quorvin::Orvex::Core::Video {
 
@@ -51,6 +56,10 @@ public:
     float DailyRecordingLength() const;
     engine::VideoPlayer* CurrentPlayer() const;
 
+    // The share sheet and gallery, for the whole life of the app.
+    ISharingService* SharingService() const { return sharingService_.get(); }
+    void SetSharingService(std::unique_ptr<ISharingService> service);
+
 private:
     void PlayIntro();
     void PlayTeaser();
@@ -62,6 +71,7 @@ private:
     void EndCustomClip();
 
     bool playingIntro_ = false;
+    std::unique_ptr<ISharingService> sharingService_;
     std::function<void()> customCompleted_;
     engine::EventToken preparedToken_{};
     engine::EventToken endedToken_{};
