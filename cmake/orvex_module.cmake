@@ -9,9 +9,11 @@ function(orvex_include_root TARGET DIR)
   target_include_directories(${TARGET} PUBLIC "${root}")
 endfunction()
 
-# orvex_layer(NAME [EXCLUDE subdir...] DEPS ...): the static library orvex_NAME of every source under NAME/,
-# its tests aside, and the test executable NAME_tests of its *_test.cpp files, labelled NAME.
-# Each layer has an include root of its own (orvex_include_root).
+# orvex_layer(NAME [EXCLUDE subdir...] DEPS ...): the static library orvex_NAME of every source under NAME/;
+# orvex_NAME_testing, the layer's test helpers (NAME/testing/) with those of the layers below, which only
+# tests link; and the test executable NAME_tests of the layer's *_test.cpp files, labelled NAME. Each
+# layer has an include root of its own (orvex_include_root). The helpers' headers refuse to compile
+# without ORVEX_TESTING, which only the testing libraries give.
 function(orvex_layer NAME)
   cmake_parse_arguments(L "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${NAME}/*.cpp")
@@ -19,16 +21,35 @@ function(orvex_layer NAME)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/${dir}/")
   endforeach()
   set(test_sources ${sources})
-  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(testing_sources ${sources})
+  list(FILTER testing_sources INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/testing/")
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/testing/")
 
   add_library(orvex_${NAME} STATIC ${sources})
   orvex_include_root(orvex_${NAME} ${NAME})
   target_link_libraries(orvex_${NAME} PUBLIC ${L_DEPS})
 
+  set(testing orvex_${NAME}_testing)
+  if(testing_sources)
+    add_library(${testing} STATIC ${testing_sources})
+    target_link_libraries(${testing} PUBLIC orvex_${NAME})
+    target_compile_definitions(${testing} PUBLIC ORVEX_TESTING)
+  else()
+    add_library(${testing} INTERFACE)
+    target_link_libraries(${testing} INTERFACE orvex_${NAME})
+    target_compile_definitions(${testing} INTERFACE ORVEX_TESTING)
+  endif()
+  foreach(dep IN LISTS L_DEPS)
+    if(TARGET ${dep}_testing)
+      target_link_libraries(${testing} INTERFACE ${dep}_testing)
+    endif()
+  endforeach()
+
   if(ORVEX_TESTS AND test_sources)
     add_executable(${NAME}_tests ${test_sources})
-    target_link_libraries(${NAME}_tests PRIVATE orvex_${NAME} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${NAME}_tests PRIVATE ${testing} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${NAME}")
   endif()
 endfunction()

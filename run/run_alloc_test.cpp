@@ -13,7 +13,7 @@
 #include "engine/testing/world.h"
 #include "framework/sound/sounds.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

@@ -24,7 +24,7 @@
 #include "data/run/game_settings.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

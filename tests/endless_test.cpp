@@ -29,7 +29,7 @@
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 #include "data/triggers/trigger.h"
 
 namespace {

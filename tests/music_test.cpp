@@ -22,7 +22,7 @@
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "services/music/music_controller.h"

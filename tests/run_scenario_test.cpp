@@ -20,7 +20,7 @@
 #include "run/entities/bomb.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 #include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {

@@ -46,7 +46,7 @@
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/views/camera_effects.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
 

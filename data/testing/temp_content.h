@@ -1,13 +1,15 @@
 // Tests: a content root of their own for the length of a test, for checking how loaders answer files.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/core/exceptions.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace Quorvin::Orvex::Core {
 

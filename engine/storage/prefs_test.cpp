@@ -27,7 +27,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/storage/data_dir.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/alloc_counter.h"
 
 namespace engine {

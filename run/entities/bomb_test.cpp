@@ -12,7 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "framework/pools/procedural_pool.h"
 #include "run/entities/bomb.h"
-#include "run/entities/entity_test_support.h"
+#include "run/testing/entities.h"
 #include "data/triggers/pooled_effect.h"
 #include "data/triggers/trigger.h"
 

@@ -16,7 +16,7 @@
 #include "run/entities/enemy_follower.h"
 #include "run/entities/entity_flickaree.h"
 #include "run/entities/entity_patrol.h"
-#include "run/entities/entity_test_support.h"
+#include "run/testing/entities.h"
 #include "run/entities/global_laser_trigger.h"
 #include "run/entities/rotator.h"
 #include "run/laser/global_laser.h"

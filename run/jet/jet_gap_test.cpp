@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/streaming/course_test_support.h"
+#include "run/testing/course.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/loop/time.h"
 #include "engine/math/quaternion.h"
-#include "run/entities/entity_test_support.h"
+#include "run/testing/entities.h"
 #include "run/laser/global_laser.h"
 #include "data/triggers/trigger.h"
 

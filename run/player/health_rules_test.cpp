@@ -4,7 +4,7 @@
 
 #include "data/run/game_settings.h"
 #include "run/player/health_rules.h"
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/render/material.h"
 #include "engine/testing/alloc_counter.h"
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "data/run/drone_models.h"
 #include "data/run/game_settings.h"
 #include "data/run/object_template.h"
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

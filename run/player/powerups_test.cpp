@@ -2,7 +2,7 @@
 // ends whatever is still running.
 #include <gtest/gtest.h>
 
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

@@ -2,7 +2,7 @@
 // it stays inside, the enabled test, stacking, the wide variant, and the tutorial's own sweep.
 #include <gtest/gtest.h>
 
-#include "run/player/player_test_rig.h"
+#include "run/testing/player_rig.h"
 #include "data/triggers/tutorial_trigger.h"
 
 namespace player_test {

@@ -1,7 +1,7 @@
 // Course streaming over tiny synthetic pieces (scenery of 10, chunks of 10 and 20): filling, recycling,
 // the monument rule, tiers, a story list, power-up markers, entity reach and determinism.
 #include "run/streaming/course_streaming.h"
-#include "run/streaming/course_test_support.h"
+#include "run/testing/course.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/storage/prefs.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace Quorvin::Orvex::Core::Remote {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace Quorvin::Orvex::Core::Save {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/loop/application.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace Quorvin::Orvex::Core::Settings {
 namespace {

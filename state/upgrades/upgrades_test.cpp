@@ -12,7 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {

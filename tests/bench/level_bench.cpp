@@ -28,7 +28,7 @@
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
 #include "data/run/game_settings.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "framework/sound/sounds.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 // Sections: set-up · the play frame · the scene
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>

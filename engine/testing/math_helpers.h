@@ -1,6 +1,8 @@
 // Tolerant comparisons of vectors and rotations for the maths tests.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

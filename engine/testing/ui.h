@@ -2,6 +2,8 @@
 // canvases and rectangles.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"

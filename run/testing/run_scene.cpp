@@ -1,6 +1,6 @@
 // Sections: the play frame · reset · a course for tests · building the scene
 
-#include "run/run_test_scene.h"
+#include "run/testing/run_scene.h"
 
 #include <cmath>
 

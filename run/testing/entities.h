@@ -3,6 +3,8 @@
 // sounds played (the tests load no sound library, so each play leaves its "not found" line in the log).
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <string>
 #include <string_view>
 

@@ -4,6 +4,8 @@
 // travel maps linearly onto the drone's plane.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>

@@ -2,6 +2,8 @@
 // into one shared list, and a fixture that owns a fresh engine with that machine on an object.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

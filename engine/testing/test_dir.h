@@ -1,6 +1,8 @@
 // Tests only: a fresh directory under the system temp folder, removed with everything in it at the end.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <unistd.h>
 
 #include <atomic>

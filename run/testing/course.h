@@ -2,6 +2,8 @@
 // an optional power-up marker and entity, trigger templates), for the streaming and jet-gap tests.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
