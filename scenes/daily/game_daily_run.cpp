@@ -30,6 +30,7 @@
 #include "scenes/daily/game_daily_states.h"
 #include "scenes/daily/game_daily_views.h"
 #include "data/run/game_settings.h"
+#include "run/jet/jet_flight.h"
 #include "run/laser/global_laser.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
@@ -507,21 +508,11 @@ void GameDailyJetState::OnUpdate() {
         OnPause();
         return;
     }
-    const float dt = TimeProvider::deltaTime;
-    c.run.gameTime += dt;
-    if (gameHeader != nullptr) gameHeader->SetPowerupCooldown(2.0f);
-
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    player.IncreaseDistance(dt * kJetSpeedMultiplier * player.speed, true);
-    player.Tick();
-    UpdateJetCourse(c.course, self->localPosition().z, player.Distance());
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
-
+    const std::vector<Trigger*>& touched =
+        JetFlightStep(player, c.course, c.run.gameTime, gameHeader, c.jetPickupRadius);
     Drone* drone = nullptr;
     const bool hasDrone = CoreMachine::GetDrone(drone);
-    for (Trigger* trigger : player.CheckTriggers(c.jetPickupRadius)) {
+    for (Trigger* trigger : touched) {
         if (trigger == nullptr || trigger->type != TriggerType::Pickup) continue;
         if (hasDrone) drone->TriggerPickup(c, gameHeader);
         if (trigger->hideOnTrigger) trigger->Hide();

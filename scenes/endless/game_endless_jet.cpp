@@ -11,6 +11,7 @@
 #include "framework/time/time_provider.h"
 #include "scenes/endless/game_endless_states.h"
 #include "data/run/game_settings.h"
+#include "run/jet/jet_flight.h"
 #include "run/jet/jet_gap.h"
 #include "run/player/player_entity.h"
 #include "data/triggers/trigger.h"
@@ -75,22 +76,8 @@ void GameEndlessJetState::OnUpdate() {
         OnPause();
         return;
     }
-    const float dt = TimeProvider::deltaTime;
-    c.run.gameTime += dt;
-    // The cooldown indicator stays empty while the jet flies.
-    if (gameHeader != nullptr) gameHeader->SetPowerupCooldown(2.0f);
-
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    player.IncreaseDistance(dt * kJetSpeedMultiplier * player.speed, true);
-    player.Tick();
-
-    UpdateJetCourse(c.course, player.transform()->localPosition().z, player.Distance());
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
-
     // Only energy is collected during the jet, from a wider path.
-    for (Trigger* trigger : player.CheckTriggers(c.jetPickupRadius)) {
+    for (Trigger* trigger : JetFlightStep(player, c.course, c.run.gameTime, gameHeader, c.jetPickupRadius)) {
         if (trigger == nullptr) continue;
         if (trigger->type == TriggerType::Pickup) {
             Sounds::Play("Pickup");
