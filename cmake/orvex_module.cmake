@@ -11,7 +11,8 @@ endfunction()
 
 # orvex_layer(NAME [EXCLUDE subdir...] DEPS ...): the static library orvex_NAME of every source under NAME/;
 # orvex_NAME_testing, the layer's test helpers (NAME/testing/) with those of the layers below, which only
-# tests link; and the test executable NAME_tests of the layer's *_test.cpp files, labelled NAME. Each
+# tests link; orvex_NAME_headers, which compiles each header of the layer on its own; and the test
+# executable NAME_tests of the layer's *_test.cpp files, labelled NAME. Each
 # layer has an include root of its own (orvex_include_root). The helpers' headers refuse to compile
 # without ORVEX_TESTING, which only the testing libraries give.
 function(orvex_layer NAME)
@@ -46,6 +47,24 @@ function(orvex_layer NAME)
       target_link_libraries(${testing} INTERFACE ${dep}_testing)
     endif()
   endforeach()
+
+  # Every header compiles on its own: one source per header, which includes it and nothing else.
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${NAME}/*.h")
+  foreach(dir IN LISTS L_EXCLUDE)
+    list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/${dir}/")
+  endforeach()
+  set(header_sources "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${header}")
+    string(MAKE_C_IDENTIFIER "${path}" id)
+    set(source "${CMAKE_BINARY_DIR}/header_check/${id}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${path}\"\n")
+    list(APPEND header_sources "${source}")
+  endforeach()
+  if(ORVEX_TESTS AND header_sources)
+    add_library(orvex_${NAME}_headers OBJECT ${header_sources})
+    target_link_libraries(orvex_${NAME}_headers PRIVATE ${testing} GTest::gtest GTest::gmock)
+  endif()
 
   if(ORVEX_TESTS AND test_sources)
     add_executable(${NAME}_tests ${test_sources})

@@ -50,7 +50,7 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     StartFromHome();
 
     // The countdown, then the flight with its music.
-    EXPECT_EQ(GameDailyStartState::view.title->text(), "3");
+    EXPECT_EQ(Context().countdown.title->text(), "3");
     ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
     GameDailyContext& c = Context();
     Game::PlayerEntity& player = *c.player;
@@ -161,7 +161,9 @@ TEST_F(Daily, TheEntryScreenFollowsTheDay) {
         EXPECT_EQ(Active(view->daily), !c.played);
         EXPECT_EQ(Active(view->dailyAd), c.played);
         EXPECT_EQ(Active(view->callToAction), c.played);
-        if (c.played) EXPECT_EQ(view->dailyAd->interactable(), c.online);
+        if (c.played) {
+            EXPECT_EQ(view->dailyAd->interactable(), c.online);
+        }
         EXPECT_EQ(Active(view->challengeComplete), c.completed);
         EXPECT_EQ(Active(view->tomorrowsGoal), c.completed);
         EXPECT_EQ(view->score->text(), "0/1000 = ");

@@ -115,7 +115,9 @@ TEST(EndlessAllocation, NoAllocationPerFrameInPlayAndInTheJet) {
         long long inJet = 0;
         world->Step();  // the first frame of the flight
         fly(60, inJet);
-        if (jet == 1) EXPECT_EQ(inJet, 0) << "allocations in a second of the jet's flight";
+        if (jet == 1) {
+            EXPECT_EQ(inJet, 0) << "allocations in a second of the jet's flight";
+        }
         ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f));
     }
     engine::Input::FeedFingerUp(1, base);

@@ -162,7 +162,9 @@ TEST_F(OverlayPages, TheTicketVideoFillsUpToTheMaximumAndNeverTakesAny) {
         EXPECT_EQ(Core::CoreContext::tickets, c.after);
         EXPECT_EQ(Core::CoreMachine::Reward()->DefinedTokens(), c.after);
         auto* popUp = View::Get<Bar::ViewTicketsAcquired>();
-        if (c.popUp > 0) EXPECT_NE(popUp->description->text().find(std::to_string(c.popUp)), std::string::npos);
+        if (c.popUp > 0) {
+            EXPECT_NE(popUp->description->text().find(std::to_string(c.popUp)), std::string::npos);
+        }
         EXPECT_TRUE(scenario::InState<Home::HomeMainState>());
     }
 }

@@ -254,7 +254,9 @@ TEST_F(Robustness, NotSavingIsShownOnScreen) {
         world->Step(5);
         engine::GameObject* notice = engine::GameObject::Find("SaveNoticeCanvas/SaveNotice");
         ASSERT_EQ(notice != nullptr, !saving);
-        if (notice != nullptr) EXPECT_TRUE(notice->activeInHierarchy());
+        if (notice != nullptr) {
+            EXPECT_TRUE(notice->activeInHierarchy());
+        }
     }
 }
 

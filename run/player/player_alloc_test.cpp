@@ -43,7 +43,9 @@ TEST(PlayerFrame, AllocatesNothingOnceWarm) {
         rig.Step();
         const bool flushed = engine::Prefs::WriteCount() != writes;
         flushes += flushed ? 1 : 0;
-        if (!flushed) EXPECT_EQ(counter.count(), 0) << "frame " << f;
+        if (!flushed) {
+            EXPECT_EQ(counter.count(), 0) << "frame " << f;
+        }
         crossed += static_cast<int>(rig.frame->lastSweep.size());
     }
     EXPECT_GT(flushes, 0);

@@ -51,7 +51,6 @@ public:
 
 class GameDailyStartState final : public DailyUpdateBehaviour {
 public:
-    inline static CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

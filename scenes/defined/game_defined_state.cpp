@@ -264,7 +264,7 @@ void GameDefinedState::FollowStems() {
 void GameDefinedStartState::OnEnter() {
     CoreMachine::StateHelper()->launch = Launch::None;
     startCountdown = Seconds;
-    Countdown::Begin(view, cachedCountdown, startCountdown);
+    Countdown::Begin(context->countdown, cachedCountdown, startCountdown);
     Sounds::PlayVoice("Voice_Countdown");
 }
 
@@ -275,11 +275,11 @@ void GameDefinedStartState::OnUpdate() {
 }
 
 void GameDefinedStartState::OnLeave() {
-    Countdown::End(view);
+    Countdown::End(context->countdown);
 }
 
 void GameDefinedStartState::UpdateElements() {
-    Countdown::UpdateElements(view, startCountdown, cachedCountdown);
+    Countdown::UpdateElements(context->countdown, startCountdown, cachedCountdown);
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

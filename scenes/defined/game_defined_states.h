@@ -98,7 +98,6 @@ private:
 class GameDefinedStartState final : public DefinedUpdateBehaviour {
 public:
     static constexpr float Seconds = Countdown::Seconds;
-    inline static CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

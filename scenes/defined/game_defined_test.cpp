@@ -38,7 +38,9 @@ TEST(GameDefinedContext, RenderTextureIsTheBaseSizeTimesTheScaleRoundedUp) {
         EXPECT_EQ(context.renderTexture->width(), c.width);
         EXPECT_EQ(context.renderTexture->height(), c.height);
         EXPECT_EQ(image->texture(), context.renderTexture.get());
-        if (previous) EXPECT_FALSE(previous->IsCreated()) << "the texture it replaces is released";
+        if (previous) {
+            EXPECT_FALSE(previous->IsCreated()) << "the texture it replaces is released";
+        }
         previous = context.renderTexture;
     }
 }
@@ -46,8 +48,8 @@ TEST(GameDefinedContext, RenderTextureIsTheBaseSizeTimesTheScaleRoundedUp) {
 TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
     engine::testing::World world;
     engine::GameObject* root = engine::GameObject::Create("Countdown");
-    CountdownView& view = GameDefinedStartState::view;
-    view = CountdownView{};
+    GameDefinedContext context;
+    CountdownView& view = context.countdown;
     view.titleAnim = root->AddComponent<engine::Animator>();
     view.title = engine::GameObject::Create("Title", root->transform())->AddComponent<engine::Text>();
     view.titleOverlay =
@@ -56,6 +58,7 @@ TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
         engine::GameObject::Create("Description", root->transform())->AddComponent<engine::Text>();
 
     GameDefinedStartState state;
+    state.context = &context;
     state.cachedCountdown = 0.0f;
     struct Step {
         float left;
@@ -72,7 +75,6 @@ TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
         EXPECT_EQ(view.titleAnim->TriggerCount("Go"), s.gos) << s.left;
         EXPECT_EQ(view.description->text(), "Get Ready!");
     }
-    view = CountdownView{};
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ protected:
 TEST_F(Reminders, TheChannelIsRegisteredOnceAndAnEarlierRunsRemindersAreCancelled) {
     At(2026, 3, 2, 12, 0, 0);
     LocalNotifications::RegisterChannel({"channel_id", "Default Channel", "Generic notifications", 4});
-    LocalNotifications::Send({"left over"}, "channel_id");
+    engine::LocalNotification leftOver;
+    leftOver.title = "left over";
+    LocalNotifications::Send(leftOver, "channel_id");
     Start();
     ASSERT_EQ(LocalNotifications::Channels().size(), 1u);
     EXPECT_EQ(LocalNotifications::Channels()[0].name, "Default Channel");
