@@ -1,5 +1,6 @@
-// The scenes' changeable statics, reset as a whole: the home's AR support answer and the story level to
-// play. Reset through the game's one reset (boot/process_state.h).
+// The scenes' changeable statics, reset as a whole: the home's AR support answer, the story level to play
+// and the countdown's view links. Reset through the
+// game's one reset (boot/process_state.h).
 #pragma once
 
 namespace Quorvin::Orvex::Menus {

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
-#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effects.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -27,7 +27,6 @@
 #include "run/player/player_entity.h"
 #include "run/views/camera_effects.h"
 #include "run/views/invulnerable_sound.h"
-#include "run/views/screen_binding.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
@@ -234,23 +233,6 @@ ViewLowPerformance* BuildLowPerformance(engine::Transform* canvas) {
     SettingRows(t, rows, 0.71f);
     view->back = Button(t, "Back", Box(0.1f, 0.14f, 0.48f, 0.21f), "tutorial.back", Palette::SurfaceRaised);
     view->ok = Button(t, "Ok", Box(0.52f, 0.14f, 0.9f, 0.21f), "tutorial.ok", Palette::Primary);
-    return view;
-}
-
-// The countdown's texts, shown over the run while it counts.
-CountdownView BuildCountdown(engine::Transform* canvas) {
-    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
-    CountdownView view;
-    view.root = root;
-    view.titleAnim = root->AddComponent<engine::Animator>();
-    Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
-    // The overlay is the number's soft shadow, a little below it.
-    view.titleOverlay = Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
-                              {200, {0.0f, 0.0f, 0.0f, 0.5f}});
-    view.title = Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
-    view.description = Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
-                             {FontSize::Heading, Palette::Energy});
-    root->SetActive(false);
     return view;
 }
 

@@ -28,7 +28,6 @@ class Transform;
 namespace Quorvin::Orvex::Game {
 
 class PlayerEntity;
-struct CountdownView;
 class ViewGameHeader;
 class ViewGamePause;
 class ViewLowPerformance;
@@ -99,8 +98,6 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bo
 // The pause screen; the mode adds what is its own (battery, animators).
 ViewGamePause* BuildPause(engine::Transform* canvas, const char* levelSelectKey);
 ViewLowPerformance* BuildLowPerformance(engine::Transform* canvas);
-// The countdown's texts over the run, hidden until it counts.
-CountdownView BuildCountdown(engine::Transform* canvas);
 
 // --- the drone's rig ---------------------------------------------------------------------------------
 

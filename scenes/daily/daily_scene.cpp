@@ -55,6 +55,20 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas) {
     return header;
 }
 
+void BuildCountdown(engine::Transform* canvas) {
+    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
+    CountdownView& view = GameDailyStartState::view;
+    view.root = root;
+    view.titleAnim = root->AddComponent<engine::Animator>();
+    Kit::Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
+    view.titleOverlay = Kit::Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
+                                   {200, {0.0f, 0.0f, 0.0f, 0.5f}});
+    view.title = Kit::Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
+    view.description = Kit::Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
+                                  {FontSize::Heading, Palette::Energy});
+    root->SetActive(false);
+}
+
 // A caption over its value, as the story result lays out its score.
 engine::Text* Figure(engine::Transform* t, const char* name, const char* key, float left, float right,
                      float bottom, engine::Color color) {
@@ -96,11 +110,11 @@ void BuildResult(engine::Transform* canvas) {
     view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
-Kit::RunCanvas BuildScreens(ViewGameHeader*& header, CountdownView& countdown) {
+Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     Kit::RunCanvas canvas = Kit::BuildCanvas("DailyUI");
     engine::Transform* t = canvas.root;
     header = BuildHeader(t);
-    countdown = Kit::BuildCountdown(t);
+    BuildCountdown(t);
     BuildResult(t);
     Kit::BuildLowPerformance(t);
     ViewGamePause* pause = Kit::BuildPause(t, "pause.quitToHome");
@@ -120,8 +134,7 @@ void DailyScene::Build(engine::Scene&) {
     const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
 
     ViewGameHeader* header = nullptr;
-    CountdownView countdown;
-    const Kit::RunCanvas canvas = BuildScreens(header, countdown);
+    const Kit::RunCanvas canvas = BuildScreens(header);
 
     engine::GameObject* machineObject = engine::GameObject::Create("DailyMachine");
     GameDailyMachine* machine = machineObject->AddComponent<GameDailyMachine>();
@@ -129,7 +142,6 @@ void DailyScene::Build(engine::Scene&) {
     engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
 
     machine->player = player;
-    machine->context.countdown = countdown;
     machine->globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
     machine->settings = settings;
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");

@@ -8,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "data/triggers/trigger_type.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "framework/random/deck.h"
 #include "run/jet/jet_gap.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_state.h"
-#include "run/views/screen_binding.h"
+#include "data/triggers/trigger_type.h"
 
 namespace engine {
 class RawImage;
@@ -51,8 +50,6 @@ struct AttemptCounters {
 
 class GameDailyContext {
 public:
-    // The countdown's texts, set by the scene builder.
-    CountdownView countdown;
     bool spawnPowerup = false;  // drawn each reset, read by nothing
     Deck<std::string_view> powerupIDDeck{0};
     std::vector<TriggerType> powerupTypes;

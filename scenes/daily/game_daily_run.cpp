@@ -193,13 +193,13 @@ engine::Routine GameDailyResetState::Enumerator() {
 void GameDailyStartState::OnEnter() {
     CoreMachine::StateHelper()->launch = Launch::None;
     startCountdown = Countdown::Seconds;
-    Countdown::Begin(context->countdown, cachedCountdown, startCountdown);
+    Countdown::Begin(view, cachedCountdown, startCountdown);
     Sounds::PlayVoice("Voice_Countdown");
 }
 
 void GameDailyStartState::OnUpdate() {
     startCountdown -= TimeProvider::deltaTime;
-    Countdown::UpdateElements(context->countdown, startCountdown, cachedCountdown);
+    Countdown::UpdateElements(view, startCountdown, cachedCountdown);
     if (startCountdown < 0.0f) {
         // The flight starts with its music, whatever the voice lines do.
         StartStems(*context, 0.0f);
@@ -208,7 +208,7 @@ void GameDailyStartState::OnUpdate() {
 }
 
 void GameDailyStartState::OnLeave() {
-    Countdown::End(context->countdown);
+    Countdown::End(view);
 }
 
 // --- play entry and leave --------------------------------------------------------------------------------

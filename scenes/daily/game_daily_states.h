@@ -51,6 +51,7 @@ public:
 
 class GameDailyStartState final : public DailyUpdateBehaviour {
 public:
+    inline static CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

@@ -199,12 +199,28 @@ void BuildSideScreens(engine::Transform* canvas) {
         Kit::Button(c, "Powerup", Box(0.25f, 0.14f, 0.75f, 0.22f), "defined.gift.powerup", Palette::Positive);
 }
 
-Kit::RunCanvas BuildScreens(ViewGameHeader*& header, CountdownView& countdown) {
+// The countdown's texts, shown over the run while it counts.
+void BuildCountdown(engine::Transform* canvas) {
+    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
+    CountdownView& view = GameDefinedStartState::view;
+    view.root = root;
+    view.titleAnim = root->AddComponent<engine::Animator>();
+    Kit::Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
+    // The overlay is the number's soft shadow, a little below it.
+    view.titleOverlay = Kit::Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
+                                   {200, {0.0f, 0.0f, 0.0f, 0.5f}});
+    view.title = Kit::Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
+    view.description = Kit::Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
+                                  {FontSize::Heading, Palette::Energy});
+    root->SetActive(false);
+}
+
+Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     Kit::RunCanvas canvas = Kit::BuildCanvas("DefinedUI");
     engine::Transform* t = canvas.root;
     header = Kit::BuildHeader(t, "Score", true);
     header->powerupGroup = UiKit::Node(header->transform(), "Powerup", Box(0.8f, 0.3f, 0.95f, 0.4f));
-    countdown = Kit::BuildCountdown(t);
+    BuildCountdown(t);
     BuildResult(t);
     BuildResultFailed(t);
     BuildSideScreens(t);
@@ -223,8 +239,7 @@ void DefinedScene::Build(engine::Scene&) {
     const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
 
     ViewGameHeader* header = nullptr;
-    CountdownView countdown;
-    const Kit::RunCanvas canvas = BuildScreens(header, countdown);
+    const Kit::RunCanvas canvas = BuildScreens(header);
 
     // The machine first: it hands the drone its cosmetics before the drone builds its model.
     engine::GameObject* machineObject = engine::GameObject::Create("DefinedMachine");
@@ -234,7 +249,6 @@ void DefinedScene::Build(engine::Scene&) {
     engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
 
     machine->player = player;
-    machine->context.countdown = countdown;
     machine->globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
     machine->settings = settings;
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");

@@ -7,12 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "data/triggers/trigger_type.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_state.h"
-#include "run/views/screen_binding.h"
+#include "data/triggers/trigger_type.h"
 
 namespace engine {
 class RawImage;
@@ -36,8 +35,6 @@ struct RunOutcome {
 
 class GameDefinedContext {
 public:
-    // The countdown's texts, set by the scene builder.
-    CountdownView countdown;
     bool completed = false;  // the goal was reached in this run (cleared when the victory screen is left)
     std::vector<TriggerType> powerupTypes;
 

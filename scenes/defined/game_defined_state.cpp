@@ -264,7 +264,7 @@ void GameDefinedState::FollowStems() {
 void GameDefinedStartState::OnEnter() {
     CoreMachine::StateHelper()->launch = Launch::None;
     startCountdown = Seconds;
-    Countdown::Begin(context->countdown, cachedCountdown, startCountdown);
+    Countdown::Begin(view, cachedCountdown, startCountdown);
     Sounds::PlayVoice("Voice_Countdown");
 }
 
@@ -275,11 +275,11 @@ void GameDefinedStartState::OnUpdate() {
 }
 
 void GameDefinedStartState::OnLeave() {
-    Countdown::End(context->countdown);
+    Countdown::End(view);
 }
 
 void GameDefinedStartState::UpdateElements() {
-    Countdown::UpdateElements(context->countdown, startCountdown, cachedCountdown);
+    Countdown::UpdateElements(view, startCountdown, cachedCountdown);
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

@@ -98,6 +98,7 @@ private:
 class GameDefinedStartState final : public DefinedUpdateBehaviour {
 public:
     static constexpr float Seconds = Countdown::Seconds;
+    inline static CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

@@ -48,8 +48,8 @@ TEST(GameDefinedContext, RenderTextureIsTheBaseSizeTimesTheScaleRoundedUp) {
 TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
     engine::testing::World world;
     engine::GameObject* root = engine::GameObject::Create("Countdown");
-    GameDefinedContext context;
-    CountdownView& view = context.countdown;
+    CountdownView& view = GameDefinedStartState::view;
+    view = CountdownView{};
     view.titleAnim = root->AddComponent<engine::Animator>();
     view.title = engine::GameObject::Create("Title", root->transform())->AddComponent<engine::Text>();
     view.titleOverlay =
@@ -58,7 +58,6 @@ TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
         engine::GameObject::Create("Description", root->transform())->AddComponent<engine::Text>();
 
     GameDefinedStartState state;
-    state.context = &context;
     state.cachedCountdown = 0.0f;
     struct Step {
         float left;
@@ -75,6 +74,7 @@ TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
         EXPECT_EQ(view.titleAnim->TriggerCount("Go"), s.gos) << s.left;
         EXPECT_EQ(view.description->text(), "Get Ready!");
     }
+    view = CountdownView{};
 }
 
 }  // namespace
