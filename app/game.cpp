@@ -1,8 +1,13 @@
-// Sections: content | stand-in scenes | the endless run in a dump | registration
+// Sections: content | the endless run in a dump | the AR scan in a dump | registration
 #include "app/game.h"
 
 #include <algorithm>
 
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_machine.h"
+#include "scenes/scan/scan_scene.h"
+#include "engine/platform/ar_framework.h"
+#include "engine/platform/share_sheet.h"
 #include "data/battery/battery_profile.h"
 #include "boot/core_boot_scene.h"
 #include "services/core/core_data.h"
@@ -59,14 +64,6 @@ void RegisterContent() {
     Quorvin::Orvex::Game::Endless::EndlessScene::RegisterLoaders();
 }
 
-// ---- stand-in scenes ----
-
-// Standing in until the scene itself is built: one root object named after the scene, so that the core
-// states' loads of it complete.
-void RegisterStandIn(const char* name) {
-    engine::SceneRegistry::Register(name, [name](engine::Scene&) { engine::GameObject::Create(name); });
-}
-
 // ---- the endless run in a dump ----
 
 // The run a script watches: the clock's speed, health in segments, the power-up plan, the jet's cooldown
@@ -101,6 +98,30 @@ nlohmann::json EndlessSummary() {
             {"interstitialCooldownRounds", c.interstitialCooldownRounds}};
 }
 
+// ---- the AR scan in a dump ----
+
+// The session, the marker shown, a recording under way and what reached the share sheet. Null while no
+// scan scene is loaded.
+nlohmann::json ScanSummary() {
+    using namespace Quorvin::Orvex::Scan;
+    ScanMachine* machine = ScanMachine::instance();
+    if (machine == nullptr) return nullptr;
+    const engine::SimulatedARFramework& ar = engine::ARFramework::Simulated();
+    const Marker* active = Marker::activeMarker();
+    int shares = 0, files = 0;
+    for (const auto& record : engine::ShareSheet::Simulated().Records()) {
+        if (record.kind != engine::SimulatedShareSheet::Kind::Share) continue;
+        ++shares;
+        files += static_cast<int>(record.files.size());
+    }
+    return {{"session", std::string(engine::ARSessionStateName(ar.state()))},
+            {"camera", ar.currentFacing() == engine::ARCameraFacing::User ? "front" : "rear"},
+            {"activeMarker", active != nullptr ? nlohmann::json(active->gameObject()->name()) : nullptr},
+            {"recording", machine->context.videoRecording.Recording()},
+            {"shares", shares},
+            {"sharedFiles", files}};
+}
+
 }  // namespace
 
 // ---- registration ----
@@ -117,9 +138,9 @@ void RegisterGame() {
     engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
     engine::SceneRegistry::Register("Daily", Quorvin::Orvex::Game::Daily::DailyScene::Build);
     engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
-    for (const char* name : {"Scan"})
-        RegisterStandIn(name);
+    engine::SceneRegistry::Register("Scan", Quorvin::Orvex::Scan::BuildScanScene);
     AddSummarySection("endless", EndlessSummary);
+    AddSummarySection("scan", ScanSummary);
 }
 
 }  // namespace orvex

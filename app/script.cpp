@@ -13,11 +13,16 @@
 
 #include "app/runner.h"
 #include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
+#include "data/levels/level_deffinition.h"
+#include "engine/assets/assets.h"
+#include "engine/core/exceptions.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/loop/time.h"
+#include "engine/platform/ar_framework.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
@@ -138,6 +143,29 @@ ScriptAction Pause(const ScriptArgs& args) {
     args.ExpectCount(1);
     const bool on = args.OnOff(0);
     return [on](GameLoop&) { engine::Application::SetPaused(on); };
+}
+
+// The camera of the AR session finds an authored image (optionally at a point), loses sight of it, or
+// sees it badly.
+ScriptAction ArCommand(const ScriptArgs& args) {
+    if (args.size() < 2) args.Fail("wrong argument count (usage: ar found NAME [X Y Z] | ar limited NAME | ar lost NAME)");
+    const std::string what = args[0], name = args[1];
+    if (what == "found") {
+        if (args.size() != 2 && args.size() != 5) args.Fail("wrong argument count (usage: ar found NAME [X Y Z])");
+        engine::SimulatedARFramework::Image image;
+        image.name = name;
+        if (args.size() == 5)
+            image.position = engine::Vector3(static_cast<float>(args.Seconds(2)), static_cast<float>(args.Seconds(3)),
+                                             static_cast<float>(args.Seconds(4)));
+        return [image](GameLoop&) { engine::ARFramework::Simulated().SetImage(image); };
+    }
+    args.ExpectCount(2);
+    if (what == "limited")
+        return [name](GameLoop&) {
+            engine::ARFramework::Simulated().SetImageTracking(name, engine::ARTrackingState::Limited);
+        };
+    if (what == "lost") return [name](GameLoop&) { engine::ARFramework::Simulated().RemoveImage(name); };
+    args.Fail(fmt::format("unknown ar event '{}' (expected found, limited or lost)", what));
 }
 
 ScriptAction ClockAdvance(const ScriptArgs& args) {
@@ -271,8 +299,29 @@ ScriptAction TouchCommand(const ScriptArgs& args) {
     };
 }
 
+// load level ID: the story level of that id, started with its countdown as the map starts it (the
+// battery's start gate aside).
+ScriptAction LoadLevelCommand(const ScriptArgs& args) {
+    using Core = Quorvin::Orvex::Core::CoreMachine;
+    const std::string id = args[1];
+    return [id](GameLoop&) {
+        if (Core::instance() == nullptr) throw ScriptError("the core is not running yet");
+        Quorvin::Orvex::Game::LevelDeffinition* level = nullptr;
+        try {
+            level = engine::Assets::Load<Quorvin::Orvex::Game::LevelDeffinition>(id);
+        } catch (const engine::Exception& error) {
+            throw ScriptError(fmt::format("no level '{}': {}", id, error.what()));
+        }
+        if (Quorvin::Orvex::Core::StateHelper::Controller* helper = Core::StateHelper())
+            helper->launch = Quorvin::Orvex::Core::StateHelper::Launch::CountdownStart;
+        Quorvin::Orvex::Game::GameDefinedMachine::levelDefinition = level;
+        Core::LoadDefined();
+    };
+}
+
 // load NAME: the core's scene loader of that name, as a screen of the game would call it.
 ScriptAction LoadCommand(const ScriptArgs& args) {
+    if (args.size() == 2 && args[0] == "level") return LoadLevelCommand(args);
     args.ExpectCount(1);
     using Core = Quorvin::Orvex::Core::CoreMachine;
     static const std::pair<std::string_view, void (*)()> kLoaders[] = {
@@ -302,6 +351,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"key", {"key NAME", Key}},
         {"focus", {"focus on|off", Focus}},
         {"pause", {"pause on|off", Pause}},
+        {"ar", {"ar found|limited|lost NAME [X Y Z]", ArCommand}},
         {"clock", {"clock +SECONDS", ClockAdvance}},
         {"dump", {"dump", Dump}},
         {"expect-state", {"expect-state NAME", ExpectState}},
@@ -309,7 +359,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"clock-at", {"clock-at YYYY-MM-DDTHH:MM:SS", ClockAt}},
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
-        {"load", {"load home|challenges|map|tutorial|daily|scan|endless", LoadCommand}},
+        {"load", {"load home|challenges|map|tutorial|daily|scan|endless | load level ID", LoadCommand}},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/ad_sdk.h"
+#include "engine/platform/ar_framework.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
@@ -18,7 +19,7 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share", "ar"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -28,7 +29,7 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
           engine::SimulatedGameServices& games, engine::SimulatedStore& store,
-          engine::SimulatedShareSheet& share) {
+          engine::SimulatedShareSheet& share, engine::SimulatedARFramework& ar) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
@@ -39,6 +40,7 @@ void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::Simulat
         games.LoadControlsJson(d["leaderboard"], SectionSource(c.source, "leaderboard"));
     if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
     if (d.contains("share")) share.LoadControlsJson(d["share"], SectionSource(c.source, "share"));
+    if (d.contains("ar")) ar.LoadControlsJson(d["ar"], SectionSource(c.source, "ar"));
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store or share)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store, share or ar)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -63,7 +65,8 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedGameServices games;
     engine::SimulatedStore store;
     engine::SimulatedShareSheet share;
-    Load(controls, ads, permissions, social, remote, games, store, share);
+    engine::SimulatedARFramework ar;
+    Load(controls, ads, permissions, social, remote, games, store, share, ar);
     return controls;
 }
 
@@ -71,7 +74,7 @@ void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
          engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
          engine::GameServicesPlatform::Simulated(), engine::Store::Simulated(),
-         engine::ShareSheet::Simulated());
+         engine::ShareSheet::Simulated(), engine::ARFramework::Simulated());
 }
 
 }  // namespace orvex

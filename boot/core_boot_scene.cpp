@@ -6,6 +6,7 @@
 
 #include "state/battery/battery_caller.h"
 #include "services/core/core_data.h"
+#include "services/ar/ar_support_checker.h"
 #include "data/daily/daily_definition.h"
 #include "services/core/core_machine.h"
 #include "state/settings/settings_controller.h"
@@ -26,6 +27,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/ar_framework.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
@@ -336,6 +338,12 @@ void BuildBootScene(engine::Scene&) {
 
     BuildOverlayBar(*machine);
     BuildSaveNotice();
+
+    // The app's one AR session and the check of the phone's support, for the home and the scan scenes.
+    engine::GameObject* ar = engine::GameObject::Create("ARSession");
+    engine::SceneManager::DontDestroyOnLoad(ar);
+    ARSupportChecker* checker = ar->AddComponent<ARSupportChecker>();
+    checker->arSession = ar->AddComponent<engine::ARSession>();
 }
 
 }  // namespace Quorvin::Orvex::Core

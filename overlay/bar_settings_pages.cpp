@@ -95,7 +95,7 @@ void BarSettingsState::OnEnter() {
 }
 
 void BarSettingsState::OnUpdate() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+    if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) OnBack();
 }
 
 void BarSettingsState::OnLeave() {
@@ -242,7 +242,7 @@ void BarPrivacyState::OnEnter() {
 }
 
 void BarPrivacyState::OnUpdate() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+    if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) OnBack();
 }
 
 void BarPrivacyState::OnBack() {

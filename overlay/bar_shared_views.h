@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/views/view2d.h"
+#include "run/views/screen_binding.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -25,6 +26,11 @@ public:
     void Update() override;
     // The description: the localized format with the amount.
     void SetAmount(int32_t amount);
+    // The description with the amount, then the show.
+    void Announce(int32_t amount) {
+        SetAmount(amount);
+        Show();
+    }
 
 private:
     float remaining_ = 0.0f;
@@ -46,13 +52,21 @@ public:
 };
 
 // The card before a run starts: "GO!" and a tap to start.
-class ViewAdIntermediary final : public View2D {
+class ViewAdIntermediary final : public View2D, public Game::ICountdownCard {
 public:
     engine::Ref<engine::Button> ok;
     engine::Ref<engine::Text> description;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Animator> titleAnim;
     engine::Ref<engine::Text> titleOverlay;
+
+    void Bind(Game::CountdownView& view) override {
+        view.card = this;
+        view.title = title.Get();
+        view.titleOverlay = titleOverlay.Get();
+        view.description = description.Get();
+        view.titleAnim = titleAnim.Get();
+    }
 };
 
 }  // namespace Quorvin::Orvex::Bar

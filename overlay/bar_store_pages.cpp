@@ -53,7 +53,7 @@ void BarBuyCoinsState::ReleaseButtons() {
 // so the answer always finds the page it was started from.
 void BarBuyCoinsState::OnUpdate() {
     if (!currentId.empty()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnClose();
+    if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) OnClose();
 }
 
 void BarBuyCoinsState::OnClose() {
@@ -137,7 +137,7 @@ void BarShopErrorState::OnEnter() {
 }
 
 void BarShopErrorState::OnUpdate() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnClose();
+    if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) OnClose();
 }
 
 void BarShopErrorState::OnClose() {

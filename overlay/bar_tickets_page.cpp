@@ -91,7 +91,7 @@ void BarAskTicketsState::OnClose() {
 engine::Routine BarAskTicketsState::Enumerator() {
     while (!ad && reward == 0) {
         if (view_ != nullptr) view_->ad->SetInteractable(Core::Ads::rewardedAd.CanShow(Core::Ads::placementTicketsFull));
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) {
             OnClose();
             co_return;
         }

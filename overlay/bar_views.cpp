@@ -14,6 +14,10 @@
 #include "engine/ui/toggle.h"
 #include "framework/localisation/localized.h"
 #include "run/views/run_scene_kit.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/behaviours/transform_helpers.h"
+#include "overlay/bar_profile_page.h"
 #include "overlay/bar_recharge_page.h"
 #include "overlay/bar_settings_pages.h"
 #include "overlay/bar_shared_views.h"
@@ -50,7 +54,7 @@ T* MakeView(const std::string& name, int sortingOrder, engine::Color background,
 engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchors anchors,
                       engine::Ref<engine::Text>& amount, engine::Ref<engine::Text>& price) {
     engine::Image* card = Panel(parent, name + "Card", anchors, Palette::Surface);
-    Panel(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Palette::Glimcoin)->SetRaycastTarget(false);
+    Icon(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Sprites::Glimcoin);
     amount = Label(card->transform(), "Amount", Box(0.05f, 0.35f, 0.95f, 0.55f), Literal("0"),
                    {FontSize::Title, Palette::Glimcoin});
     engine::Button* buy = PlainButton(card->transform(), name, Box(0.1f, 0.06f, 0.9f, 0.3f), Palette::Positive);
@@ -96,7 +100,7 @@ void BuildStoreErrorView() {
 // ---- recharge ----
 
 // A row of the recharge page: what it gives on the left, its price on the button.
-engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, engine::Color price,
+engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, const char* price,
                               engine::Ref<engine::Text>& value, engine::Ref<engine::Text>& cost,
                               engine::Ref<engine::Image>* cells = nullptr) {
     engine::Image* row = Panel(parent, name + "Row", anchors, Palette::Surface);
@@ -110,7 +114,7 @@ engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name
     value = Label(row->transform(), "Value", Box(0.14f, 0.0f, 0.55f, 1.0f), Literal(""),
                   {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
     engine::Button* buy = PlainButton(row->transform(), name, Box(0.6f, 0.12f, 0.97f, 0.88f), Palette::Positive);
-    Panel(buy->transform(), "PriceIcon", Box(0.06f, 0.3f, 0.2f, 0.7f), price)->SetRaycastTarget(false);
+    if (price != nullptr) Icon(buy->transform(), "PriceIcon", Box(0.04f, 0.2f, 0.2f, 0.8f), price);
     cost = Label(buy->transform(), "Cost", Box(0.22f, 0.0f, 0.96f, 1.0f), Literal(""), {FontSize::Body});
     return buy;
 }
@@ -129,21 +133,21 @@ void BuildRechargePage() {
                                {FontSize::Body, Palette::TextMuted});
     view->batteryAnim = battery->gameObject()->AddComponent<engine::Animator>();
     engine::Ref<engine::Text> unused;
-    view->recharge1 = RechargeOffer(t, "Recharge1", Box(0.06f, 0.6f, 0.94f, 0.69f), Palette::Energy,
+    view->recharge1 = RechargeOffer(t, "Recharge1", Box(0.06f, 0.6f, 0.94f, 0.69f), Sprites::Energy,
                                     view->recharge1Value, view->recharge1Cost, &view->recharge1Cells);
     view->recharge1CostOverlay = view->recharge1Cost;
-    view->recharge2 = RechargeOffer(t, "Recharge2", Box(0.06f, 0.5f, 0.94f, 0.59f), Palette::Glimcoin,
+    view->recharge2 = RechargeOffer(t, "Recharge2", Box(0.06f, 0.5f, 0.94f, 0.59f), Sprites::Glimcoin,
                                     view->recharge2Value, view->recharge2Cost, &view->recharge2Cells);
     // Pack 2's cells follow its own share (the page fills only packs 1 and 3).
     view->recharge2Cells->SetFillAmount(0.5f);
     view->recharge2CostOverlay = view->recharge2Cost;
-    view->recharge3 = RechargeOffer(t, "Recharge3", Box(0.06f, 0.4f, 0.94f, 0.49f), Palette::Glimcoin, unused,
+    view->recharge3 = RechargeOffer(t, "Recharge3", Box(0.06f, 0.4f, 0.94f, 0.49f), Sprites::Glimcoin, unused,
                                     view->recharge3Cost, &view->recharge3Cells);
     unused->SetText("FULL");
     view->recharge3CostOverlay = view->recharge3Cost;
-    view->overchargeSmall = RechargeOffer(t, "OverchargeSmall", Box(0.06f, 0.3f, 0.94f, 0.39f), Palette::Link,
+    view->overchargeSmall = RechargeOffer(t, "OverchargeSmall", Box(0.06f, 0.3f, 0.94f, 0.39f), nullptr,
                                           view->overchargeSmallValue, view->infinity1Cost);
-    view->overchargeBig = RechargeOffer(t, "OverchargeBig", Box(0.06f, 0.2f, 0.94f, 0.29f), Palette::Link,
+    view->overchargeBig = RechargeOffer(t, "OverchargeBig", Box(0.06f, 0.2f, 0.94f, 0.29f), nullptr,
                                         view->overchargeBigValue, view->infinity2Cost);
     engine::GameObject* adGroup = Node(t, "AdGroup", Box(0.06f, 0.05f, 0.48f, 0.15f));
     view->adGroupObject = adGroup;
@@ -175,8 +179,7 @@ void BuildTicketsPage() {
     view->energyOne = PlainButton(card, "EnergyOne", Box(0.06f, 0.3f, 0.48f, 0.52f), Palette::Positive);
     Label(view->energyOne->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.buyOne"),
           {FontSize::Small});
-    Panel(view->energyOne->transform(), "EnergyIcon", Box(0.25f, 0.15f, 0.35f, 0.45f), Palette::Energy)
-        ->SetRaycastTarget(false);
+    Icon(view->energyOne->transform(), "EnergyIcon", Box(0.22f, 0.1f, 0.36f, 0.5f), Sprites::Energy);
     view->energyOneCost = Label(view->energyOne->transform(), "Cost", Box(0.38f, 0.05f, 0.9f, 0.55f), Literal(""),
                                 {FontSize::Heading, Palette::TextOnLight});
     view->ad = PlainButton(card, "Ad", Box(0.52f, 0.3f, 0.94f, 0.52f), Palette::Primary);
@@ -205,8 +208,7 @@ UpgradeDisplay* MakeUpgradeDisplay(engine::Transform* parent) {
     display->desc = Label(display->labelButton->transform(), "Desc", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
                           {FontSize::Small - 6, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     display->unlock = PlainButton(t, "Unlock", Box(0.76f, 0.15f, 0.98f, 0.85f), Palette::Positive);
-    Panel(display->unlock->transform(), "EnergyIcon", Box(0.1f, 0.3f, 0.24f, 0.7f), Palette::Energy)
-        ->SetRaycastTarget(false);
+    Icon(display->unlock->transform(), "EnergyIcon", Box(0.06f, 0.2f, 0.26f, 0.8f), Sprites::Energy);
     display->cost = Label(display->unlock->transform(), "Cost", Box(0.28f, 0.0f, 0.95f, 1.0f), Literal(""),
                           {FontSize::Body, Palette::TextOnLight});
     display->costOverlay = display->cost;
@@ -224,8 +226,9 @@ UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
     engine::Image* unlockGroup = Panel(header->transform(), "UnlockGroup", Box(0.62f, 0.1f, 0.98f, 0.9f),
                                        Palette::TitleBar);
     group->unlockGroup = unlockGroup->gameObject();
-    group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Glimcoin);
-    group->cost = Label(group->unlock->transform(), "Cost", Fill, Literal(""),
+    group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Positive);
+    Icon(group->unlock->transform(), "CoinIcon", Box(0.06f, 0.15f, 0.3f, 0.85f), Sprites::Glimcoin);
+    group->cost = Label(group->unlock->transform(), "Cost", Box(0.32f, 0.0f, 0.95f, 1.0f), Literal(""),
                         {FontSize::Body, Palette::TextOnLight});
     group->costOverlay = group->cost;
     group->animator = root->AddComponent<engine::Animator>();
@@ -303,6 +306,116 @@ void BuildLanguagePage() {
                                  {FontSize::Heading});
 }
 
+// ---- profile ----
+
+// One cosmetic in the list: its icon and title, the price with its currency, the frame of the previewed
+// entry and the mark of the equipped one.
+ItemDisplay* MakeItemDisplay(engine::Transform* parent) {
+    engine::Button* root = PlainButton(parent, "VanityEntry", Fill, Palette::Surface);
+    auto* display = root->gameObject()->AddComponent<ItemDisplay>();
+    display->itemButton = root;
+    display->borderImage = Panel(root->transform(), "Border", Fill, Palette::Primary);
+    display->borderImage->SetRaycastTarget(false);
+    engine::Image* inner = Panel(root->transform(), "Inner", Box(0.025f, 0.05f, 0.975f, 0.95f), Palette::Surface);
+    inner->SetRaycastTarget(false);
+    engine::Transform* t = inner->transform();
+    display->icon = Icon(t, "Icon", Box(0.03f, 0.12f, 0.33f, 0.88f), Sprites::Lock);
+    display->title = Label(t, "Title", Box(0.36f, 0.52f, 0.98f, 0.94f), Literal(""),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->equippedIcon = Icon(t, "Equipped", Box(0.36f, 0.1f, 0.56f, 0.46f), Sprites::Check);
+    display->price = Label(t, "Price", Box(0.74f, 0.08f, 0.98f, 0.48f), Literal(""),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->priceOverlay = display->price;
+    engine::Transform* price = display->price->transform();
+    display->priceBadgeIcon = Icon(price, "BadgeIcon", Box(-0.5f, 0.1f, -0.05f, 0.9f), Sprites::Energy);
+    display->priceCoinIcon = Icon(price, "CoinIcon", Box(-0.5f, 0.1f, -0.05f, 0.9f), Sprites::Glimcoin);
+    return display;
+}
+
+// A tab of the list: a toggle with an underline while it is the open one.
+engine::Toggle* Tab(engine::Transform* parent, const std::string& name, Anchors anchors, const char* key,
+                    engine::ToggleGroup* group) {
+    engine::Image* panel = Panel(parent, name, anchors, Palette::SurfaceRaised);
+    engine::Toggle* toggle = panel->gameObject()->AddComponent<engine::Toggle>();
+    engine::Image* mark = Panel(panel->transform(), "Mark", Box(0.0f, 0.0f, 1.0f, 0.1f), Palette::Primary);
+    mark->SetRaycastTarget(false);
+    auto* shows = panel->gameObject()->AddComponent<ToggleMark>();
+    shows->toggle = toggle;
+    shows->mark = mark->gameObject();
+    Label(panel->transform(), "Label", Fill, Key(key), {FontSize::Body});
+    toggle->SetGroup(group);
+    return toggle;
+}
+
+// The preview: far below the courses, the copies of the drone and trail models on their own layer and a
+// camera that sees only that layer, riding with the flying drone and drawing into the page's texture.
+void BuildProfilePreview(ViewProfile& view) {
+    engine::GameObject* root = engine::GameObject::Create("ProfilePreview");
+    engine::SceneManager::DontDestroyOnLoad(root);
+    root->transform()->SetPosition({0.0f, -2000.0f, 0.0f});
+    engine::GameObject* flier = engine::GameObject::Create("DroneFlier", root->transform());
+    view.droneFlier = flier->AddComponent<DroneProfileFlyer>();
+    view.droneContainer = engine::GameObject::Create("DroneContainer", flier->transform())->transform();
+    view.trailsMatchTransform =
+        engine::GameObject::Create("TrailsMatch", root->transform())->AddComponent<MatchTransformTranslation>();
+    engine::GameObject* eye = engine::GameObject::Create("PreviewCamera", flier->transform());
+    eye->transform()->SetLocalPosition({1.7f, 1.1f, -2.0f});
+    eye->transform()->LookAt(flier->transform()->position() + engine::Vector3{0.0f, 0.0f, -0.25f});
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 50.0f;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Palette::Surface;
+    camera->cullingMask = 1 << ViewProfile::PreviewLayer;
+    view.previewTexture = std::make_shared<engine::RenderTexture>(512, 512);
+    view.previewTexture->name = "ProfilePreview";
+    view.previewTexture->Create();
+    camera->SetTargetTexture(view.previewTexture);
+    camera->SetEnabled(false);
+    view.previewCamera = camera;
+}
+
+void BuildProfilePage() {
+    auto* view = MakeView<ViewProfile>("ViewProfile", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    engine::Transform* t = view->transform();
+    TitleBar(t, Key("profile.title"));
+    BuildProfilePreview(*view);
+    engine::GameObject* preview = Node(t, "Preview", Box(0.04f, 0.55f, 0.52f, 0.9f));
+    preview->AddComponent<engine::RawImage>()->SetTexture(view->previewTexture.get());
+
+    engine::Transform* stats = Panel(t, "Statistics", Box(0.55f, 0.55f, 0.96f, 0.9f), Palette::Surface)->transform();
+    struct Row {
+        const char* name;
+        const char* key;
+        engine::Ref<engine::Text>* value;
+        const char* sprite;
+    };
+    const Row rows[] = {{"Levels", "profile.levels", &view->definedLevelsVal, Sprites::Level},
+                        {"Objectives", "profile.stars", &view->definedObjectivesVal, Sprites::Star},
+                        {"Distance", "profile.distance", &view->totalDistanceVal, Sprites::Distance},
+                        {"Energy", "profile.energy", &view->totalEnergyVal, Sprites::Energy},
+                        {"DailyHighscore", "profile.dailyHighscore", &view->dailyHighscore, nullptr},
+                        {"BestEverHighscore", "profile.bestHighscore", &view->bestEverHighscore, nullptr}};
+    float top = 0.97f;
+    for (const Row& row : rows) {
+        engine::Transform* line = Node(stats, row.name, Box(0.04f, top - 0.15f, 0.96f, top))->transform();
+        if (row.sprite != nullptr) Icon(line, "Icon", Box(0.0f, 0.5f, 0.12f, 0.98f), row.sprite);
+        Label(line, "Label", Box(row.sprite != nullptr ? 0.14f : 0.0f, 0.5f, 1.0f, 1.0f), Key(row.key),
+              {FontSize::Small - 8, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+        *row.value = Label(line, "Value", Box(0.0f, 0.0f, 1.0f, 0.52f), Literal("0"),
+                           {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+        top -= 0.16f;
+    }
+
+    engine::GameObject* tabs = Node(t, "Tabs", Box(0.04f, 0.46f, 0.96f, 0.53f));
+    engine::ToggleGroup* group = tabs->AddComponent<engine::ToggleGroup>();
+    view->shellToggle = Tab(tabs->transform(), "Skins", Box(0.0f, 0.0f, 0.49f, 1.0f), "profile.skins", group);
+    view->fuelToggle = Tab(tabs->transform(), "Trails", Box(0.51f, 0.0f, 1.0f, 1.0f), "profile.trails", group);
+    view->entryParent = Node(t, "Entries", Box(0.04f, 0.04f, 0.96f, 0.44f))->transform();
+    view->listEntryTemplate = MakeItemDisplay;
+}
+
 // ---- shared views ----
 
 template <class T>
@@ -326,13 +439,21 @@ void BuildSharedViews() {
                                        Palette::Text);
     auto* background = MakeView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
     background->anim = background->gameObject()->AddComponent<engine::Animator>();
-    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, Palette::Shade, Fill);
+    // The run countdown's card: a band across the middle with the number and "Get Ready!" below it. It lets
+    // the touches through, so a finger already on the screen steers the moment the run starts.
+    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
+                                              Box(0.0f, 0.45f, 1.0f, 0.7f));
+    card->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     card->titleAnim = card->gameObject()->AddComponent<engine::Animator>();
-    card->title = Label(card->transform(), "Title", Box(0.1f, 0.55f, 0.9f, 0.7f), Literal(""),
-                        {FontSize::Title * 2, Palette::Positive});
-    card->titleOverlay = card->title;
-    card->description = Label(card->transform(), "Description", Box(0.1f, 0.4f, 0.9f, 0.5f), Literal(""));
+    Panel(card->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade)->SetRaycastTarget(false);
+    // The overlay is the number's soft shadow, a little below it.
+    card->titleOverlay = Label(card->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), Literal(""),
+                               {200, {0.0f, 0.0f, 0.0f, 0.5f}});
+    card->title = Label(card->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), Literal(""), {200});
+    card->description = Label(card->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), Literal(""),
+                              {FontSize::Heading, Palette::Energy});
     card->ok = PlainButton(card->transform(), "Ok", Fill, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    card->ok->GetComponent<engine::Image>()->SetRaycastTarget(false);
 }
 
 }  // namespace
@@ -341,6 +462,7 @@ void BuildBarViews() {
     BuildCoinPage();
     BuildStoreErrorView();
     BuildUpgradesPage();
+    BuildProfilePage();
     BuildSettingsPage();
     BuildLanguagePage();
     BuildRechargePage();

@@ -1,5 +1,5 @@
-// The scenes' changeable statics, reset as a whole: the home's AR support answer, the story level to play
-// and the countdown's view links. Reset through the
+// The scenes' changeable statics, reset as a whole: the home's AR support answer, the scan's, the profile
+// page's preview events, the story level to play and the countdowns' view links. Reset through the
 // game's one reset (boot/process_state.h).
 #pragma once
 

@@ -6,6 +6,10 @@
 // Sections: fixture | the day's course | an attempt | replays | entry screen | boards
 #include "tests/daily_support.h"
 
+#include <fmt/format.h>
+
+#include "overlay/bar_shared_views.h"
+
 namespace {
 
 using namespace daily_testing;
@@ -61,6 +65,10 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     EXPECT_FLOAT_EQ(c.currentSpeedMultiplier, 1.02f);
     EXPECT_EQ(Core::CoreContext::walletCoins, coinsBefore + 1);
     EXPECT_EQ(Core::CoreMachine::Save()->DailyCheckpointsAccomplished(), 1);
+    auto* checkpointCoins = Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquiredSmall>();
+    ASSERT_NE(checkpointCoins, nullptr);
+    EXPECT_EQ(checkpointCoins->description->text(), "+1") << "the small pop-up announces the checkpoint's coin";
+    EXPECT_EQ(checkpointCoins->canvasGroup->alpha(), 1.0f);
 
     // The jet: a gap ahead, flown at five times the speed.
     ASSERT_TRUE(Click(DailyScene::JetButton));
@@ -98,6 +106,9 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     c.run.invulnerableEnds = 0.0f;
     ASSERT_TRUE(StepUntilState<GameDailyResultState>(*world, 2.0f));
     world->StepSeconds(4.0f);
+    EXPECT_EQ(Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquired>()->description->text(),
+              fmt::format("+{} Glimcoins", reward->DailyAccumulatedGlimcoins()))
+        << "the result announces the day's coins";
     const int32_t score = reward->data->lastDailyScore;
     EXPECT_GT(score, 0);
     EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badgesBefore + reward->DailyEnergyReward());

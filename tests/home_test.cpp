@@ -517,7 +517,7 @@ TEST_F(HomeAR, TheButtonAsksForWhatIsMissingMicrophoneFirst) {
         // Refused: nothing is shown and the menu stays.
         world->Step(5);
         EXPECT_TRUE(Current<HomeMainState>());
-        EXPECT_FALSE(world->log().Contains(HomeMainState::ScanNotBuiltLog));
+        EXPECT_FALSE(CoreCurrent<CoreScanState>());
     }
 }
 
@@ -528,7 +528,6 @@ TEST_F(HomeAR, BothGrantedLeadsIntoTheScan) {
     world->Step();
     ASSERT_EQ(Click(ARPath), engine::ui::ClickResult::Clicked);
     EXPECT_TRUE(Requests().empty());
-    EXPECT_TRUE(world->log().Contains(HomeMainState::ScanNotBuiltLog));
     EXPECT_TRUE(CoreCurrent<CoreScanState>());
     EXPECT_FALSE(Shown(View::Get<ViewMainMenu>()));
 }
@@ -548,7 +547,6 @@ TEST_F(HomeAR, AnswersOnTheWayBackAskAgainForWhatIsStillMissing) {
     EXPECT_TRUE(Current<HomeMainState>());
     Sim().SetAnswer(engine::Permission::Camera, engine::PermissionAnswer::Grant);
     ASSERT_TRUE(world->StepUntil([] { return CoreCurrent<CoreScanState>(); }, 1.0f));
-    EXPECT_TRUE(world->log().Contains(HomeMainState::ScanNotBuiltLog));
     // Left, the menu no longer listens.
     EXPECT_FALSE(CoreMachine::StateHelper()->enterArStateAction.HasSubscribers());
 }

@@ -161,6 +161,14 @@ inline ::testing::AssertionResult Click(std::string_view path) {
 // ---- flying ----
 
 // Finger 0 down at `from`, moved to `to` and lifted, a frame per phase.
+// The same for a widget (a button or a toggle) found some other way than by its path.
+inline ::testing::AssertionResult ClickObject(engine::GameObject* object) {
+    const engine::ui::ClickResult result = engine::ui::ClickObject(object);
+    if (result == engine::ui::ClickResult::Clicked) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cannot click " << (object != nullptr ? object->name() : "nothing")
+                                         << ": " << engine::ui::ToString(result) << " (" << MachineStates() << ")";
+}
+
 inline void Drag(engine::testing::World& world, glm::vec2 from, glm::vec2 to) {
     engine::Input::FeedFingerDown(0, from);
     world.Step();

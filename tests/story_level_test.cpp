@@ -3,6 +3,7 @@
 // the result screens: restart, next level, back to the map, and restarts the battery or the tokens refuse.
 #include <gtest/gtest.h>
 
+#include "overlay/bar_shared_views.h"
 #include "overlay/bar_tickets_page.h"
 #include "tests/scenario_support.h"
 
@@ -164,6 +165,12 @@ TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
     EXPECT_EQ(Prefs::GetInt("definedVictories"), 1);
     EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 0);
     EXPECT_EQ(CoreMachine::StateHelper()->LastKnownStargrade(), 3);
+    // The bonus is announced by the shared coin pop-up, which goes again by itself.
+    auto* popUp = View::Get<Bar::ViewCoinsAcquired>();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->description->text(), "+4 Glimcoins");
+    world->StepSeconds(2.5f);
+    EXPECT_EQ(popUp->canvasGroup->alpha(), 0.0f);
 
     // Back from a page: nothing is counted or paid again.
     GameDefinedMachine::instance()->ActivateBehaviour<GameDefinedBarState>();
@@ -223,6 +230,15 @@ TEST_F(StoryLevel, RefusedRestartCostsNothing) {
     Click("ViewNoTicketsCanvas/ViewNoTickets/Card/Back2");
     EXPECT_TRUE(Story<GameDefinedResultStateFailed>());
     EXPECT_EQ(Core::CoreContext::tickets, 2);
+    // Closed by the device's back key, too: the one press closes the page and does not also leave the
+    // screen below for the map.
+    Click(DefinedScene::FailedRestart);
+    ASSERT_TRUE(scenario::InState<Quorvin::Orvex::Bar::BarAskTicketsState>());
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    world->Step();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    world->Step(3);
+    EXPECT_TRUE(Story<GameDefinedResultStateFailed>()) << scenario::MachineStates();
 
     // Tokens enough, battery empty: the tokens stay.
     Core::CoreContext::tickets = 5;

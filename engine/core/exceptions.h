@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -33,6 +34,13 @@ public:
 class ArgumentException : public std::invalid_argument {
 public:
     explicit ArgumentException(const std::string& message) : std::invalid_argument(message) {}
+    // The argument at fault, named as its parameter.
+    ArgumentException(const std::string& message, std::string paramName)
+        : std::invalid_argument(message), paramName_(std::move(paramName)) {}
+    const std::string& paramName() const { return paramName_; }
+
+private:
+    std::string paramName_;
 };
 
 class ArgumentOutOfRangeException : public std::out_of_range {

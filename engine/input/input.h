@@ -38,6 +38,13 @@ public:
 
     static bool GetKey(KeyCode key) { return key_held_[Index(key)]; }
     static bool GetKeyDown(KeyCode key) { return key_down_[Index(key)]; }
+    // GetKeyDown, and the press is used up: later readers in the same frame see no press. For a page that
+    // closes on the key, so the screen it returns to does not act on the same press.
+    static bool TakeKeyDown(KeyCode key) {
+        const bool down = key_down_[Index(key)];
+        key_down_[Index(key)] = false;
+        return down;
+    }
     static bool GetKeyUp(KeyCode key) { return key_up_[Index(key)]; }
     static bool anyKeyDown() { return any_down_; }
 

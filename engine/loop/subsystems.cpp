@@ -4,6 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_sdk.h"
+#include "engine/platform/ar_framework.h"
+#include "engine/platform/intents.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
@@ -31,6 +33,8 @@ void InstallSubsystems() {
     Permissions::Install();
     Store::Install();
     ShareSheet::Install();
+    ARFramework::Install();
+    Intents::Reset();
 }
 
 }  // namespace engine

@@ -334,10 +334,16 @@ const char* ToString(ClickResult result) {
 ClickResult ClickPath(std::string_view path) {
     GameObject* go = GameObject::Find(path);
     if (go == nullptr) return ClickResult::NotFound;
-    Button* button = go->GetComponent<Button>();
-    if (button == nullptr) return ClickResult::NoButton;
-    if (!button->isActiveAndEnabled()) return ClickResult::Inactive;
-    if (!button->IsInteractable()) return ClickResult::NotInteractable;
+    if (go->GetComponent<Button>() == nullptr) return ClickResult::NoButton;
+    return ClickObject(go);
+}
+
+ClickResult ClickObject(GameObject* go) {
+    if (go == nullptr) return ClickResult::NotFound;
+    Selectable* widget = go->GetComponent<Selectable>();
+    if (widget == nullptr) return ClickResult::NoButton;
+    if (!widget->isActiveAndEnabled()) return ClickResult::Inactive;
+    if (!widget->IsInteractable()) return ClickResult::NotInteractable;
     const RectTransform* rt = go->GetComponent<RectTransform>();
     if (rt == nullptr) return ClickResult::Blocked;
     const Vector2 centre = rt->screenRect().center();

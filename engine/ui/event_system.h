@@ -92,6 +92,8 @@ const char* ToString(ClickResult result);
 // group), or not the one the raycast reaches at its centre (covered, off screen, under a group that
 // lets the pointer through).
 ClickResult ClickPath(std::string_view path);
+// The same for the widget on an object (a button or a toggle), for objects that share their name.
+ClickResult ClickObject(GameObject* go);
 
 }  // namespace ui
 }  // namespace engine

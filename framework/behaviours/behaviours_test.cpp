@@ -112,6 +112,12 @@ TEST_F(BehavioursTest, MatchTransformFollowsOnTheGroundPlane) {
     world.Step();
     ExpectNear(follower->transform()->position(), {5, 2, -4});
     ExpectNear(follower->transform()->localEulerAngles(), {0, 30, 0});
+
+    // A track that stands still from the start is joined on the first frame, not when it first moves.
+    auto* late = GameObject::Create("Trail")->AddComponent<MatchTransformTranslation>();
+    late->track = rig->transform();
+    world.Step(2);
+    ExpectNear(late->transform()->position(), {5, 0, -4});
 }
 
 TEST_F(BehavioursTest, SimpleRotationRunsOnTheGamesClock) {

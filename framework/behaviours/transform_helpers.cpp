@@ -3,8 +3,18 @@
 #include "engine/math/quaternion.h"
 #include "framework/time/time_provider.h"
 
+// Stands on the track from the start: merely caching its place would leave the follower (and the trail it
+// carries) where it was built until the track first moves.
 void MatchTransformTranslation::Start() {
-    if (engine::Transform* t = track.Get()) cachedPosition = t->position();
+    Snap();
+}
+
+void MatchTransformTranslation::Snap() {
+    engine::Transform* t = track.Get();
+    if (t == nullptr) return;
+    const engine::Vector3 position = t->position();
+    transform()->SetPosition({position.x, transform()->position().y, position.z});
+    cachedPosition = position;
 }
 
 void MatchTransformTranslation::Update() {

@@ -19,6 +19,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Joins the track at once (a new track is otherwise joined when it next moves).
+    void Snap();
 };
 
 // Turns by RotationAxis degrees per second of the game's clock about each local axis.

@@ -108,6 +108,7 @@ inline constexpr const char* Distance = "icon_distance";
 inline constexpr const char* Level = "icon_level";
 inline constexpr const char* Star = "icon_star";
 inline constexpr const char* Lock = "icon_lock";
+inline constexpr const char* Check = "icon_check";
 }  // namespace Sprites
 
 // ---- labels ----

@@ -74,8 +74,10 @@ void PlayerEntity::SetupDroneSkin() {
     model->transform()->SetLocalScale(engine::Vec3::one);
     currentDrone = model->GetComponent<DroneRig>();
     if (currentDrone == nullptr) return;
-    if (effectsMatchTransform != nullptr && currentDrone->rootJoint != nullptr)
+    if (effectsMatchTransform != nullptr && currentDrone->rootJoint != nullptr) {
         effectsMatchTransform->track = currentDrone->rootJoint->transform();
+        effectsMatchTransform->Snap();
+    }
     droneAnimator = currentDrone->animator;
 
     if (droneTrail != nullptr && droneTrail->droneTrails != nullptr) {
@@ -172,6 +174,15 @@ void PlayerEntity::OnReset() {
         }
         if (trails->trail2 != nullptr && currentDrone->trail2Pos != nullptr) SetTrailLine(2, true);
     }
+    ClearTrails();
+}
+
+// The lines start again at the drone: points from before a reset would streak across the road from
+// wherever the model stood.
+void PlayerEntity::ClearTrails() {
+    if (trails == nullptr) return;
+    if (trails->trail1 != nullptr) trails->trail1->Clear();
+    if (trails->trail2 != nullptr) trails->trail2->Clear();
 }
 
 void PlayerEntity::SetupCameraSettings(const GameSettings& settings) {

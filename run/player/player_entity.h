@@ -212,6 +212,7 @@ private:
     void Steer(engine::Vector3 inputPoint, bool newFinger, engine::Vector3& movement);
     void ScrollTextures();
     void SetTrailLine(int line, bool enabled);
+    void ClearTrails();
     void ResetPowerups();
     const std::vector<Trigger*>& Sweep(float radius);
 

@@ -161,7 +161,14 @@ void AddEffect(CourseState& course, const PieceTemplate& piece) {
     const int reserve = std::max(0, static_cast<int>(course.blastEffectsHeld) - kBombExplosionPrewarm);
     course.pool->AddItemType<PooledEffect>(
         std::string(kBombExplosionId), kBombExplosionPrewarm,
-        [root, prefab]() { return Build<PooledEffect>(prefab, root); }, reserve);
+        [root, prefab]() {
+            // Kept still until a blast plays it: a copy that played on being built would flash at the
+            // machine's origin on a run's first frames.
+            PooledEffect* effect = Build<PooledEffect>(prefab, root);
+            effect->OnReset();
+            return effect;
+        },
+        reserve);
 }
 
 void ReturnTemporaryTriggers(CourseState& course, GameplayChunk& chunk) {

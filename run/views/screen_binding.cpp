@@ -159,7 +159,14 @@ namespace Countdown {
 
 void Begin(CountdownView& view, float& cachedCountdown, float startCountdown) {
     cachedCountdown = 0.0f;
+    for (const engine::Ref<View>& entry : View::views())
+        if (auto* card = dynamic_cast<ICountdownCard*>(entry.Get())) {
+            card->Bind(view);
+            view.root = nullptr;
+            break;
+        }
     if (view.titleAnim != nullptr) view.titleAnim->Play("Idle");
+    if (view.card != nullptr) view.card->Show();
     if (view.root != nullptr) view.root->SetActive(true);
     UpdateElements(view, startCountdown, cachedCountdown);
 }
@@ -178,6 +185,7 @@ void UpdateElements(CountdownView& view, float startCountdown, float& cachedCoun
 }
 
 void End(CountdownView& view) {
+    if (view.card != nullptr) view.card->Hide();
     if (view.root != nullptr) view.root->SetActive(false);
 }
 

@@ -24,6 +24,10 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+namespace Quorvin::Orvex {
+class View2D;
+}
+
 namespace Quorvin::Orvex::Core::Settings {
 class Controller;
 }
@@ -106,6 +110,15 @@ struct CountdownView {
     engine::Text* titleOverlay = nullptr;
     engine::Text* description = nullptr;
     engine::GameObject* root = nullptr;  // shown while the countdown runs
+    View2D* card = nullptr;              // or, in the game, the overlay's countdown card
+};
+
+// A countdown card of the overlay's: when one is registered, the run's countdown shows on it.
+class ICountdownCard {
+public:
+    virtual ~ICountdownCard() = default;
+    // Points the view's texts and animator at the card's, and the view's card at itself.
+    virtual void Bind(CountdownView& view) = 0;
 };
 
 namespace Countdown {

@@ -1,4 +1,5 @@
 // Sections: the screens | the scene
+#include "run/views/create_share_image.h"
 #include "scenes/daily/daily_scene.h"
 
 #include "engine/animation/animator.h"
@@ -55,20 +56,6 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas) {
     return header;
 }
 
-void BuildCountdown(engine::Transform* canvas) {
-    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
-    CountdownView& view = GameDailyStartState::view;
-    view.root = root;
-    view.titleAnim = root->AddComponent<engine::Animator>();
-    Kit::Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
-    view.titleOverlay = Kit::Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
-                                   {200, {0.0f, 0.0f, 0.0f, 0.5f}});
-    view.title = Kit::Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
-    view.description = Kit::Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
-                                  {FontSize::Heading, Palette::Energy});
-    root->SetActive(false);
-}
-
 // A caption over its value, as the story result lays out its score.
 engine::Text* Figure(engine::Transform* t, const char* name, const char* key, float left, float right,
                      float bottom, engine::Color color) {
@@ -107,14 +94,13 @@ void BuildResult(engine::Transform* canvas) {
     view->ticketCount = Kit::Label(t, "TicketCount", Box(0.64f, 0.18f, 0.88f, 0.24f), nullptr, {FontSize::Body});
     view->challenges = Kit::Button(t, "Challenges", Box(0.12f, 0.115f, 0.88f, 0.165f), "daily.result.challenges",
                                    Palette::SurfaceRaised);
-    view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
+    view->shareImage = BuildShareImage();
 }
 
 Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     Kit::RunCanvas canvas = Kit::BuildCanvas("DailyUI");
     engine::Transform* t = canvas.root;
     header = BuildHeader(t);
-    BuildCountdown(t);
     BuildResult(t);
     Kit::BuildLowPerformance(t);
     ViewGamePause* pause = Kit::BuildPause(t, "pause.quitToHome");

@@ -37,6 +37,7 @@
 #include "run/streaming/course_streaming.h"
 #include "data/triggers/trigger.h"
 #include "run/views/view_game_header.h"
+#include "overlay/bar_shared_views.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
 
@@ -445,8 +446,8 @@ bool DailyProgress::PayCheckpoint(GameDailyContext& c, int32_t n) {
     c.attempt.checkpointsPaid = n;
     RewardController* reward = CoreMachine::Reward();
     if (reward->ApplyCheckpointReward(n) == CheckpointReward::Glimcoins) {
-        // The small coins pop-up arrives with the overlay's coin views; the wallet is already paid.
-        engine::Debug::Log(fmt::format("Checkpoint {0}: Glimcoins", n));
+        if (auto* popUp = View::Get<Bar::ViewCoinsAcquiredSmall>())
+            popUp->Announce(reward->data != nullptr ? reward->data->checkpointGlimcoins : 0);
     }
     return true;
 }

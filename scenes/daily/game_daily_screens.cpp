@@ -36,6 +36,7 @@
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
 #include "overlay/bar_machine.h"
+#include "overlay/bar_shared_views.h"
 #include "services/ads/ads.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
@@ -183,7 +184,10 @@ engine::Routine GameDailyResultState::Enumerator() {
     if (giveDailyReward) {
         engine::Debug::Log("Give daily reward");
         giveDailyReward = false;
+        Bar::ViewCoinsAcquired* popUp = View::Get<Bar::ViewCoinsAcquired>();
+        if (popUp != nullptr) popUp->Announce(coinReward);
         co_yield engine::WaitForSeconds{1.75f};
+        if (popUp != nullptr) popUp->Hide();
     }
     if (bar != nullptr) bar->SetCoins(Core::CoreContext::walletCoins);
     if (view != nullptr) view->Show();

@@ -7,6 +7,10 @@
 #include "services/rewards/reward_controller.h"
 #include "framework/views/view2d.h"
 
+namespace Quorvin::Orvex {
+class CreateShareImage;
+}
+
 namespace engine {
 class Animator;
 class Button;
@@ -40,7 +44,7 @@ public:
     engine::Button* challenges = nullptr;
     engine::Image* rewardMarker0 = nullptr;
     engine::Image* rewardMarker1 = nullptr;
-    engine::Image* shareImage = nullptr;
+    Quorvin::Orvex::CreateShareImage* shareImage = nullptr;  // composes the picture the sharing page shares
     std::string shareString;
 
     engine::Text* NextDailyDistance() const { return nextDailyDistance; }

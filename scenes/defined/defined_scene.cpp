@@ -1,4 +1,5 @@
 // Sections: ui helpers | the screens | the scene
+#include "run/views/create_share_image.h"
 #include "scenes/defined/defined_scene.h"
 
 #include <string>
@@ -112,7 +113,7 @@ void BuildResult(engine::Transform* canvas) {
                                           {FontSize::Heading, Palette::Glimcoin});
     view->bonusGlimcoinsTextOverlay = Kit::Label(t, "BonusOverlay", Box(0.3f, 0.43f, 0.7f, 0.48f), nullptr,
                                                  {FontSize::Heading, Palette::Glimcoin});
-    view->shareImage = Kit::Picture(t, "ShareImage", Box(0.0f, 0.0f, 0.0f, 0.0f));
+    view->shareImage = BuildShareImage();
     view->nextLevel = Kit::Button(t, "NextLevel", Box(0.12f, 0.31f, 0.88f, 0.39f), "defined.nextLevel");
     view->restart =
         Kit::Button(t, "Restart", Box(0.12f, 0.22f, 0.49f, 0.29f), "run.restart", Palette::SurfaceRaised);
@@ -199,28 +200,11 @@ void BuildSideScreens(engine::Transform* canvas) {
         Kit::Button(c, "Powerup", Box(0.25f, 0.14f, 0.75f, 0.22f), "defined.gift.powerup", Palette::Positive);
 }
 
-// The countdown's texts, shown over the run while it counts.
-void BuildCountdown(engine::Transform* canvas) {
-    engine::GameObject* root = UiKit::Node(canvas, "Countdown", Box(0.0f, 0.45f, 1.0f, 0.7f));
-    CountdownView& view = GameDefinedStartState::view;
-    view.root = root;
-    view.titleAnim = root->AddComponent<engine::Animator>();
-    Kit::Picture(root->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade);
-    // The overlay is the number's soft shadow, a little below it.
-    view.titleOverlay = Kit::Label(root->transform(), "TitleOverlay", Box(0.0f, 0.33f, 1.0f, 0.93f), nullptr,
-                                   {200, {0.0f, 0.0f, 0.0f, 0.5f}});
-    view.title = Kit::Label(root->transform(), "Title", Box(0.0f, 0.35f, 1.0f, 0.95f), nullptr, {200});
-    view.description = Kit::Label(root->transform(), "Description", Box(0.0f, 0.08f, 1.0f, 0.35f), nullptr,
-                                  {FontSize::Heading, Palette::Energy});
-    root->SetActive(false);
-}
-
 Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     Kit::RunCanvas canvas = Kit::BuildCanvas("DefinedUI");
     engine::Transform* t = canvas.root;
     header = Kit::BuildHeader(t, "Score", true);
     header->powerupGroup = UiKit::Node(header->transform(), "Powerup", Box(0.8f, 0.3f, 0.95f, 0.4f));
-    BuildCountdown(t);
     BuildResult(t);
     BuildResultFailed(t);
     BuildSideScreens(t);

@@ -29,6 +29,7 @@
 #include "run/player/player_entity.h"
 #include "run/views/run_frame_helpers.h"
 #include "overlay/bar_machine.h"
+#include "overlay/bar_shared_views.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -300,7 +301,10 @@ engine::Routine GameDefinedResultState::Enumerator() {
     while (DefinedScreen::FlyOn(*context)) co_yield nullptr;
     if (isBonusReward) {
         isBonusReward = false;
+        Bar::ViewCoinsAcquired* popUp = View::Get<Bar::ViewCoinsAcquired>();
+        if (popUp != nullptr) popUp->Announce(context->levelDefinition->glimcoinBonus);
         co_yield engine::WaitForSeconds{kBonusPopupSeconds};
+        if (popUp != nullptr) popUp->Hide();
         if (bar != nullptr) bar->CoinsAdd();
     }
     while (true) {

@@ -32,6 +32,7 @@
 #include "run/views/view_low_performance.h"
 #include "run/views/widget_binders.h"
 #include "overlay/bar_machine.h"
+#include "overlay/bar_shared_views.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -274,6 +275,7 @@ void GameDefinedFreeGlimcoins::OnUpdate() {
                 save->SetAreFreeGlimcoinsAwarded(true);
                 engine::Prefs::Flush();  // on disk before the coins are shown as paid
                 coinTimer = CoinShowingTime;
+                if (auto* popUp = View::Get<Bar::ViewCoinsAcquired>()) popUp->Announce(amount);
                 if (auto* bars = View::Get<Bar::ViewGlobalBars>()) {
                     bars->WriteCounters();
                     bars->CoinsAdd();
@@ -290,6 +292,7 @@ void GameDefinedFreeGlimcoins::OnUpdate() {
     if (coinTimer > 0.0f) {
         coinTimer = std::max(coinTimer - engine::Time::unscaledDeltaTime(), 0.0f);
         if (coinTimer == 0.0f) {
+            if (auto* popUp = View::Get<Bar::ViewCoinsAcquired>()) popUp->Hide();
             CoreMachine::StateHelper()->attribute = Attribute::Tutorial;
             DefinedScreen::Leave(*machine);
             CoreMachine::LoadHome();

@@ -7,6 +7,10 @@
 
 #include "framework/views/view2d.h"
 
+namespace Quorvin::Orvex {
+class CreateShareImage;
+}
+
 namespace engine {
 class Animator;
 class Button;
@@ -46,7 +50,7 @@ public:
     BatteryWidget battery;
     engine::Text* bonusGlimcoinsText = nullptr;
     engine::Text* bonusGlimcoinsTextOverlay = nullptr;
-    engine::Image* shareImage = nullptr;  // the picture the sharing page captures
+    Quorvin::Orvex::CreateShareImage* shareImage = nullptr;  // composes the picture the sharing page shares
     std::string shareString;
 
     engine::Image* Star1() const { return starImage1; }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "services/ar/ar_support_checker.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
@@ -144,7 +145,7 @@ void HomeMainState::OnScan() {
 
 engine::Routine HomeMainState::ARButtonRoutine() {
     std::optional<bool> supported;
-    while (!(supported = arSupport != nullptr ? arSupport() : std::nullopt)) co_yield nullptr;
+    while (!(supported = arSupport != nullptr ? arSupport() : ARSupportChecker::SupportAnswer())) co_yield nullptr;
     engine::Button* ar = mainMenu->arButton.Get();
     if (ar == nullptr) co_return;
     ar->gameObject()->SetActive(*supported);
@@ -162,9 +163,6 @@ void HomeMainState::AskPermissions() {
     const bool microphone = permissions.HasUserAuthorizedPermission(engine::Permission::Microphone);
     if (camera && microphone) {
         OnLeave();
-        // The scan scene is a stand-in so far; its load would pass without a word.
-        engine::Debug::Log(ScanNotBuiltLog);
-        UiKit::Notice::Show(ScanNotBuiltLog);
         CoreMachine::LoadScan();
         return;
     }

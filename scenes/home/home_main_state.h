@@ -23,10 +23,8 @@ class ViewMainMenu;
 
 class HomeMainState final : public HomeUpdateBehaviour {
 public:
-    static constexpr const char* ScanNotBuiltLog = "AR scan is not built yet";
-
-    // What the AR support check found: nothing while it runs (or while there is no checker), else whether
-    // the phone supports AR. Stands in for the AR support checker, which the game does not have yet.
+    // Tests may answer the AR support question themselves; unset, the app's ARSupportChecker answers
+    // (nothing while its check runs, else whether the phone supports AR).
     using ARSupportQuery = std::optional<bool> (*)();
     inline static ARSupportQuery arSupport = nullptr;
 

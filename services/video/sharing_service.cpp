@@ -19,8 +19,12 @@ namespace Quorvin::Orvex::Core {
 // --- sharing -------------------------------------------------------------------------------------------
 
 void ShareSheetService::ShareImage(const engine::Texture2D& image) {
+    ShareImage(engine::Texture2D(image));
+}
+
+void ShareSheetService::ShareImage(engine::Texture2D&& image) {
     engine::SharePayload payload;
-    payload.images.push_back(image);
+    payload.images.push_back(std::move(image));
     // Whether the player went through with it changes nothing.
     engine::ShareSheet::Service().Share(std::move(payload), [](const engine::ShareResult&) {});
 }

@@ -15,6 +15,9 @@ class ISharingService {
 public:
     virtual ~ISharingService() = default;
     virtual void ShareImage(const engine::Texture2D& image) = 0;
+    // The same with a picture the caller gives up, handed over without a copy (a screen-sized photo is
+    // several megabytes).
+    virtual void ShareImage(engine::Texture2D&& image) { ShareImage(static_cast<const engine::Texture2D&>(image)); }
     virtual void ShareMediaFile(const std::string& path) = 0;
     virtual void SaveImage(const engine::Texture2D& image) = 0;
     virtual void SaveMediaFile(const std::string& path) = 0;
@@ -25,6 +28,7 @@ class ShareSheetService final : public ISharingService {
 public:
     // The picture alone, no text.
     void ShareImage(const engine::Texture2D& image) override;
+    void ShareImage(engine::Texture2D&& image) override;
     // Logs the path and shares the file alone. A path that names no written file (no finished replay
     // clip) is never handed over: it is logged as a warning instead.
     void ShareMediaFile(const std::string& path) override;

@@ -771,6 +771,7 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneContents& scene, const Vi
             break;
     }
 
+    if (rt != nullptr && !post) DrawCameraCanvases(camera, vx, vy, vw, vh);
     const glm::mat4 viewProj = Projection(camera) * ViewMatrix(camera);
     const Vector3 eye = camera.transform()->position();
     DrawMeshes(camera, scene, viewProj, eye);
@@ -1068,11 +1069,55 @@ Color SelectionTint(const GameObject& go) {
 }
 }  // namespace
 
+namespace {
+
+// A camera canvas whose camera draws into a texture belongs to that texture, not to the screen.
+bool DrawnOffscreen(const Canvas& c) {
+    return c.renderMode() == Canvas::RenderMode::ScreenSpaceCamera && c.worldCamera() != nullptr &&
+           c.worldCamera()->targetTexture() != nullptr;
+}
+
+}  // namespace
+
+void GlRenderer::DrawCameraCanvases(const Camera& camera, int x, int y, int width, int height) {
+    canvases_.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (c->IsDestroyRequested() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+        if (c->isRootCanvas() && c->renderMode() == Canvas::RenderMode::ScreenSpaceCamera && c->worldCamera() == &camera)
+            canvases_.push_back(c);
+    }
+    if (canvases_.empty()) return;
+    std::stable_sort(canvases_.begin(), canvases_.end(), DrawnBefore);
+    gl.Viewport(x, y, width, height);
+    gl.Scissor(x, y, width, height);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(sprite_program_);
+    ui::screenSizeOverride = Vector2(static_cast<float>(width), static_cast<float>(height));
+    const glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    gl.UniformMatrix4fv(sprite_u_.mvp, 1, GL_FALSE, glm::value_ptr(proj));
+    gl.Uniform1i(sprite_u_.tex, 0);
+    for (Canvas* canvas : canvases_) {
+        const Transform& t = *canvas->transform();
+        const Transform* parent = t.parent();
+        const ui::GroupState above =
+            parent != nullptr ? ui::EffectiveGroupState(*parent->gameObject()) : ui::GroupState{};
+        DrawUiTree(t, *canvas, ui::ResolveRect(t), above);
+    }
+    FlushBatch();
+    ui::screenSizeOverride = Vector2(0.0f, 0.0f);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+}
+
 void GlRenderer::DrawCanvases(const Viewport& screen) {
     canvases_.clear();
     for (Canvas* c : Canvas::All()) {
         if (c->IsDestroyRequested() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-        if (c->isRootCanvas()) canvases_.push_back(c);
+        if (c->isRootCanvas() && !DrawnOffscreen(*c)) canvases_.push_back(c);
     }
     std::stable_sort(canvases_.begin(), canvases_.end(), DrawnBefore);
     if (canvases_.empty()) return;

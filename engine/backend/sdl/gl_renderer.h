@@ -108,6 +108,8 @@ private:
     void PostProcess(const Camera& camera, GLuint targetFbo, int x, int y, int w, int h);
 
     void DrawCanvases(const Viewport& screen);
+    // The camera canvases of a camera that draws into a texture: into that texture, under its models.
+    void DrawCameraCanvases(const Camera& camera, int x, int y, int width, int height);
     void DrawUiTree(const Transform& t, const Canvas& root, const RectTransform::Resolved& here,
                     ui::GroupState group);
     void DrawGraphics(const Transform& t, const RectTransform::Resolved& here, float alpha);
