@@ -4,6 +4,7 @@
 #include "services/ads/ads.h"
 #include "services/analytics/social_events.h"
 #include "services/iap/iap.h"
+#include "services/video/video_recorder.h"
 
 namespace Quorvin::Orvex::Services {
 
@@ -13,6 +14,8 @@ void ResetProcessState() {
     Core::SocialEvents::ResetInstance();
     // The platform's reminders belong to the app's past runs.
     engine::LocalNotifications::Reset();
+    // Clips of an earlier run are the platform's files now, not this process's.
+    Core::Video::Recorder::ResetForTests();
 }
 
 }  // namespace Quorvin::Orvex::Services

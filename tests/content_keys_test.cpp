@@ -65,10 +65,11 @@ void CollectContentKeys(const nlohmann::json& value, const fs::path& file, std::
 }
 
 // Dotted names in quotes in the game's sources (tests left out): the form every key the code asks for
-// takes ("run.pause.title"). File names and the few platform identifiers of that form are not keys.
+// takes ("run.pause.title"). File names, preference keys and the few platform identifiers of that form are
+// not keys.
 std::map<std::string, std::string> CodeKeys() {
     static const std::regex literal(R"re("([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_]+)+)")re");
-    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^upgrade\.version$)re");
+    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^(upgrade\.version|recorder\.clipPaths)$)re");
     std::map<std::string, std::string> out;
     const fs::path root = ContentDir().parent_path();
     for (const char* folder :

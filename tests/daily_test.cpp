@@ -9,6 +9,12 @@
 #include <fmt/format.h>
 
 #include "overlay/bar_shared_views.h"
+#include "engine/media/media.h"
+#include "engine/platform/mp4_recorder.h"
+#include "engine/platform/share_sheet.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+#include "services/video/video_recorder.h"
 
 namespace {
 
@@ -300,3 +306,59 @@ TEST_F(Daily, TheDayChangeOnTheResultScreenReportsNothing) {
 
 }  // namespace
 
+
+namespace {
+
+// The replay of an attempt is cut into segments of the video data's length; the share is the last full
+// one, and the sharing page hands it over once the tail is written.
+TEST_F(Daily, TheReplayIsCutIntoSegmentsAndTheLastFullOneIsShared) {
+    namespace Video = Core::Video;
+    Prefs::SetInt("isRecordingGameplay", 1);
+    Prefs::Save();
+    Launch();
+    Video::VideoData* data = Core::CoreMachine::Video()->data;
+    ASSERT_NE(data, nullptr);
+    const float length = data->dailyRecordingLength;
+    data->dailyRecordingLength = 1.5f;
+    StartFromHome();
+    ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
+    // Each segment's file is written before the next begins; waiting for it here keeps the gap to a frame.
+    world->StepUntil(
+        [] {
+            if (!Video::Clip::finishingClips().empty()) engine::Mp4Recorders::WaitForEncoders();
+            return false;
+        },
+        4.0f);
+    ASSERT_TRUE(scenario::InState<GameDailyState>());
+    Crash(*world, Context());
+    engine::Mp4Recorders::WaitForEncoders();
+    world->Step();
+    data->dailyRecordingLength = length;
+
+    const std::vector<std::string> paths = Video::Clip::clipPaths();
+    ASSERT_EQ(paths.size(), 3u);
+    std::vector<double> lengths;
+    for (const std::string& path : paths) {
+        engine::media::MediaInfo info;
+        ASSERT_TRUE(engine::media::Probe(path, info)) << path;
+        EXPECT_EQ(info.width, 720);
+        EXPECT_TRUE(info.hasAudio);
+        lengths.push_back(info.duration);
+    }
+    EXPECT_NEAR(lengths[0], 1.5, 0.1);
+    EXPECT_NEAR(lengths[1], 1.5, 0.1);
+    EXPECT_LT(lengths[2], 1.5);  // the tail cut off when the attempt ended
+    EXPECT_EQ(Prefs::GetString("recorder.clipPaths"), paths[0] + "," + paths[1] + "," + paths[2]);
+
+    ASSERT_TRUE(Click(DailyScene::ResultShare));
+    ASSERT_TRUE(scenario::InState<GameDailySharingState>());
+    world->Step();
+    ASSERT_TRUE(Click(DailyScene::SharingReplay));
+    world->Step();
+    const auto& shares = engine::ShareSheet::Simulated().Records();
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].files, std::vector<std::string>{paths[1]});
+    EXPECT_TRUE(world->log().Contains("target " + paths[1] + "\n"));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "overlay/bar_shared_views.h"
 #include "overlay/bar_tickets_page.h"
+#include "engine/platform/share_sheet.h"
 #include "tests/scenario_support.h"
 
 #include <deque>
@@ -18,6 +19,7 @@
 #include "state/battery/battery_controller.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "state/state_helper/state_helper.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
@@ -25,6 +27,10 @@
 #include "data/run/reward_profile.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
+#include "engine/loop/time.h"
+#include "engine/media/media.h"
+#include "engine/platform/mp4_recorder.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
@@ -50,6 +56,9 @@
 #include "run/testing/run_scene.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
+#include "services/video/recording_service.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_recorder.h"
 
 namespace {
 
@@ -144,6 +153,34 @@ protected:
     std::optional<RunTestCourse> course;
     std::deque<LevelDeffinition> levels;
 };
+
+TEST_F(StoryLevel, TheSharingPagesPictureButtonsShareTheResultPicture) {
+    LevelDeffinition& level = MakeLevel("story_test_share", false);
+    Fly(level);
+    ASSERT_TRUE(Story<GameDefinedResultState>());
+    ASSERT_EQ(engine::testing::Click(DefinedScene::ResultShare), engine::ui::ClickResult::Clicked);
+    world->Step(2);
+    ASSERT_TRUE(Story<GameDefinedSharingState>());
+    engine::ShareSheet::Simulated().ClearRecords();
+    struct Row {
+        const char* button;
+        std::pair<int, int> size;
+    } rows[] = {{"DefinedUI/ViewGameSharing/ShareSquare", {720, 720}},
+                {"DefinedUI/ViewGameSharing/ShareTall", {720, 1280}},
+                {"DefinedUI/ViewGameSharing/ShareWide", {1200, 630}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        const size_t before = engine::ShareSheet::Simulated().Records().size();
+        ASSERT_EQ(engine::testing::Click(row.button), engine::ui::ClickResult::Clicked);
+        // Captured at the end of the frame, then handed over with the share text.
+        world->Step(2);
+        const auto& records = engine::ShareSheet::Simulated().Records();
+        ASSERT_EQ(records.size(), before + 1);
+        EXPECT_EQ(records.back().texts, std::vector<std::string>{"Ombrel Tessmark - Cirrovane"});
+        ASSERT_EQ(records.back().imageSizes.size(), 1u);
+        EXPECT_EQ(records.back().imageSizes[0], row.size);
+    }
+}
 
 TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
     LevelDeffinition& level = MakeLevel("story_test_1", false);
@@ -344,3 +381,58 @@ TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
 }
 
 }  // namespace
+
+// The replay of a level: filmed from the run's cameras into a real MP4 that leaves out the pause, and
+// shared from the sharing page once it is written.
+TEST_F(StoryLevel, TheReplayIsARealClipWithoutThePauseAndTheSharingPageSharesIt) {
+    namespace Video = Core::Video;
+    CoreMachine::Settings()->SetReplay(true);
+    LevelDeffinition& level = MakeLevel("story_replay", false);
+    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::LoadDefined();
+    ASSERT_TRUE(world->StepUntil([] { return !Video::Clip::activeClips().empty(); }, 10.0f));
+    const double started = engine::Time::realtimeSinceStartupAsDouble();
+    const engine::Vector2 centre{540.0f, 900.0f};
+    engine::Input::FeedFingerDown(1, centre);
+    world->StepSeconds(0.5f);
+    Click(DefinedScene::PauseButton);
+    ASSERT_TRUE(Story<GameDefinedPauseState>());
+    const double paused = engine::Time::realtimeSinceStartupAsDouble();
+    world->StepSeconds(1.5f);
+    Click(DefinedScene::PauseResume);
+    const double resumed = engine::Time::realtimeSinceStartupAsDouble();
+    engine::Mp4Recorders::SetHoldFinishes(true);  // a slow phone: the file is still being written at the end
+    ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedResultState>(); }, 60.0f));
+    const double ended = engine::Time::realtimeSinceStartupAsDouble();
+    engine::Input::FeedFingerUp(1, centre);
+    EXPECT_FALSE(CoreMachine::Video()->RecordingService()->IsCurrentlyRecording());
+
+    // The page opens at once; its replay button waits for the written file.
+    world->StepSeconds(1.0f);
+    Click(DefinedScene::ResultShare);
+    ASSERT_TRUE(Story<GameDefinedSharingState>());
+    world->Step();
+    EXPECT_FALSE(engine::ui::ClickPath("DefinedUI/ViewGameSharing/ShareReplay") == engine::ui::ClickResult::Clicked);
+    engine::Mp4Recorders::WaitForEncoders();
+    engine::Mp4Recorders::ReleaseFinishes();
+    ASSERT_TRUE(Video::Recorder::HasClipToShare());
+    world->Step();
+    Click("DefinedUI/ViewGameSharing/ShareReplay");
+    world->Step();
+    const auto& shares = engine::ShareSheet::Simulated().Records();
+    ASSERT_EQ(shares.size(), 1u);
+    const std::string clip = Video::Recorder::GetSharePath();
+    EXPECT_EQ(shares[0].files, std::vector<std::string>{clip});
+    ASSERT_TRUE(shares[0].result.has_value());
+    EXPECT_TRUE(shares[0].result->ok());
+
+    engine::media::MediaInfo info;
+    ASSERT_TRUE(engine::media::Probe(clip, info));
+    EXPECT_EQ(info.width, 720);
+    EXPECT_EQ(info.height, 1280);
+    EXPECT_NEAR(info.frameRate, 30.0, 0.01);
+    EXPECT_NEAR(info.duration, (paused - started) + (ended - resumed), 0.1);
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_EQ(info.audioSampleRate, 44100);
+    EXPECT_EQ(info.audioChannels, 1);
+}

@@ -7,6 +7,7 @@
 #include "engine/platform/ar_framework.h"
 #include "engine/platform/intents.h"
 #include "engine/platform/game_services.h"
+#include "engine/platform/mp4_recorder.h"
 #include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/share_sheet.h"
@@ -33,6 +34,7 @@ void InstallSubsystems() {
     Permissions::Install();
     Store::Install();
     ShareSheet::Install();
+    Mp4Recorders::Install();
     ARFramework::Install();
     Intents::Reset();
 }

@@ -64,7 +64,13 @@ bool Probe(const std::string& path, MediaInfo& info, std::string* error) {
     info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
     info.width = stream->codecpar->width;
     info.height = stream->codecpar->height;
-    info.hasAudio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    info.hasAudio = audio >= 0;
+    if (info.hasAudio) {
+        const AVCodecParameters* a = format.get()->streams[audio]->codecpar;
+        info.audioSampleRate = a->sample_rate;
+        info.audioChannels = a->ch_layout.nb_channels;
+    }
     if (const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id)) info.videoCodec = codec->name;
     return true;
 }
@@ -312,6 +318,7 @@ bool MediaEncoder::Open(const std::string& path, const EncoderSettings& settings
     v->bit_rate = settings.bitrate;
     v->gop_size = std::max(1, settings.keyframeInterval);
     v->max_b_frames = 0;
+    if (settings.threads > 0) v->thread_count = settings.threads;
     if (impl->format->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (codec_name_ == "libx264") {
         av_opt_set(v->priv_data, "preset", "veryfast", 0);
@@ -373,7 +380,7 @@ bool MediaEncoder::PushFrame(const uint8_t* rgba, int stride) {
     int rc = av_frame_make_writable(e.picture);
     if (rc < 0) return Fail("picture", rc);
     const uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
-    const int strides[4] = {stride > 0 ? stride : e.width * 4, 0, 0, 0};
+    const int strides[4] = {stride != 0 ? stride : e.width * 4, 0, 0, 0};
     sws_scale(e.scale, planes, strides, 0, e.height, e.picture->data, e.picture->linesize);
     e.picture->pts = e.nextVideoPts++;
     if ((rc = avcodec_send_frame(e.video, e.picture)) < 0) return Fail("video encoder", rc);
@@ -407,6 +414,10 @@ bool MediaEncoder::PushAudio(const float* samples, int count) {
     while (static_cast<int>(e.pendingAudio.size()) >= e.sound->nb_samples)
         if (!EncodeAudioFrame(false)) return false;
     return true;
+}
+
+void MediaEncoder::Abort() {
+    impl_.reset();
 }
 
 bool MediaEncoder::Finish() {

@@ -17,6 +17,8 @@ struct MediaInfo {
     int width = 0;
     int height = 0;
     bool hasAudio = false;
+    int audioSampleRate = 0;
+    int audioChannels = 0;
     std::string videoCodec;  // the decoder's name, "h264" for example
 };
 
@@ -69,6 +71,7 @@ struct EncoderSettings {
     int64_t bitrate = 1'000'000;  // bits per second of video
     int keyframeInterval = 30;    // frames between key frames
     bool audio = false;           // adds an AAC track, mono at kAudioRate Hz
+    int threads = 0;              // encoder threads (0: the library's choice, one per core or more)
 };
 
 class MediaEncoder {
@@ -84,12 +87,15 @@ public:
     bool Open(const std::string& path, int width, int height, int fps, int64_t bitrate, int keyframeInterval) {
         return Open(path, EncoderSettings{width, height, fps, bitrate, keyframeInterval, false});
     }
-    // One picture of width × height RGBA, rows `stride` bytes apart (0: width × 4), top row first.
+    // One picture of width × height RGBA, rows `stride` bytes apart (0: width × 4), top row first. A
+    // picture stored bottom row first is passed as its last row with a negative stride.
     bool PushFrame(const uint8_t* rgba, int stride = 0);
     // Mono samples in [-1, 1] at kAudioRate; only with settings.audio.
     bool PushAudio(const float* samples, int count);
     // Flushes the encoders and writes the file's index; the file is playable only after this.
     bool Finish();
+    // Closes the file without finishing it (the caller removes it); the encoder is free again.
+    void Abort();
 
     bool isOpen() const;
     int framesWritten() const { return frames_; }

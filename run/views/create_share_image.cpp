@@ -1,5 +1,5 @@
 // Sections: ordinals | content check and copies | layout and description | capture | equipped visuals |
-// the share routine | the builder
+// the share routine | the sharing pages | the builder
 #include "run/views/create_share_image.h"
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "engine/math/random.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/render/renderer.h"
+#include "engine/routine/scheduler.h"
 #include "engine/ui/canvas.h"
 #include "framework/localisation/localized.h"
 #include "data/run/cosmetics.h"
@@ -330,6 +331,24 @@ engine::Routine Leaderboard::Enumerators::RecordFrame(CreateShareImage* shareIma
     payload.images.push_back(*picture);
     // Not waited for: whether the player went through with it changes nothing here.
     engine::ShareSheet::Service().Share(std::move(payload), [](const engine::ShareResult&) {});
+}
+
+// ---- the sharing pages ----
+
+void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square, engine::Button* tall,
+                             engine::Button* wide, engine::Behaviour& machine, CreateShareImage* shareImage,
+                             CreateShareImage::CaptureOrigin origin) {
+    using Platform = CreateShareImage::CapturePlatform;
+    const std::pair<engine::Button*, Platform> buttons[] = {
+        {square, Platform::Square}, {tall, Platform::FacebookStories}, {wide, Platform::Facebook}};
+    engine::Ref<CreateShareImage> share = shareImage;
+    for (const auto& [button, platform] : buttons) {
+        if (button == nullptr) continue;
+        const engine::EventToken token = button->onClick.Add([&machine, share, platform = platform, origin] {
+            machine.StartCoroutine(Leaderboard::Enumerators::RecordFrame(share.Get(), platform, origin, -1));
+        });
+        unbind.push_back([button = button, token] { button->onClick.Remove(token); });
+    }
 }
 
 // ---- the builder ----

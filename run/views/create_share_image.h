@@ -8,6 +8,7 @@
 // Sections: layouts | the component | the share routine | the builder
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 
 class DroneRig;
 class DroneTrails;
@@ -107,6 +109,14 @@ public:
                                        CreateShareImage::CaptureOrigin origin, int descriptionIndex);
 };
 }  // namespace Leaderboard
+
+// ---- the sharing pages ----
+
+// The three picture buttons of a sharing page (square, tall, wide) start RecordFrame on `machine` for
+// that layout and the page's origin; `unbind` takes the listeners off again.
+void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square, engine::Button* tall,
+                             engine::Button* wide, engine::Behaviour& machine, CreateShareImage* shareImage,
+                             CreateShareImage::CaptureOrigin origin);
 
 // ---- the builder ----
 

@@ -29,7 +29,9 @@
 #include "run/views/invulnerable_sound.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
+#include "run/views/view_game_sharing.h"
 #include "run/views/view_low_performance.h"
+#include "services/video/video_recorder.h"
 
 namespace Quorvin::Orvex::Game::RunSceneKit {
 
@@ -217,6 +219,28 @@ ViewGamePause* BuildPause(engine::Transform* canvas, const char* levelSelectKey)
     return view;
 }
 
+ViewGameSharing* BuildSharing(engine::Transform* canvas) {
+    ViewGameSharing* sharing = View<ViewGameSharing>(canvas, "ViewGameSharing", Backdrop::Shade);
+    engine::Transform* s = sharing->transform();
+    Card(s, Box(0.06f, 0.15f, 0.94f, 0.8f), "defined.share");
+    sharing->shareSquare =
+        Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
+    sharing->shareTall = Button(s, "ShareTall", Box(0.1f, 0.5f, 0.9f, 0.58f), "defined.share.tall");
+    sharing->shareWide = Button(s, "ShareWide", Box(0.1f, 0.4f, 0.9f, 0.48f), "defined.share.wide");
+    // The replay button's face is the share image: bright while replays are recorded, dim when they
+    // are off; its icon dims with it.
+    sharing->shareReplay =
+        Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay", Palette::Text);
+    sharing->shareImage = sharing->shareReplay->gameObject()->GetComponent<engine::Image>();
+    sharing->shareIconImage = UiKit::Icon(sharing->shareReplay->transform(), "Icon", Box(0.04f, 0.15f, 0.16f, 0.85f),
+                                          "icon_replay", Palette::TextOnLight);
+    if (auto* label = sharing->shareReplay->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+        label->SetColor(Palette::Text);
+    sharing->shareText =
+        Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
+    return sharing;
+}
+
 ViewLowPerformance* BuildLowPerformance(engine::Transform* canvas) {
     ViewLowPerformance* view = View<ViewLowPerformance>(canvas, "ViewLowPerformance", Backdrop::Shade);
     engine::Transform* t = view->transform();
@@ -346,6 +370,12 @@ engine::Image* HealthGauge(engine::Transform* header, const char* name, float le
     return gauge;
 }
 }  // namespace
+
+void AddReplayRecorder(PlayerEntity& player) {
+    engine::GameObject* object = engine::GameObject::Create("Recorder");
+    auto* recorder = object->AddComponent<Core::Video::Recorder>();
+    recorder->gameplayCamera = {player.cameraWorld, player.cameraPlayer};
+}
 
 PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, RigOptions options) {
     engine::GameObject* root = engine::GameObject::Create("Player", parent);

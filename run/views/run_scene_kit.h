@@ -31,6 +31,7 @@ class PlayerEntity;
 class ViewGameHeader;
 class ViewGamePause;
 class ViewLowPerformance;
+class ViewGameSharing;
 struct GameSettings;
 
 namespace RunSceneKit {
@@ -98,6 +99,8 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bo
 // The pause screen; the mode adds what is its own (battery, animators).
 ViewGamePause* BuildPause(engine::Transform* canvas, const char* levelSelectKey);
 ViewLowPerformance* BuildLowPerformance(engine::Transform* canvas);
+// The result screens' sharing page: three picture shapes and the replay video.
+ViewGameSharing* BuildSharing(engine::Transform* canvas);
 
 // --- the drone's rig ---------------------------------------------------------------------------------
 
@@ -108,6 +111,8 @@ struct RigOptions {
 // "Player" under parent: the drone, its cameras and camera effects, the effects animators and the
 // health gauges on the header (none without one).
 PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, RigOptions options = {});
+// The scene's replay recorder, filming the drone's world and player cameras in their drawing order.
+void AddReplayRecorder(PlayerEntity& player);
 // The world camera paints the sky first; the player camera draws the course over it.
 void SetupCameraOrder(PlayerEntity& player);
 

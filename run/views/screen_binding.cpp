@@ -8,6 +8,7 @@
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/settings/settings_controller.h"
+#include "run/replay_recording.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -56,7 +57,10 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
         s->SetDynamicResolution(on);
         v->SetDynamicResolution(on);
     });
-    OnToggle(unbind, view.replay, s->Replay(), [s](bool on) { s->SetReplay(on); });
+    OnToggle(unbind, view.replay, s->Replay(), [s](bool on) {
+        s->SetReplay(on);
+        Replay::OnReplaySwitch(on);
+    });
     OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
     OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
     OnToggle(unbind, view.music, s->Music(), [s, musicOn = std::move(musicOn)](bool on) {

@@ -88,7 +88,8 @@ void BuildResult(engine::Transform* canvas) {
     view->challengeComplete = Kit::Label(t, "ChallengeComplete", Box(0.1f, 0.45f, 0.9f, 0.49f),
                                          "daily.result.complete", {FontSize::Body, Palette::Positive});
     view->timer = Figure(t, "Timer", "daily.result.timer", 0.1f, 0.9f, 0.37f, Palette::Text);
-    view->restart = Kit::Button(t, "Restart", Box(0.12f, 0.26f, 0.88f, 0.33f), "daily.result.replay");
+    view->restart = Kit::Button(t, "Restart", Box(0.12f, 0.26f, 0.62f, 0.33f), "daily.result.replay");
+    view->share = Kit::Button(t, "Share", Box(0.64f, 0.26f, 0.88f, 0.33f), "defined.share", Palette::SurfaceRaised);
     view->dailyTicket = Kit::Button(t, "DailyTicket", Box(0.12f, 0.18f, 0.62f, 0.24f), "daily.result.ticket",
                                     Palette::Glimcoin);
     view->ticketCount = Kit::Label(t, "TicketCount", Box(0.64f, 0.18f, 0.88f, 0.24f), nullptr, {FontSize::Body});
@@ -102,6 +103,7 @@ Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     engine::Transform* t = canvas.root;
     header = BuildHeader(t);
     BuildResult(t);
+    Kit::BuildSharing(t);
     Kit::BuildLowPerformance(t);
     ViewGamePause* pause = Kit::BuildPause(t, "pause.quitToHome");
     pause->canvasAnim = Kit::AnimatorNode(pause->transform(), "Canvas");
@@ -125,6 +127,7 @@ void DailyScene::Build(engine::Scene&) {
     engine::GameObject* machineObject = engine::GameObject::Create("DailyMachine");
     GameDailyMachine* machine = machineObject->AddComponent<GameDailyMachine>();
     PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
+    Kit::AddReplayRecorder(*player);
     engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
 
     machine->player = player;

@@ -17,6 +17,8 @@ inline constexpr const char* PauseQuit = "DailyUI/ViewGamePause/Quit";
 inline constexpr const char* ResultRestart = "DailyUI/ViewGameDailyResult/Restart";
 inline constexpr const char* ResultTicket = "DailyUI/ViewGameDailyResult/DailyTicket";
 inline constexpr const char* ResultChallenges = "DailyUI/ViewGameDailyResult/Challenges";
+inline constexpr const char* ResultShare = "DailyUI/ViewGameDailyResult/Share";
+inline constexpr const char* SharingReplay = "DailyUI/ViewGameSharing/ShareReplay";
 
 // The scene builder, registered under Name.
 void Build(engine::Scene& scene);

@@ -1,6 +1,7 @@
 // Sections: reset | countdown | play entry and leave | the play frame | progress | stems and music | jet
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -38,8 +39,10 @@
 #include "data/triggers/trigger.h"
 #include "run/views/view_game_header.h"
 #include "overlay/bar_shared_views.h"
+#include "run/replay_recording.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -278,6 +281,8 @@ void GameDailyState::OnEnter() {
         const float length = voice != nullptr && voice->clip() ? voice->clip()->length() : 0.0f;
         StartStems(c, std::max(length - 0.25f, 0.0f));
     }
+    if (Replay::EnterPlay())
+        c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
     if (leaderboard != nullptr) leaderboard->UpdateScores(true);
 }
 
@@ -292,6 +297,7 @@ void GameDailyState::OnLeave() {
     if (context->globalLaser != nullptr) context->globalLaser->MuteLaser(true);
     scale_.Release();
     CoreMachine::StateHelper()->origin = Origin::None;
+    Replay::LeavePlay();
 }
 
 void GameDailyState::OnPause() {
@@ -407,6 +413,14 @@ void GameDailyState::OnUpdate() {
     if (ended) return;
     FollowStems();
     RunMarkers(player.Distance(), score);
+    // Replay segments, on unscaled time.
+    if (c.attempt.recordingTimer > std::numeric_limits<float>::min()) {
+        c.attempt.recordingTimer -= engine::Time::unscaledDeltaTime();
+        if (c.attempt.recordingTimer <= 0.0f) {
+            c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
+            Replay::Split();
+        }
+    }
 }
 
 void GameDailyState::EndAttempt(int32_t score) {

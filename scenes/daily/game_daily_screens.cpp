@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "run/views/create_share_image.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
@@ -32,6 +33,8 @@
 #include "scenes/daily/game_daily_views.h"
 #include "data/run/game_settings.h"
 #include "run/laser/global_laser.h"
+#include "run/replay_recording.h"
+#include "run/views/view_game_sharing.h"
 #include "run/player/player_entity.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
@@ -121,6 +124,7 @@ void GameDailyResultState::OnEnter() {
         if (view->restart != nullptr)
             view->restart->SetInteractable(engine::GameServicesPlatform::Service().InternetReachable());
         OnClick(unbind_, view->challenges, [this] { OnChallenges(); });
+        OnClick(unbind_, view->share, [this] { OnShare(); });
         OnClick(unbind_, view->dailyTicket, [this] { OnTicket(); });
         if (view->dailyTicket != nullptr) view->dailyTicket->SetInteractable(!reward->IsDailyTicketRewardConsumed());
         SetGoldenTicketText(view->rewardMultiplier, view->rewardMultiplierOverlay);
@@ -132,6 +136,7 @@ void GameDailyResultState::OnEnter() {
     });
     // A new daily day while the screen is open: the texts follow; nothing is reported again.
     seed_.Set(save->higscoreSeedUpdatedAction, [this] { UpdateRewardUI(); });
+    Replay::Stop();
 }
 
 void GameDailyResultState::OnLeave() {
@@ -216,6 +221,10 @@ void GameDailyResultState::OnPlay() {
 void GameDailyResultState::OnChallenges() {
     machine->Clear();
     CoreMachine::LoadHome();
+}
+
+void GameDailyResultState::OnShare() {
+    machine->ActivateBehaviour<GameDailySharingState>();
 }
 
 void GameDailyResultState::Return() {
@@ -315,10 +324,59 @@ void GameDailyPauseState::OnResume() {
 
 void GameDailyPauseState::OnQuit() {
     CoreMachine::Reward()->SetGoldenTicketActive(false);
+    Replay::Stop();
     ViewGamePause* v = view;
     machine->Clear();
     if (v != nullptr) v->Hide();
     CoreMachine::LoadHome();
+}
+
+// --- sharing ---------------------------------------------------------------------------------------------
+
+void GameDailySharingState::OnEnter() {
+    viewResult = View::Get<ViewGameDailyResult>();
+    view = View::Get<ViewGameSharing>();
+    bar = View::Get<Bar::ViewGlobalBars>();
+    Release(unbind_);
+    if (view != nullptr) {
+        view->Show();
+        if (view->shareReplay != nullptr) view->shareReplay->gameObject()->SetActive(true);
+        const bool replay = CoreMachine::Settings()->Replay();
+        view->SetSharingGraphicsActive(replay);
+        Replay::UpdateShareButton(view->shareReplay, replay);
+        OnClick(unbind_, view->shareReplay, [this] { OnShareReplay(); });
+        BindSharePictureButtons(unbind_, view->shareSquare, view->shareTall, view->shareWide, *machine,
+                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+                                CreateShareImage::CaptureOrigin::Daily);
+    }
+    if (bar != nullptr) {
+        bar->ShowBackButton(true);
+        bar->ShowPilotName(false);
+        bar->Show();
+        barListeners_.Release();
+        barListeners_.Bind(bar->back.Get(), [this] { OnBack(); });
+    }
+}
+
+// The last segment may still be written when the page opens: the replay button comes on once it is.
+void GameDailySharingState::OnUpdate() {
+    if (view != nullptr) Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+}
+
+void GameDailySharingState::OnLeave() {
+    CoreMachine::StateHelper()->origin = Origin::Share;
+    if (view != nullptr) view->Hide();
+    Release(unbind_);
+    barListeners_.Release();
+}
+
+void GameDailySharingState::OnShareReplay() {
+    Replay::ShareReplay();
+}
+
+void GameDailySharingState::OnBack() {
+    machine->ActivateBehaviour<GameDailyResultState>();
+    if (view != nullptr) view->SetQuickShow(true);
 }
 
 // --- low performance ---------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class RewardController;
 class ViewGameHeader;
 class ViewGamePause;
 class ViewLowPerformance;
+class ViewGameSharing;
 }  // namespace Quorvin::Orvex::Game
 
 namespace Quorvin::Orvex::Game::Daily {
@@ -137,6 +138,7 @@ public:
     void OnTicket();
     void OnPlay();
     void OnChallenges();
+    void OnShare();
     void Return();
 
 private:
@@ -165,6 +167,24 @@ public:
 
 private:
     Unbinders unbind_;
+};
+
+// The result's sharing page: the three pictures (square, tall, wide) and the replay's last full segment.
+class GameDailySharingState final : public DailyUpdateBehaviour {
+public:
+    ViewGameSharing* view = nullptr;
+    ViewGameDailyResult* viewResult = nullptr;
+    Bar::ViewGlobalBars* bar = nullptr;
+
+    void OnEnter() override;
+    void OnUpdate() override;
+    void OnLeave() override;
+    void OnShareReplay();
+    void OnBack();
+
+private:
+    Unbinders unbind_;
+    Bar::TopBarListeners barListeners_;
 };
 
 class GameDailyLowPerformanceState final : public DailyBehaviour {

@@ -157,24 +157,7 @@ void BuildResultFailed(engine::Transform* canvas) {
 }
 
 void BuildSideScreens(engine::Transform* canvas) {
-    ViewGameSharing* sharing = Kit::View<ViewGameSharing>(canvas, "ViewGameSharing", Kit::Backdrop::Shade);
-    engine::Transform* s = sharing->transform();
-    Kit::Card(s, Box(0.06f, 0.15f, 0.94f, 0.8f), "defined.share");
-    sharing->shareSquare =
-        Kit::Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
-    sharing->shareTall = Kit::Button(s, "ShareTall", Box(0.1f, 0.5f, 0.9f, 0.58f), "defined.share.tall");
-    sharing->shareWide = Kit::Button(s, "ShareWide", Box(0.1f, 0.4f, 0.9f, 0.48f), "defined.share.wide");
-    // The replay button's face is the share image: bright while replays are recorded, dim when they
-    // are off; its icon dims with it.
-    sharing->shareReplay =
-        Kit::Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay", Palette::Text);
-    sharing->shareImage = sharing->shareReplay->gameObject()->GetComponent<engine::Image>();
-    sharing->shareIconImage = UiKit::Icon(sharing->shareReplay->transform(), "Icon", Box(0.04f, 0.15f, 0.16f, 0.85f),
-                                          "icon_replay", Palette::TextOnLight);
-    if (auto* label = sharing->shareReplay->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-        label->SetColor(Palette::Text);
-    sharing->shareText =
-        Kit::Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
+    Kit::BuildSharing(canvas);
 
     auto* stars =
         Kit::View<ViewGameDefinedStarTutorial>(canvas, "ViewGameDefinedStarTutorial", Kit::Backdrop::Shade);
@@ -229,6 +212,7 @@ void DefinedScene::Build(engine::Scene&) {
     engine::GameObject* machineObject = engine::GameObject::Create("DefinedMachine");
     GameDefinedMachine* machine = machineObject->AddComponent<GameDefinedMachine>();
     PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
+    Kit::AddReplayRecorder(*player);
     // The laser rig follows the run distance with the drone.
     engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
 

@@ -23,6 +23,7 @@
 #include "framework/sound/sounds.h"
 #include "services/music/music_controller.h"
 #include "framework/time/time_provider.h"
+#include "run/replay_recording.h"
 #include "scenes/defined/game_defined_states.h"
 #include "scenes/defined/game_defined_views.h"
 #include "data/run/game_settings.h"
@@ -199,6 +200,8 @@ void GameDefinedResultState::OnEnter() {
         [this] { OpenPage([](Bar::BackAction b) { Bar::BarMachine::ShowUpgrades(std::move(b)); }); },
         [this] { OpenPage([](Bar::BackAction b) { Bar::BarMachine::ShowSettings(std::move(b)); }); });
 
+    // The run's replay is over (before a hand-over restarts the level and with it a new recording).
+    Replay::Stop();
     stateHelper->origin = Origin::None;
     if (stateHelper->attribute == Attribute::NextLevel) {
         stateHelper->attribute = Attribute::None;
@@ -421,6 +424,7 @@ void GameDefinedResultStateFailed::OnEnter() {
         [this] { OpenPage([](Bar::BackAction b) { Bar::BarMachine::ShowUpgrades(std::move(b)); }, true); },
         [this] { OpenPage([](Bar::BackAction b) { Bar::BarMachine::ShowSettings(std::move(b)); }, true); });
 
+    Replay::Stop();
     stateHelper->origin = Origin::None;
     if (stateHelper->attribute == Attribute::Restarting) {
         stateHelper->attribute = Attribute::None;

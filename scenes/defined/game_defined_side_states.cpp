@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "run/views/create_share_image.h"
 #include "state/battery/battery_controller.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
@@ -28,6 +29,7 @@
 #include "data/run/game_settings.h"
 #include "run/laser/global_laser.h"
 #include "run/views/view_game_pause.h"
+#include "run/replay_recording.h"
 #include "run/views/view_game_sharing.h"
 #include "run/views/view_low_performance.h"
 #include "run/views/widget_binders.h"
@@ -95,6 +97,7 @@ void GameDefinedPauseState::Bind() {
         Restart();
     });
     OnClick(unbind_, view->quit, [this] {
+        Replay::Stop();
         ViewGamePause* v = view;
         DefinedScreen::Leave(*machine);
         if (v != nullptr) v->Hide();
@@ -132,6 +135,7 @@ void GameDefinedPauseState::OnLeave() {
 
 void GameDefinedPauseState::Restart() {
     if (!DefinedScreen::PassRestartGate(*machine, Bar::BackAction(machine, [this] { Return(); }))) return;
+    Replay::Stop();
     DefinedScreen::PlayDecrease(Widget());
     if (view != nullptr && view->canvasAnim != nullptr) view->canvasAnim->SetBool("hideSlow", true);
     machine->ActivateBehaviour<GameDefinedResetState>();
@@ -170,16 +174,23 @@ void GameDefinedLowPerformanceState::OnLeave() {
 
 // --- sharing -----------------------------------------------------------------------------------------------
 
-// The share picture and the replay share arrive with the sharing services; until then the page offers its
-// buttons and the way back.
+// The three picture buttons share the result picture; the replay button shares the run's clip.
 void GameDefinedSharingState::OnEnter() {
     viewResult = View::Get<ViewGameDefinedResult>();
     view = View::Get<ViewGameSharing>();
     bar = View::Get<Bar::ViewGlobalBars>();
     if (view != nullptr) {
         view->Show();
-        if (view->shareReplay != nullptr) view->shareReplay->gameObject()->SetActive(true);
+        if (view->shareReplay != nullptr) {
+            view->shareReplay->gameObject()->SetActive(true);
+            replayToken_ = view->shareReplay->onClick.Add([] { Replay::ShareReplay(); });
+        }
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
+        Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+        Release(pictureButtons_);
+        BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide, *machine,
+                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+                                CreateShareImage::CaptureOrigin::Defined);
     }
     if (bar != nullptr) {
         bar->Show();
@@ -193,8 +204,17 @@ void GameDefinedSharingState::OnEnter() {
     }
 }
 
+// The replay clip may still be written when the page opens: its button comes on once it is.
+void GameDefinedSharingState::OnUpdate() {
+    if (view != nullptr) Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
+}
+
 void GameDefinedSharingState::OnLeave() {
     CoreMachine::StateHelper()->origin = Origin::Share;
+    if (view != nullptr && view->shareReplay != nullptr && replayToken_ != 0)
+        view->shareReplay->onClick.Remove(replayToken_);
+    replayToken_ = 0;
+    Release(pictureButtons_);
     if (view != nullptr) view->Hide();
     barListeners_.Release();
 }

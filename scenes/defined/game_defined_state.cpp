@@ -22,6 +22,7 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "scenes/defined/game_defined_states.h"
+#include "run/replay_recording.h"
 #include "run/views/camera_effects.h"
 #include "scenes/defined/game_defined_views.h"
 #include "data/run/game_settings.h"
@@ -84,7 +85,9 @@ void GameDefinedState::OnEnter() {
         UpdateWorld();
         UpdateGameplay();
         machine->ActivateBehaviour<GameDefinedStartState>();
+        return;
     }
+    Replay::EnterPlay();
 }
 
 void GameDefinedState::OnLeave() {
@@ -95,6 +98,7 @@ void GameDefinedState::OnLeave() {
     pauseToken_ = 0;
     if (context->globalLaser != nullptr) context->globalLaser->MuteLaser(true);
     scale_.Release();
+    Replay::LeavePlay();
 }
 
 void GameDefinedState::OnPause() {

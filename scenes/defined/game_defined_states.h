@@ -239,10 +239,13 @@ public:
     Bar::ViewGlobalBars* bar = nullptr;
 
     void OnEnter() override;
+    void OnUpdate() override;
     void OnLeave() override;
 
 private:
     Bar::TopBarListeners barListeners_;
+    engine::EventToken replayToken_ = 0;
+    Unbinders pictureButtons_;
 };
 
 class GameDefinedStarTutorialState final : public DefinedBehaviour {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
 #include "framework/behaviours/canvas_layouter.h"
+#include "services/video/recording_service.h"
 #include "services/video/sharing_service.h"
 #include "services/video/video_data.h"
 
@@ -46,6 +47,15 @@ Controller::Controller() {
         videoPlayer->errorReceived.Add([this](engine::VideoPlayer&, const std::string&) { OnEnded(); });
     if (CoreData* coreData = CoreMachine::Data()) data = coreData->Video();
     sharingService_ = std::make_unique<ShareSheetService>();
+    recordingService_ = std::make_unique<ClipRecordingService>();
+}
+
+void Controller::SetRecordingService(std::unique_ptr<IRecordingService> service) {
+    recordingService_ = std::move(service);
+}
+
+void Controller::StopRecording() {
+    if (recordingService_ && recordingService_->IsCurrentlyRecording()) recordingService_->StopRecording();
 }
 
 void Controller::SetSharingService(std::unique_ptr<ISharingService> service) {

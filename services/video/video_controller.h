@@ -20,6 +20,7 @@ class VideoPlayer;
 }  // namespace engine
 
 namespace Quorvin::Orvex::Core {
+class IRecordingService;
 class ISharingService;
 }
 
@@ -59,6 +60,11 @@ public:
     // The share sheet and gallery, for the whole life of the app.
     ISharingService* SharingService() const { return sharingService_.get(); }
     void SetSharingService(std::unique_ptr<ISharingService> service);
+    // Replay recording of the runs, for the whole life of the app.
+    IRecordingService* RecordingService() const { return recordingService_.get(); }
+    void SetRecordingService(std::unique_ptr<IRecordingService> service);
+    // Stops the replay recording when one is going.
+    void StopRecording();
 
 private:
     void PlayIntro();
@@ -72,6 +78,7 @@ private:
 
     bool playingIntro_ = false;
     std::unique_ptr<ISharingService> sharingService_;
+    std::unique_ptr<IRecordingService> recordingService_;
     std::function<void()> customCompleted_;
     engine::EventToken preparedToken_{};
     engine::EventToken endedToken_{};

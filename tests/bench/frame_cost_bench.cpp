@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "bench_game.h"
+#include "state/settings/settings_controller.h"
 #include "state/state_helper/state_helper.h"
 #include "scenes/daily/game_daily_machine.h"
 #include "scenes/daily/game_daily_states.h"
@@ -53,11 +54,14 @@ void NoteAllocator(benchmark::State& state) {
 
 // ---- run of a story level ----
 
-// The level flown until kMeasuredFrames frames were measured, each flight after its warm frames.
-void RunFrame(benchmark::State& state, const char* levelId) {
+// The level flown until kMeasuredFrames frames were measured, each flight after its warm frames; with
+// replay, every flight is recorded (the clip's cameras drawn and handed to the encoder's thread, whose
+// work the main thread's processor time leaves out).
+void RunFrame(benchmark::State& state, const char* levelId, bool replay = false) {
     NoteAllocator(state);
     GameSession session;
     if (!session.BootToHome()) return state.SkipWithError("the boot did not reach home");
+    CoreMachine::Settings()->SetReplay(replay);
     GameSession::MakeDroneUnbreakable();
     Game::LevelDeffinition* level = GameSession::Level(levelId);
     if (level == nullptr) return state.SkipWithError("no such level in the list");
@@ -82,6 +86,7 @@ void RunFrame(benchmark::State& state, const char* levelId) {
 }
 BENCHMARK_CAPTURE(RunFrame, v2_level01, "v2_level01")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFrame, v2_level20, "v2_level20")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, v2_level01_replay, "v2_level01", true)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- run of the daily challenge ----
 

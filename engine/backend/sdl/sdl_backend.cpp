@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/audio/audio_tap.h"
 #include "engine/backend/sdl/gl.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
@@ -341,6 +342,7 @@ void SdlBackend::QueueAudio() {
     if (frames <= 0) return;
     audio_buffer_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     mix_->Mix(audio_buffer_.data(), frames);
+    if (AudioTap::HasListeners()) AudioTap::Publish(audio_buffer_.data(), frames, mix_->outputRate());
     SDL_QueueAudio(audio_device_, audio_buffer_.data(),
                    static_cast<Uint32>(audio_buffer_.size() * sizeof(float)));
 }
