@@ -34,6 +34,7 @@
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
 #include "scenes/tutorial/game_tutorial_machine.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "scenes/tutorial/game_tutorial_states.h"
 #include "scenes/tutorial/tutorial_scene.h"
 #include "data/run/game_settings.h"
@@ -166,12 +167,23 @@ protected:
 
 class TutorialRoad : public Tutorial {
 protected:
+    // How many of the steering blobs show their art.
+    static int BlobsShown() {
+        int shown = 0;
+        for (engine::Transform* blob : Machine()->tutorialTriggerSteering->transform()->parent()->children())
+            if (engine::Transform* art = blob->Find("Art"); art != nullptr && art->gameObject()->activeSelf())
+                ++shown;
+        return shown;
+    }
     void SteeringLesson() {
         ASSERT_TRUE(StepUntil([&] { return In<GameTutorialTutorialSteeringState>(); }, 3.0f));
         EXPECT_EQ(Step(), 0);
+        EXPECT_EQ(BlobsShown(), 0);
         Click(TS::SteeringOk);
         ASSERT_TRUE(In<GameTutorialState>());
         EXPECT_EQ(Step(), 1);
+        world->Step(3);
+        EXPECT_EQ(BlobsShown(), 1);  // the first of the chain
         for (int blob = 0; blob < 4; ++blob) {
             SCOPED_TRACE(blob);
             Swipe(blob % 2 == 0);
@@ -183,6 +195,9 @@ protected:
         }
         EXPECT_EQ(Step(), 2);
         ASSERT_TRUE(In<GameTutorialTutorialObstacle1State>());
+        // Their lesson over, the blobs go from the screen.
+        world->Step(30);
+        EXPECT_EQ(BlobsShown(), 0);
         // The last blob sits on the left (the cameras, following the drone, still lean right from
         // the swipe before).
         EXPECT_LT(DroneX(), 1.25f);

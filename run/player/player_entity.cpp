@@ -174,6 +174,8 @@ void PlayerEntity::OnReset() {
         }
         if (trails->trail2 != nullptr && currentDrone->trail2Pos != nullptr) SetTrailLine(2, true);
     }
+    // The effects and the trail come to the drone's start now, not on their next update.
+    if (effectsMatchTransform != nullptr) effectsMatchTransform->Snap();
     ClearTrails();
 }
 

@@ -204,6 +204,20 @@ TEST_F(Model, DeathHidesTheTrailAndTheNextResetShowsIt) {
     EXPECT_FALSE(LineShown(*trails, 2));
 }
 
+// A reset puts the effects and the trail on the drone's start at once and starts the lines afresh, so
+// no line streaks across the road from where the model stood before it.
+TEST_F(Model, AResetStartsTheTrailAtTheDronesStart) {
+    DroneTrails* trails = rig.player->trails;
+    rig.drone->SetLocalPosition({-2.0f, 0.0f, 0.0f});
+    engine::TrailRenderer::AdvanceAll();
+    ASSERT_GT(trails->trail1->positionCount(), 0);
+    rig.player->OnReset();
+    EXPECT_EQ(trails->trail1->positionCount(), 0);
+    const engine::Vector3 joint = rig.player->currentDrone->rootJoint->transform()->position();
+    EXPECT_FLOAT_EQ(follow->transform()->position().x, joint.x);
+    EXPECT_FLOAT_EQ(follow->transform()->position().z, joint.z);
+}
+
 // --- health display ----------------------------------------------------------------------------------
 
 TEST(HealthDisplay, ShowsTheFractionOfTheCurrentSegmentAndEmptyAtZero) {
