@@ -62,7 +62,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         ->check(CLI::ExistingFile);
     app.add_option("--services", o.services,
                    "Controls of the simulated platform services: a JSON object with the sections ads, "
-                   "permissions, social, remote, leaderboard, store, share")
+                   "permissions, social, remote, leaderboard, store, share, ar, network")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "Keep the game's info lines off stderr");

@@ -30,6 +30,7 @@
 #include "scenes/daily/game_daily_machine.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "data/run/gameplay_chunk.h"
+#include "scenes/home/home_machine.h"
 #include "framework/state_machine/machine_directory.h"
 #include "services/music/music_controller.h"
 
@@ -338,6 +339,14 @@ ScriptAction LoadCommand(const ScriptArgs& args) {
     args.Fail(fmt::format("unknown scene loader '{}'", args[0]));
 }
 
+// stats: the home's statistics screen, which no button of the game opens.
+ScriptAction StatsCommand(const ScriptArgs& args) {
+    args.ExpectCount(0);
+    return [](GameLoop&) {
+        if (!Quorvin::Orvex::Home::HomeMachine::ActivateStats()) throw ScriptError("the home scene is not live");
+    };
+}
+
 // ---- the command table ----
 
 struct Entry {
@@ -360,6 +369,7 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
         {"load", {"load home|challenges|map|tutorial|daily|scan|endless | load level ID", LoadCommand}},
+        {"stats", {"stats", StatsCommand}},
     };
     return table;
 }

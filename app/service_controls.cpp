@@ -9,6 +9,7 @@
 #include "engine/platform/ar_framework.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/permissions.h"
+#include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
@@ -19,7 +20,7 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share", "ar"};
+constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share", "ar", "network"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -29,7 +30,8 @@ std::string SectionSource(const std::string& file, std::string_view section) {
 void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::SimulatedPermissions& permissions,
           engine::SimulatedSocialSdk& social, engine::SimulatedRemoteSettings& remote,
           engine::SimulatedGameServices& games, engine::SimulatedStore& store,
-          engine::SimulatedShareSheet& share, engine::SimulatedARFramework& ar) {
+          engine::SimulatedShareSheet& share, engine::SimulatedARFramework& ar,
+          engine::SimulatedReachability& network) {
     const nlohmann::json& d = c.document;
     if (d.contains("ads")) ads.LoadControlsJson(d["ads"], SectionSource(c.source, "ads"));
     if (d.contains("permissions"))
@@ -41,6 +43,7 @@ void Load(const ServiceControls& c, engine::SimulatedAdSdk& ads, engine::Simulat
     if (d.contains("store")) store.LoadControlsJson(d["store"], SectionSource(c.source, "store"));
     if (d.contains("share")) share.LoadControlsJson(d["share"], SectionSource(c.source, "share"));
     if (d.contains("ar")) ar.LoadControlsJson(d["ar"], SectionSource(c.source, "ar"));
+    if (d.contains("network")) network.LoadControlsJson(d["network"], SectionSource(c.source, "network"));
 }
 
 }  // namespace
@@ -54,7 +57,7 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store, share or ar)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store, share, ar or network)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.
@@ -66,7 +69,8 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     engine::SimulatedStore store;
     engine::SimulatedShareSheet share;
     engine::SimulatedARFramework ar;
-    Load(controls, ads, permissions, social, remote, games, store, share, ar);
+    engine::SimulatedReachability network;
+    Load(controls, ads, permissions, social, remote, games, store, share, ar, network);
     return controls;
 }
 
@@ -74,7 +78,8 @@ void ApplyServiceControls(const ServiceControls& controls) {
     Load(controls, engine::Advertising::Simulated(), engine::Permissions::Simulated(),
          engine::SocialNetwork::Simulated(), engine::RemoteSettings::Simulated(),
          engine::GameServicesPlatform::Simulated(), engine::Store::Simulated(),
-         engine::ShareSheet::Simulated(), engine::ARFramework::Simulated());
+         engine::ShareSheet::Simulated(), engine::ARFramework::Simulated(),
+         engine::Reachability::Simulated());
 }
 
 }  // namespace orvex

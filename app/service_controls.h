@@ -1,9 +1,9 @@
 // The controls of the simulated platform services (ads, permissions, social network, remote settings,
-// game services with the leaderboard, the store, the share sheet)
+// game services with the leaderboard, the store, the share sheet, the network)
 // read from one file, so that a person playing by hand can try every path: an ad skipped, a permission
 // denied, a server that is offline. The file is a JSON object of optional sections:
 //   {"ads": {...}, "permissions": {...}, "social": {...}, "remote": {...}, "leaderboard": {...}, "store": {...},
-//    "share": {...}}
+//    "share": {...}, "network": {...}}
 // each in the form its simulated service reads (engine/platform/).
 #pragma once
 

@@ -67,10 +67,11 @@ protected:
 
     std::string PrefsPath() const { return dir.path() + "/prefs.json"; }
 
-    // Starts the game and runs until the first core state's scene has loaded.
+    // Starts the game and runs until the first core state's scene has loaded (a later start with the
+    // network up first waits a tenth of a second for the remote settings).
     void Launch(const std::function<void()>& beforeBoot = {}) {
         scenario::Launch(world, dir.path(), beforeBoot);
-        world->Step(5);
+        world->Step(12);
     }
     // A fresh install: nothing stored.
     void Forget() {

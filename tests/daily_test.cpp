@@ -65,6 +65,31 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     GameDailyContext& c = Context();
     Game::PlayerEntity& player = *c.player;
 
+    // The course's markers carry their texts: the next checkpoint's distance, a board player's name.
+    Game::RewardController* markers = Core::CoreMachine::Reward();
+    EXPECT_EQ(markers->GetCheckpoint(1)->distance0->text, "30");
+    EXPECT_EQ(markers->GetCheckpoint(1)->distance1->text, "30");
+    EXPECT_EQ(markers->GetRankpoint(0)->distance0->text, "Ann");
+    EXPECT_GT(markers->GetRankpoint(0)->distance0->characterSize, 0.0f);
+
+    // The board in the run: the list of names, the next player ahead, and a pop-up on passing Bo.
+    using namespace Core::Leaderboard;
+    auto* overlay = engine::GameObject::Find("DailyUI/LeaderboardOverlay")->GetComponent<LeaderboardOverlay>();
+    auto* ahead = engine::GameObject::Find("DailyUI/ViewGameHeader/NextAhead")->GetComponent<LeaderboardPreview>();
+    engine::GameObject* popUp = engine::GameObject::Find("DailyUI/LeaderboardRankOverlay");
+    auto* rank = popUp->GetComponent<LeaderboardRankOverlay>();
+    EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+    ASSERT_TRUE(world->StepUntil([&] { return rank->nameLabel->text() == "Bo"; }, 3.0f));
+    world->Step();
+    EXPECT_TRUE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+    ASSERT_GE(overlay->Rows().size(), 2u);
+    EXPECT_EQ(overlay->Rows()[0]->text(), "Ann");
+    EXPECT_EQ(overlay->Rows()[1]->text(), "Bo");
+    EXPECT_TRUE(overlay->Rows()[0]->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ahead->rank1->text(), "1. Ann 400");
+    world->StepSeconds(2.5f);
+    EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
+
     // The first checkpoint: paid once, and the speed goes up 2 %.
     ASSERT_TRUE(world->StepUntil([&] { return player.Distance() > 31.0f; }, 10.0f));
     EXPECT_EQ(c.attempt.checkpointsPaid, 1);
@@ -111,10 +136,13 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     c.run.health = 0.0f;
     c.run.invulnerableEnds = 0.0f;
     ASSERT_TRUE(StepUntilState<GameDailyResultState>(*world, 2.0f));
-    world->StepSeconds(4.0f);
-    EXPECT_EQ(Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquired>()->description->text(),
-              fmt::format("+{} Glimcoins", reward->DailyAccumulatedGlimcoins()))
-        << "the result announces the day's coins";
+    // The drone eases out, then the attempt's checkpoint coins pop up for a moment.
+    auto* coins = Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquired>();
+    ASSERT_TRUE(world->StepUntil([&] { return coins->canvasGroup->alpha() == 1.0f; }, 3.0f));
+    EXPECT_EQ(coins->description->text(), "+" + std::to_string(reached) + " Glimcoins");
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(coins->canvasGroup->alpha(), 0.0f);
+    world->StepSeconds(2.0f);
     const int32_t score = reward->data->lastDailyScore;
     EXPECT_GT(score, 0);
     EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badgesBefore + reward->DailyEnergyReward());
@@ -189,6 +217,83 @@ TEST_F(Daily, TheEntryScreenFollowsTheDay) {
         EXPECT_EQ(Active(view->leaderboardPreview->Button()), board);
         EXPECT_EQ(view->leaderboardPreview->rank1->text(), board ? "1. Ann 40" : "");
     }
+}
+
+// Coming back to the app on the entry screen with an unseen teaser: it plays in place of the screen, with
+// the music off, once; then the screen and the menu song come back.
+TEST_F(Daily, TheEntryScreenPlaysAnUnseenTeaserWhenFocusReturns) {
+    Launch();
+    ASSERT_TRUE(Click(ChallengesButton));
+    world->Step();
+    engine::VideoClip::Register("teaser0", 1.0);
+    Core::Video::VideoData* data = Core::CoreMachine::Video()->data;
+    data->teasers = {Core::Video::Teaser{"First", "teaser0"}};
+    data->SetTeaserIndex(0);
+    auto* view = Quorvin::Orvex::View::Get<Home::ViewChallenges>();
+    auto refocus = [&] {
+        engine::Application::SetFocus(false);
+        engine::Application::SetFocus(true);
+        world->Step(2);
+    };
+    refocus();
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    EXPECT_TRUE(Core::CoreMachine::Video()->player->isPlaying());
+    EXPECT_EQ(Core::CoreMachine::Music()->IndexPlayingNormal(), -1);
+    world->StepSeconds(1.5f);
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_TRUE(Core::CoreMachine::Save()->GetTeaserIndexSeen(0));
+    EXPECT_EQ(Core::CoreMachine::Music()->IndexPlayingNormal(), 0);
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
+    refocus();
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_FALSE(Core::CoreMachine::Video()->isCustomClipStarted);
+}
+
+// The statistics screen, which only a script opens: the lifetime figures, the board and back.
+TEST_F(Daily, TheStatisticsScreenShowsTheLifetimeFiguresAndLeadsToTheBoard) {
+    Launch();
+    Core::CoreMachine* core = Core::CoreMachine::instance();
+    ASSERT_NE(core->levelList, nullptr);
+    std::vector<Game::LevelDeffinition*>& levels = core->levelList->levels;
+    ASSERT_GE(levels.size(), 2u);
+    levels[0]->data.bestScore = 10;
+    levels[1]->data.bestScore = 5;
+    Game::RewardController* reward = Core::CoreMachine::Reward();
+    reward->SetLifetimeEnergy(321);
+    Core::CoreContext::distanceTraveled = 1234.9f;
+    Core::CoreMachine::Save()->SetDailyScoreAccumulated(77);
+    const int32_t stars = reward->ExtractStars(*levels[0]) + reward->ExtractStars(*levels[1]);
+
+    ASSERT_TRUE(Home::HomeMachine::ActivateStats());
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeStatsState>());
+    auto* view = Quorvin::Orvex::View::Get<Home::ViewStats>();
+    const int32_t count = static_cast<int32_t>(levels.size());
+    EXPECT_EQ(view->totalEnergyVal->text(), "321");
+    EXPECT_EQ(view->totalDistanceVal->text(), "1234");
+    EXPECT_EQ(view->definedLevelsVal->text(), "2/" + std::to_string(count));
+    EXPECT_EQ(view->definedObjectivesVal->text(), std::to_string(stars) + "/" + std::to_string(count * 3));
+    EXPECT_EQ(view->dailyHighscore->text(), "77");
+    EXPECT_EQ(view->bestEverHighscore->text(), std::to_string(Core::CoreMachine::Save()->AllTimeBestDailyScore()));
+
+    // The board, and back to the statistics; back again to the entry screen.
+    ASSERT_TRUE(Click("HomeCanvas/Stats/Leaderboard"));
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeChallengesHighscoreState>());
+    ASSERT_TRUE(Click("HomeCanvas/Highscore/Exit"));
+    world->Step();
+    ASSERT_TRUE(scenario::InState<Home::HomeStatsState>());
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    world->Step();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    world->Step();
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
+    // The board opened from the entry screen goes back there.
+    ASSERT_TRUE(Click(HighscoreButton));
+    world->Step();
+    ASSERT_TRUE(Click("HomeCanvas/Highscore/Exit"));
+    world->Step();
+    EXPECT_TRUE(scenario::InState<HomeChallengesState>());
 }
 
 // ---- boards ----

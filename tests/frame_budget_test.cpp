@@ -31,6 +31,8 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "framework/camera_rig/observer.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
 #include "data/run/game_settings.h"
@@ -218,6 +220,45 @@ TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
     engine::Input::FeedFingerUp(0, centre);
     EXPECT_EQ(total, 0);
     RecordProperty("most_allocations_in_a_store_frame", static_cast<int>(mostInStoreFrames));
+}
+
+// The idle map does only what changed: once its camera has settled the rig runs no steps, and a
+// mouse with no button down is never cast while nothing asks what it is over. A drag wakes the rig;
+// it settles again after, on the same pose it would have reached step by step.
+TEST_F(FrameBudget, TheIdleMapDoesOnlyWhatChanged) {
+    ASSERT_TRUE(home);
+    CoreMachine::LoadMap();
+    ASSERT_TRUE(world->StepUntil(
+        [] {
+            engine::GameObject* go = engine::GameObject::Find("Map");
+            Map::MapMachine* map = go != nullptr ? go->GetComponent<Map::MapMachine>() : nullptr;
+            return map != nullptr && map->IsInForeground<Map::MapLevelSelectState>();
+        },
+        20.0f));
+    Marrowby::Observers::Observer* rig = Marrowby::Observers::Observer::instance();
+    ASSERT_NE(rig, nullptr);
+    engine::EventSystem& events = *engine::EventSystem::current();
+    engine::Input::FeedMouseMove({540.0f, 960.0f});
+    auto settle = [&] { return world->StepUntil([&] { return rig->resting(); }, 30.0f); };
+    ASSERT_TRUE(settle()) << "the map's camera never came to rest";
+    const uint64_t casts = events.pointerCasts();
+    const engine::Vector3 pose = rig->transform()->position();
+    world->StepSeconds(2.0f);
+    EXPECT_TRUE(rig->resting());
+    EXPECT_EQ(rig->transform()->position(), pose);
+    EXPECT_EQ(events.pointerCasts(), casts);
+
+    const engine::Vector2 centre{540.0f, 960.0f};
+    engine::Input::FeedFingerDown(0, centre);
+    bool woke = false;
+    for (int f = 1; f <= 60; ++f) {
+        engine::Input::FeedFingerMove(0, centre - engine::Vector2{0.0f, 12.0f * static_cast<float>(f)});
+        world->Step();
+        woke = woke || !rig->resting();
+    }
+    engine::Input::FeedFingerUp(0, centre);
+    EXPECT_TRUE(woke) << "a drag along the road did not move the camera";
+    EXPECT_TRUE(settle()) << "the map's camera did not come to rest after the drag";
 }
 
 // ---- the drawn picture ----

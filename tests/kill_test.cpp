@@ -190,9 +190,12 @@ TEST(Kill, StoreSurvivesKillsAtRandomMomentsAndProgressNeverGoesBack) {
     EXPECT_GE(killed, kRuns / 2);
     EXPECT_EQ(disk.value("privacyVersion", 0), 1);
 
-    // A last, orderly start reads the store as it is.
+    // A last, orderly start reads the store as it is. It ends by itself after its ten frames; the
+    // deadline only stops a hang, and is as long as the first run's, since a loaded machine can take
+    // longer than a few seconds just to start the game.
     std::ofstream(script, std::ios::trunc) << "frames 10\n";
-    const Outcome last = RunAndKill(data.string(), script, log, std::chrono::milliseconds(5000));
+    const Outcome last = RunAndKill(data.string(), script, log, std::chrono::seconds(60));
+    EXPECT_FALSE(last.killed) << "the orderly start did not end within a minute";
     EXPECT_EQ(last.exitCode, 0) << ReadFile(log);
     EXPECT_EQ(CorruptFiles(data), std::vector<std::string>{});
 }

@@ -67,7 +67,8 @@ protected:
         Prefs::Open(PrefsPath());
         orvex::RegisterGame();
         world->Boot();
-        world->Step(5);
+        // A later start with the network up waits a tenth of a second for the remote settings first.
+        world->Step(12);
     }
 
     void WriteFile(const fs::path& path, const std::string& bytes) const {

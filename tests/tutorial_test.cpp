@@ -75,7 +75,8 @@ protected:
         scenario::Launch(world, dir.path());
         // The social network is up, as on a device that has met it before; the boot scene's wrapper reports.
         engine::SocialNetwork::Simulated().SetInitialized(true);
-        world->Step(5);
+        // A later start with the network up waits a tenth of a second for the remote settings first.
+        world->Step(12);
     }
 
     // From a fresh install: consent, then the tutorial's first play frame.

@@ -78,8 +78,11 @@ std::unique_ptr<RewardProfile> Load(const nlohmann::json& data, const std::strin
 // The 3D text on a linked object (made there when the object has none yet).
 Quorvin::TextMesh* LinkedText(engine::GameObject& object, const engine::JsonView& c, std::string_view field) {
     engine::GameObject& target = LinkedObject(object, c.Member(field));
-    Quorvin::TextMesh* text = target.GetComponent<Quorvin::TextMesh>();
-    return text != nullptr ? text : target.AddComponent<Quorvin::TextMesh>();
+    if (Quorvin::TextMesh* text = target.GetComponent<Quorvin::TextMesh>()) return text;
+    // A marker's label: readable from the drone's height as it comes up to the gate.
+    Quorvin::TextMesh* text = target.AddComponent<Quorvin::TextMesh>();
+    text->characterSize = 0.7f;
+    return text;
 }
 
 template <class TMarker>

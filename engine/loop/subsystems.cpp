@@ -9,6 +9,7 @@
 #include "engine/platform/game_services.h"
 #include "engine/platform/mp4_recorder.h"
 #include "engine/platform/permissions.h"
+#include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/platform/social_sdk.h"
@@ -27,6 +28,7 @@ void InstallSubsystems() {
     video::Install();
     ui::Install();
     animation::Install();
+    Reachability::Install();
     RemoteSettings::Install();
     Advertising::Install();
     SocialNetwork::Install();

@@ -9,6 +9,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/reachability.h"
 #include "engine/storage/json.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ const std::vector<SimulatedGameServices::Entry>& SimulatedGameServices::Board(co
 }
 
 void SimulatedGameServices::ReportScore(std::string_view boardId, int64_t score, std::function<void(bool)> done) {
-    const bool stored = authenticated_ && online_;
+    const bool stored = authenticated_ && InternetReachable();
     if (stored) reports_.push_back(fmt::format("{} {}", boardId, score));
     Later([this, stored, board = std::string(boardId), score, done = std::move(done)] {
         if (stored) {
@@ -80,7 +81,7 @@ void SimulatedGameServices::LoadScores(std::string_view boardId, int32_t rows,
                                        std::function<void(ScoreAnswer)> done) {
     Later([this, board = std::string(boardId), rows, done = std::move(done)] {
         ScoreAnswer answer;
-        answer.valid = authenticated_ && online_ && !boardFails_;
+        answer.valid = authenticated_ && InternetReachable() && !boardFails_;
         if (answer.valid) {
             std::vector<const Entry*> today;
             for (const Entry& e : Board(board))
@@ -185,6 +186,10 @@ void SimulatedGameServices::LoadControlsJson(const nlohmann::json& document, std
         }
     }
     *this = std::move(next);
+}
+
+bool SimulatedGameServices::InternetReachable() const {
+    return online_ && Reachability::Service().InternetReachable();
 }
 
 void SimulatedGameServices::Reset() {

@@ -88,7 +88,8 @@ public:
     void Authenticate(std::function<void(SignInStatus)> done) override;
     bool Authenticated() const override { return authenticated_; }
     std::string LocalUserId() const override { return authenticated_ ? localUserId_ : std::string(); }
-    bool InternetReachable() const override { return online_; }
+    // The device's network and the service's own link (the "online" control) both up.
+    bool InternetReachable() const override;
     void ReportScore(std::string_view boardId, int64_t score, std::function<void(bool)> done) override;
     void LoadScores(std::string_view boardId, int32_t rows, std::function<void(ScoreAnswer)> done) override;
     void LoadUsers(std::vector<std::string> ids, std::function<void(std::vector<UserProfile>)> done) override;

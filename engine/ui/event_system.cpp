@@ -156,7 +156,13 @@ RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
 
 // --- pointer processing --------------------------------------------------------------------------
 
+void EventSystem::ResolveStale() const {
+    for (const Pointer& p : pointers_)
+        if (p.overStale) const_cast<EventSystem*>(this)->UpdateOver(const_cast<Pointer&>(p));
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    ResolveStale();
     if (pointerId == -1) pointerId = primary_;
     for (const Pointer& p : pointers_)
         if (p.data.pointerId == pointerId) return p.over;
@@ -165,6 +171,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 bool EventSystem::IsHovering(const GameObject* object) const {
     if (object == nullptr) return false;
+    ResolveStale();
     for (const Pointer& p : pointers_) {
         const GameObject* over = p.data.pointerEnter.Get();
         if (over != nullptr && over->transform()->IsChildOf(object->transform())) return true;
@@ -181,6 +188,8 @@ EventSystem::Pointer& EventSystem::PointerFor(int id) {
 }
 
 void EventSystem::UpdateOver(Pointer& p) {
+    p.overStale = false;
+    ++pointerCasts_;
     const RaycastResult hit = Raycast(p.data.position);
     p.data.pointerEnter = hit.gameObject;
     p.over = static_cast<bool>(hit);
@@ -248,7 +257,12 @@ void EventSystem::Process() {
         p.seen = true;
         p.data.position = touch.position;
         p.data.delta = touch.deltaPosition;
-        UpdateOver(p);
+        // A press and a lift need what the finger is over; a held finger only drags, so it is cast
+        // only if asked.
+        if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary)
+            p.overStale = true;
+        else
+            UpdateOver(p);
         switch (touch.phase) {
             case TouchPhase::Began:
                 Press(p);
@@ -270,7 +284,11 @@ void EventSystem::Process() {
         const glm::vec3 mouse = Input::mousePosition();
         p.data.delta = Vector2(mouse) - p.data.position;
         p.data.position = Vector2(mouse);
-        UpdateOver(p);
+        // Only a press and a release need what the mouse is over; otherwise it is cast only if asked.
+        if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0))
+            UpdateOver(p);
+        else
+            p.overStale = true;
         if (Input::GetMouseButtonDown(0)) Press(p);
         if (Input::GetMouseButtonUp(0))
             Release(p, true);

@@ -8,6 +8,7 @@
 // Sections: raycast · pointer processing · installation and test helpers
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     RaycastResult Raycast(Vector2 screenPoint);
 
     // Whether the pointer (a finger id) was over a UI graphic this frame; -1 asks of the primary
-    // pointer: the first touch, or the mouse when nothing touches.
+    // pointer: the first touch, or the mouse when nothing touches. A pointer that neither presses nor
+    // lifts this frame (a held finger, a mouse with no button acting) is cast only when one of these
+    // two is asked, once a frame, at the first question.
     bool IsPointerOverGameObject(int pointerId = -1) const;
     // Whether any pointer is over the object or one of its children.
     bool IsHovering(const GameObject* object) const;
@@ -52,6 +55,8 @@ public:
     void Tap(Vector2 screenPoint);
     // Forgets every pointer.
     void Reset();
+    // How many pointer casts the frames have made since the start (for profiling and tests).
+    uint64_t pointerCasts() const { return pointerCasts_; }
 
 private:
     struct Pointer {
@@ -60,10 +65,13 @@ private:
         bool pressed = false;
         bool over = false;   // over a graphic this frame
         bool ended = false;  // a finger that lifted this frame; forgotten at the next
+        bool overStale = false;  // an idle mouse not cast yet this frame
     };
 
     Pointer& PointerFor(int id);
     void UpdateOver(Pointer& p);
+    // Casts the idle mouse if a question needs it.
+    void ResolveStale() const;
     void Press(Pointer& p);
     void Release(Pointer& p, bool canClick);
     void Drag(Pointer& p);
@@ -75,6 +83,7 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Canvas*> canvases_;
     int primary_ = -1;  // the first touch this frame, or the mouse
+    uint64_t pointerCasts_ = 0;
 };
 
 namespace ui {

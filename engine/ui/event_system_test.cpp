@@ -199,6 +199,57 @@ TEST_F(EventSystemTest, TheMouseActsAsAPointerWhenNothingTouches) {
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
 }
 
+// A pointer that neither presses nor lifts (an idle mouse, a held finger) is cast only when someone
+// asks what it is over, once a frame, and the answer is what an eager cast would have said; a press
+// and a lift cast at once.
+TEST_F(EventSystemTest, AnIdleOrHeldPointerIsCastOnlyWhenAsked) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Button* b = MakeImage("B", canvas->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<Button>();
+    EventSystem& es = *EventSystem::current();
+    Input::FeedMouseMove({50, 50});
+    world.Step();
+    const uint64_t before = es.pointerCasts();
+    world.Step(30);
+    EXPECT_EQ(es.pointerCasts(), before);  // nobody asked
+    EXPECT_TRUE(es.IsPointerOverGameObject());
+    EXPECT_TRUE(es.IsHovering(b->gameObject()));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Highlighted);
+    EXPECT_EQ(es.pointerCasts(), before + 1);  // once for all three questions
+    // The button leaves from under a still mouse: the next question sees it gone.
+    b->gameObject()->SetActive(false);
+    world.Step();
+    EXPECT_FALSE(es.IsPointerOverGameObject());
+    EXPECT_FALSE(es.IsHovering(b->gameObject()));
+    // A press casts in its own frame, asked or not.
+    b->gameObject()->SetActive(true);
+    b->gameObject()->AddComponent<Recorder>();
+    const uint64_t idle = es.pointerCasts();
+    Input::FeedMouseButton(0, true);
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), idle + 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"B down"}));
+    Input::FeedMouseButton(0, false);
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), idle + 2);
+
+    // A finger: cast as it lands and as it lifts, not while it is held and moved.
+    events.clear();
+    Input::FeedFingerDown(1, {20, 20});
+    world.Step();
+    const uint64_t landed = es.pointerCasts();
+    for (int i = 0; i < 10; ++i) {
+        Input::FeedFingerMove(1, {20.0f + static_cast<float>(i), 20});
+        world.Step();
+    }
+    EXPECT_EQ(es.pointerCasts(), landed);
+    EXPECT_TRUE(es.IsPointerOverGameObject(1));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Pressed);
+    Input::FeedFingerUp(1, {29, 20});
+    world.Step();
+    EXPECT_EQ(es.pointerCasts(), landed + 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"B down", "B up", "B click"}));
+}
+
 TEST_F(EventSystemTest, PointerOverAnswersPerFingerAndForThePrimary) {
     Canvas* canvas = MakeCanvas("Canvas");
     MakeImage("A", canvas->transform(), 0, 0, 100, 100);

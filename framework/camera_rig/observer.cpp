@@ -1,6 +1,7 @@
 #include "framework/camera_rig/observer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -107,9 +108,123 @@ void Observer::OnDestroy() {
 
 void Observer::LateUpdate() {
     accumulativeTime = std::min(accumulativeTime + TimeProvider::deltaTime, kMaxCatchUpSeconds);
+    int steps = 0;
     while (accumulativeTime > maxDeltaTime) {
         accumulativeTime -= maxDeltaTime;
+        ++steps;
+    }
+    if (steps == 0) return;
+    const bool canRest = CanRest();
+    if (resting_) {
+        TakeKey(keys_[0]);
+        if (canRest && keys_[0] == restKey_) {
+            // The steps would only go round their cycle (of one or two poses): one step lands where an
+            // odd number would, two where an even number would, offsets and all.
+            const int run = steps % 2 == 1 ? 1 : 2;
+            for (int i = 0; i < run; ++i) Step(maxDeltaTime, false);
+            if (run == 1) std::swap(restKey_, otherKey_);
+            return;
+        }
+        resting_ = false;
+    }
+    if (!canRest) {
+        for (int i = 0; i < steps; ++i) Step(maxDeltaTime, false);
+        return;
+    }
+    // While the saved pose keeps moving only it is compared (a cheap look); once it comes back to
+    // one of its last two values, whole keys are taken: keys_[0] the newest, keys_[1] the one before.
+    PoseWords poses[2];
+    int posesSeen = 0, keysTaken = 0;
+    for (int i = 0; i < steps; ++i) {
         Step(maxDeltaTime, false);
+        if (keysTaken == 0) {
+            const PoseWords now = PoseNow();
+            const bool back = (posesSeen >= 1 && now == poses[0]) || (posesSeen >= 2 && now == poses[1]);
+            poses[1] = poses[0];
+            poses[0] = now;
+            ++posesSeen;
+            if (back) {
+                TakeKey(keys_[0]);
+                keysTaken = 1;
+            }
+            continue;
+        }
+        TakeKey(keys_[2]);
+        // A step that changed nothing, or two that came back: float rounding can leave the pose
+        // going between two neighbours for ever (a quaternion renormalised each step does).
+        const bool still = keys_[2] == keys_[0];
+        if (still || (keysTaken >= 2 && keys_[2] == keys_[1])) {
+            resting_ = true;
+            restKey_ = keys_[2];
+            otherKey_ = still ? keys_[2] : keys_[0];
+            // The steps left in this frame would go round the cycle: take the last one or two.
+            const int left = steps - i - 1;
+            const int run = left == 0 ? 0 : (left % 2 == 1 ? 1 : 2);
+            for (int j = 0; j < run; ++j) Step(maxDeltaTime, false);
+            if (run == 1) std::swap(restKey_, otherKey_);
+            return;
+        }
+        std::swap(keys_[1], keys_[0]);
+        std::swap(keys_[0], keys_[2]);
+        // Two whole keys that did not close a cycle: the pose only passed by; back to the cheap look.
+        if (++keysTaken > 2) keysTaken = posesSeen = 0;
+    }
+}
+
+Observer::PoseWords Observer::PoseNow() const {
+    return {std::bit_cast<uint32_t>(savedPosition.x), std::bit_cast<uint32_t>(savedPosition.y),
+            std::bit_cast<uint32_t>(savedPosition.z), std::bit_cast<uint32_t>(savedRotation.w),
+            std::bit_cast<uint32_t>(savedRotation.x), std::bit_cast<uint32_t>(savedRotation.y),
+            std::bit_cast<uint32_t>(savedRotation.z)};
+}
+
+bool Observer::CanRest() const {
+    if (!modifiers.empty() || occlusionSettings.occlusionTest) return false;
+    return std::none_of(offsets.begin(), offsets.end(), [](const Offset* o) { return o->KeepsTime(); });
+}
+
+void Observer::TakeKey(RestKey& key) const {
+    key.clear();
+    auto word = [&key](float v) { key.push_back(std::bit_cast<uint32_t>(v)); };
+    auto vec3 = [&word](const engine::Vector3& v) {
+        word(v.x);
+        word(v.y);
+        word(v.z);
+    };
+    auto quat = [&word](const engine::Quaternion& q) {
+        word(q.w);
+        word(q.x);
+        word(q.y);
+        word(q.z);
+    };
+    vec3(savedPosition);
+    quat(savedRotation);
+    const float* frustum = &lineFrustum.minLeft;
+    static_assert(sizeof(LineFrustum) == 18 * sizeof(float));
+    for (int i = 0; i < 18; ++i) word(frustum[i]);
+    if (const engine::Transform* parent = transform()->parent())
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) word(parent->localToWorldMatrix()[c][r]);
+    if (sourceCamera != nullptr) {
+        word(sourceCamera->fieldOfView);
+        word(sourceCamera->aspect());
+    }
+    word(targetAspect.x);
+    word(targetAspect.y);
+    word(zOffsetTest);
+    vec3(viewSettings.up);
+    key.push_back(viewSettings.lockRotation ? 1u : 0u);
+    vec3(speedSettings.acceleration);
+    word(speedSettings.rotation);
+    for (const engine::Ref<PointOfInterest>& ref : pointsOfInterest) {
+        const PointOfInterest* point = ref.Get();
+        const auto address = reinterpret_cast<uintptr_t>(point);
+        key.push_back(static_cast<uint32_t>(address));
+        key.push_back(static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32));
+        if (point == nullptr) continue;
+        vec3(point->transform()->position());
+        word(point->radius);
+        word(point->weight);
     }
 }
 

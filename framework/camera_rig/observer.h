@@ -6,6 +6,8 @@
 // Sections: settings and records · PointOfInterest · Observer
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -116,10 +118,32 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
+    // Whether the rig is at rest: its steps only go round a cycle of one or two poses (float rounding
+    // can leave it between two neighbours), with nothing they read changed since. A frame at rest runs
+    // one or two steps, whichever lands where all of its steps would.
+    bool resting() const { return resting_; }
+
 private:
+    // Everything a step reads, bit for bit (the saved pose, the last wedge, the points, the camera's
+    // lens and the settings), taken when a step came to rest; the rig stays at rest while it holds.
+    using RestKey = std::vector<uint32_t>;
+
     void SavePose();
     void Step(float dt, bool snap);
     void Include(engine::Vector3 world);
+    // Whether steps can come to rest at all: nothing that moves with time alone turns or moves the
+    // camera (modifiers, offsets that keep their own clock, the occlusion cast into a changing world).
+    bool CanRest() const;
+    void TakeKey(RestKey& key) const;
+    using PoseWords = std::array<uint32_t, 7>;
+    // The saved pose, bit for bit.
+    PoseWords PoseNow() const;
+
+    bool resting_ = false;
+    // The state the rig rests in and the other one of its cycle (the same when a step changes nothing).
+    RestKey restKey_, otherKey_;
+    RestKey keys_[3];
+
 
     inline static engine::Ref<Observer> instance_;
 };

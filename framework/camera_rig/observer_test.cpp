@@ -22,9 +22,17 @@ namespace {
 using namespace Marrowby::Observers;
 using engine::Vector3;
 
+// Counts its applications, so it keeps time of its own: the rig never rests while it has one.
 struct CountingOffset : Offset {
     int applied = 0;
     void Apply(Observer&, float) override { ++applied; }
+    bool KeepsTime() const override { return true; }
+};
+
+// Does nothing, but as an offset that keeps time it keeps the rig from resting: a twin to compare with.
+struct NeverRest : Offset {
+    void Apply(Observer&, float) override {}
+    bool KeepsTime() const override { return true; }
 };
 
 class ObserverTest : public ::testing::Test {
@@ -263,6 +271,71 @@ TEST_F(ObserverTest, OffsetsAreShownButNeverFedBack) {
     Frames(120, 1.0f / 60.0f);
     EXPECT_NEAR(rig->transform()->position().x, 1.0f, 1e-3f);
     EXPECT_NEAR(rig->savedPosition.x, 0.0f, 1e-3f);
+}
+
+// A rig at rest runs no steps, and lands exactly where running every step would: a twin that never
+// rests sees the same poses bit for bit through a table of changes to what the steps read.
+TEST_F(ObserverTest, ARigAtRestShowsWhatEveryStepWouldHaveShown) {
+    struct Rig {
+        PointOfInterest* point;
+        Observer* rig;
+        engine::Camera* camera;
+    };
+    auto make = [&](bool twin) {
+        PointOfInterest* point = MakePoint({1, 0, 12}, 2.0f, 0.8f);
+        Observer* rig = MakeRig({point}, 0.6f, [&](engine::GameObject* o) {
+            o->AddComponent<TranslationOffset>()->translation = {0, 1.5f, 0};
+            o->AddComponent<WobbleOffset>()->rotationSettings.amount = {0.5f, 0, 0};
+            if (twin) o->AddComponent<NeverRest>();
+        });
+        rig->transform()->SetPosition({3, 2, -4});
+        rig->viewSettings.lockRotation = true;  // as the map's rig: its turning need not settle
+        return Rig{point, rig, camera};
+    };
+    const Rig resting = make(false);
+    const Rig twin = make(true);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(resting.rig->transform()->position(), twin.rig->transform()->position());
+        EXPECT_EQ(resting.rig->transform()->rotation(), twin.rig->transform()->rotation());
+        EXPECT_EQ(resting.rig->savedPosition, twin.rig->savedPosition);
+        EXPECT_FALSE(twin.rig->resting());
+    };
+    // Long enough for the float steps to stop moving the camera at all.
+    Frames(3000, 1.0f / 60.0f);
+    same("settled");
+    EXPECT_TRUE(resting.rig->resting());
+
+    struct Change {
+        const char* what;
+        std::function<void(const Rig&)> apply;
+        bool wakes = true;
+    };
+    const Change changes[] = {
+        {"point moved", [](const Rig& r) { r.point->transform()->SetPosition({-2, 1, 14}); }},
+        {"radius", [](const Rig& r) { r.point->radius = 3.0f; }},
+        {"aspect", [](const Rig& r) { r.camera->SetAspect(1.2f); }},
+        {"field of view", [](const Rig& r) { r.camera->fieldOfView = 45.0f; }},
+        // Every step starts from the saved pose, so a hand on the camera is undone either way.
+        {"camera moved by hand", [](const Rig& r) { r.rig->transform()->SetPosition({9, 9, 9}); }, false},
+        {"snapped elsewhere",
+         [](const Rig& r) {
+             r.rig->transform()->SetPosition({0, 5, -20});
+             r.rig->Snap();
+         }},
+        {"second point", [&](const Rig& r) { r.rig->Observe(MakePoint({4, 0, 20}, 1.0f)); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(resting);
+        c.apply(twin);
+        Frames(1, 1.0f / 60.0f);
+        EXPECT_NE(resting.rig->resting(), c.wakes);
+        same("the frame after");
+        // Whether the float steps come to rest again depends on the pose; either way the poses agree.
+        Frames(1500, 1.0f / 60.0f);
+        same("later");
+    }
 }
 
 TEST_F(ObserverTest, AWarmRigAllocatesNothingPerFrame) {

@@ -18,6 +18,9 @@ using Space = engine::Transform::Space;
 class Offset : public engine::Behaviour {
 public:
     virtual void Apply(Observer& observer, float deltaTime) = 0;
+    // Whether each application moves the offset's own state on (a running shake): such an offset
+    // needs every step, so the rig never rests while it has one.
+    virtual bool KeepsTime() const { return false; }
 };
 
 class TranslationOffset : public Offset {
@@ -67,6 +70,7 @@ public:
     // Starts the shake again.
     void Run() { time = 0.0f; }
     void Apply(Observer& observer, float deltaTime) override;
+    bool KeepsTime() const override { return true; }
 };
 
 }  // namespace Marrowby::Observers

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/render/text_mesh.h"
 
 namespace engine {
 class Text;
@@ -73,11 +74,8 @@ public:
 
 // --- TextMesh and LocalizedTextMesh --------------------------------------------------------------
 
-// A text drawn in the 3D scene (map labels); the renderer reads `text`.
-class TextMesh final : public engine::Component {
-public:
-    std::string text;
-};
+// A text drawn in the 3D scene (the daily course's markers).
+using TextMesh = engine::TextMesh;
 
 // Shows its key's text in the TextMesh on its object.
 class LocalizedTextMesh : public Localized {

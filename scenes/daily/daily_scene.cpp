@@ -2,7 +2,12 @@
 #include "run/views/create_share_image.h"
 #include "scenes/daily/daily_scene.h"
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -23,6 +28,7 @@
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "services/leaderboard/leaderboard_widgets.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -98,10 +104,66 @@ void BuildResult(engine::Transform* canvas) {
     view->shareImage = BuildShareImage();
 }
 
+// The pop-up of a board player just passed: hidden until "Show", then shown for two seconds.
+const engine::AnimatorController* RankPopUpMotion() {
+    static const std::unique_ptr<engine::AnimatorController> controller = [] {
+        auto card = [](bool on) {
+            return nlohmann::json{{"curves", {{{"path", "Card"}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}}}}};
+        };
+        nlohmann::json shown = card(true);
+        shown["length"] = 2.0f;
+        const nlohmann::json data = {
+            {"parameters", {{{"name", "Show"}, {"type", "trigger"}}}},
+            {"defaultState", "Hidden"},
+            {"states", {{{"name", "Hidden"}, {"clip", card(false)}}, {{"name", "Shown"}, {"clip", shown}}}},
+            {"transitions",
+             {{{"from", "*"}, {"to", "Shown"}, {"conditions", {{{"parameter", "Show"}, {"mode", "if"}}}}},
+              {{"from", "Shown"}, {"to", "Hidden"}, {"exitTime", 1.0f}}}}};
+        return engine::AnimatorController::FromJson(data, "DailyRankPopUp");
+    }();
+    return controller.get();
+}
+
+// The day's board in the run: the next player ahead under the score, the names of the board down the
+// left side with the player's own marked, and a pop-up naming each board player the drone passes.
+void BuildBoardWidgets(engine::Transform* canvas, ViewGameHeader* header) {
+    engine::GameObject* ahead = UiKit::Node(header->transform(), "NextAhead", Box(0.04f, 0.825f, 0.6f, 0.855f));
+    auto* preview = ahead->AddComponent<Core::Leaderboard::LeaderboardPreview>();
+    preview->isListeningToPassing = true;
+    preview->rank1 = Kit::Label(ahead->transform(), "Rank1", UiKit::Fill, nullptr,
+                                {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+
+    engine::GameObject* list = UiKit::Node(canvas, "LeaderboardOverlay", Box(0.05f, 0.5f, 0.35f, 0.8f));
+    auto* overlay = list->AddComponent<Core::Leaderboard::LeaderboardOverlay>();
+    overlay->listTransform = list->transform();
+    overlay->noEntries = Kit::Label(list->transform(), "NoEntries", Box(0.0f, 0.9f, 1.0f, 1.0f), "daily.board.noEntries",
+                                    {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    overlay->noEntries->gameObject()->SetActive(false);
+    // Rows stack from the top, a tenth of the column each.
+    overlay->entryTemplate = [](engine::Transform* parent) {
+        const float top = 1.0f - static_cast<float>(parent->childCount() - 1) / 10.0f;
+        engine::GameObject* row = UiKit::Node(parent, "Entry", Box(0.0f, top - 0.1f, 1.0f, top));
+        Kit::Label(row->transform(), "Name", UiKit::Fill, nullptr,
+                   {FontSize::Small, Palette::Text, engine::TextAnchor::MiddleLeft});
+        return row;
+    };
+
+    engine::GameObject* popUp = UiKit::Node(canvas, "LeaderboardRankOverlay", Box(0.15f, 0.7f, 0.85f, 0.77f));
+    auto* rank = popUp->AddComponent<Core::Leaderboard::LeaderboardRankOverlay>();
+    engine::Image* card = Kit::Picture(popUp->transform(), "Card", UiKit::Fill, Palette::Shade);
+    rank->label = Kit::Label(card->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 1.0f), "daily.passed",
+                             {FontSize::Small, Palette::TextMuted});
+    rank->nameLabel = Kit::Label(card->transform(), "Name", Box(0.0f, 0.0f, 1.0f, 0.6f), nullptr,
+                                 {FontSize::Body, Palette::Energy});
+    rank->anim = popUp->AddComponent<engine::Animator>();
+    rank->anim->SetRuntimeAnimatorController(RankPopUpMotion());
+}
+
 Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     Kit::RunCanvas canvas = Kit::BuildCanvas("DailyUI");
     engine::Transform* t = canvas.root;
     header = BuildHeader(t);
+    BuildBoardWidgets(t, header);
     BuildResult(t);
     Kit::BuildSharing(t);
     Kit::BuildLowPerformance(t);

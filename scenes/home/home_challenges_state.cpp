@@ -9,9 +9,13 @@
 #include "state/state_helper/state_helper.h"
 #include "services/rewards/reward_controller.h"
 #include "data/run/reward_profile.h"
+#include "data/levels/level_deffinition.h"
+#include "data/levels/level_list.h"
+#include "services/core/core_context.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/platform/game_services.h"
 #include "engine/routine/scheduler.h"
@@ -22,10 +26,15 @@
 #include "overlay/bar_machine.h"
 #include "scenes/home/home_bar_state.h"
 #include "scenes/home/home_main_state.h"
+#include "scenes/home/home_media.h"
 #include "scenes/home/view_challenges.h"
 #include "services/ads/ads.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/leaderboard/leaderboard_widgets.h"
+#include "services/music/music_controller.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+#include "engine/video/video_player.h"
 
 namespace Quorvin::Orvex::Home {
 
@@ -95,6 +104,26 @@ void HomeChallengesState::OnEnter() {
     countdown();
     if (Core::Battery::Controller* battery = CoreMachine::Battery()) countdown_.Set(battery->timeCheckedAction, countdown);
     seed_.Set(save->higscoreSeedUpdatedAction, [this] { UpdateRewardTexts(); });
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ == 0)
+        focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
+}
+
+// Back in the app with a teaser not seen yet: it plays full screen in place of the screen, without music.
+void HomeChallengesState::OnFocus(bool inFocus) {
+    if (!inFocus) return;
+    Core::Video::Controller* video = CoreMachine::Video();
+    if (video == nullptr || video->data == nullptr || view == nullptr) return;
+    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
+    const int32_t index = video->data->UnseenTeaserIndex();
+    if (index < 0) return;
+    engine::Ref<engine::GameObject> screen = view->gameObject();
+    screen->SetActive(false);
+    Media::StopMusic();
+    Media::PlayClip(video->data->teasers[static_cast<size_t>(index)].clip, [screen, index] {
+        if (Core::Save::Controller* save = CoreMachine::Save()) save->SetTeaserIndexSeen(index, true);
+        if (engine::GameObject* o = screen.Get()) o->SetActive(true);
+        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
+    });
 }
 
 void HomeChallengesState::UpdateRewardTexts() {
@@ -115,6 +144,9 @@ void HomeChallengesState::OnLeave() {
     }
     countdown_.Release();
     seed_.Release();
+    if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ != 0)
+        video->applicationFocusAction.Remove(focusToken_);
+    focusToken_ = 0;
 }
 
 void HomeChallengesState::OnLeaderboard() {
@@ -230,8 +262,78 @@ void HomeChallengesHighscoreState::SetLoggedIn(bool isLoggedIn) {
 
 void HomeChallengesHighscoreState::OnBack() {
     Core::StateHelper::Controller* stateHelper = CoreMachine::StateHelper();
+    const bool fromStats = stateHelper->origin == Core::StateHelper::Origin::Stats;
     stateHelper->origin = Core::StateHelper::Origin::None;
+    if (fromStats)
+        machine->ActivateBehaviour<HomeStatsState>();
+    else
+        machine->ActivateBehaviour<HomeChallengesState>();
+}
+
+// --- statistics --------------------------------------------------------------------------------------------
+
+void HomeStatsState::OnEnter() {
+    view = View::Get<ViewStats>();
+    Game::RewardController* reward = CoreMachine::Reward();
+    Core::Save::Controller* save = CoreMachine::Save();
+    if (view == nullptr || reward == nullptr || save == nullptr) {
+        machine->ActivateBehaviour<HomeChallengesState>();
+        return;
+    }
+    Write(view->totalEnergyVal, fmt::format("{0}", reward->LifetimeEnergy()));
+    Write(view->totalDistanceVal, fmt::format("{0}", static_cast<int64_t>(Core::CoreContext::distanceTraveled)));
+    // The story levels played to a score, and the stars of those levels out of three each.
+    int32_t levels = 0;
+    int32_t scored = 0;
+    int32_t stars = 0;
+    if (const Game::LevelList* list = context->levelList) {
+        levels = static_cast<int32_t>(list->levels.size());
+        for (const Game::LevelDeffinition* level : list->levels) {
+            if (level == nullptr || level->data.bestScore <= 0) continue;
+            ++scored;
+            stars += reward->ExtractStars(*level);
+        }
+    }
+    Write(view->definedLevelsVal, fmt::format("{0}/{1}", scored, levels));
+    Write(view->definedObjectivesVal, fmt::format("{0}/{1}", stars, levels * 3));
+    Write(view->bestEverHighscore, fmt::format("{0}", save->AllTimeBestDailyScore()));
+    Write(view->dailyHighscore, fmt::format("{0}", save->DailyScoreAccumulated()));
+    Release(unbind_);
+    OnClick(unbind_, view->leaderboard, [this] { OnLeaderboard(); });
+    if (auto* bar = View::Get<Bar::ViewGlobalBars>()) {
+        barListeners_.Release();
+        bar->WriteCounters();
+        barListeners_.Bind(bar->btnCoins.Get(), [this] { OnCoins(); });
+        barListeners_.Bind(bar->back.Get(), [this] { OnBack(); });
+        bar->ShowBackButton(true);
+        bar->Show();
+    }
+    view->Show();
+}
+
+void HomeStatsState::OnUpdate() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+}
+
+void HomeStatsState::OnLeave() {
+    Release(unbind_);
+    barListeners_.Release();
+    if (view != nullptr) view->Hide();
+    if (auto* bar = View::Get<Bar::ViewGlobalBars>()) bar->Hide();
+}
+
+void HomeStatsState::OnLeaderboard() {
+    CoreMachine::StateHelper()->origin = Core::StateHelper::Origin::Stats;
+    machine->ActivateBehaviour<HomeChallengesHighscoreState>();
+}
+
+void HomeStatsState::OnBack() {
     machine->ActivateBehaviour<HomeChallengesState>();
+}
+
+void HomeStatsState::OnCoins() {
+    machine->ActivateBehaviour<HomeBarState>();
+    Bar::BarMachine::ShowBuyCoins(Bar::BackAction::Activate<HomeStatsState>(machine));
 }
 
 void HomeChallengesHighscoreState::OnLeave() {

@@ -15,6 +15,13 @@ void HomeMachine::ActivateChallenges() {
     if (HomeMachine* live = instance()) live->ActivateBehaviour<HomeChallengesState>();
 }
 
+bool HomeMachine::ActivateStats() {
+    HomeMachine* live = instance();
+    if (live == nullptr) return false;
+    live->ActivateBehaviour<HomeStatsState>();
+    return true;
+}
+
 void HomeMachine::Start() {
     instance_ = this;
     // Opened without the game behind it (straight from a scene list): start the game properly instead.

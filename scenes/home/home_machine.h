@@ -16,6 +16,8 @@ public:
 
     // Opens the daily entry screen on the live home machine; nothing without one.
     static void ActivateChallenges();
+    // Opens the statistics screen on the live home machine (no button of the game does); false without one.
+    static bool ActivateStats();
 
     void Start() override;
 

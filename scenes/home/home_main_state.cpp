@@ -186,10 +186,8 @@ void HomeMainState::OnFocus(bool inFocus) {
     if (video == nullptr) return;
     if (engine::VideoPlayer* player = video->player.Get(); player != nullptr && player->isPlaying()) return;
     const Core::Video::VideoData* data = video->data;
-    const int32_t index = data != nullptr ? data->TeaserIndex() : -1;
-    // An index beyond the authored teasers is no teaser, as a negative one.
-    if (index < 0 || index >= static_cast<int32_t>(data->teasers.size()) ||
-        CoreMachine::Save()->GetTeaserIndexSeen(index)) {
+    const int32_t index = data != nullptr ? data->UnseenTeaserIndex() : -1;
+    if (index < 0) {
         Media::PlayMenuSong();
         return;
     }

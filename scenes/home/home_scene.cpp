@@ -255,6 +255,28 @@ void BuildHighscore(engine::Transform* canvas) {
     };
 }
 
+// The lifetime figures as captions over values, and the way to the day's board.
+void BuildStats(engine::Transform* canvas) {
+    ViewStats* view = MakeView<ViewStats>("Stats", canvas);
+    engine::Transform* t = view->transform();
+    Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface);
+    Kit::Label(t, "Title", Box(0.1f, 0.78f, 0.9f, 0.84f), Kit::Key("stats.title"), {Kit::FontSize::Heading});
+    auto figure = [t](const char* name, const char* key, float bottom, engine::Color color) {
+        Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(0.1f, bottom, 0.6f, bottom + 0.05f), Kit::Key(key),
+                   {Kit::FontSize::Body, Kit::Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+        return Kit::Label(t, name, Box(0.6f, bottom, 0.9f, bottom + 0.05f), Kit::Literal(""),
+                          {Kit::FontSize::Heading, color, engine::TextAnchor::MiddleRight});
+    };
+    view->definedLevelsVal = figure("DefinedLevels", "stats.levels", 0.68f, Kit::Palette::Text);
+    view->definedObjectivesVal = figure("DefinedObjectives", "stats.objectives", 0.61f, Kit::Palette::Text);
+    view->totalDistanceVal = figure("TotalDistance", "stats.distance", 0.54f, Kit::Palette::Text);
+    view->totalEnergyVal = figure("TotalEnergy", "stats.energy", 0.47f, Kit::Palette::Energy);
+    view->dailyHighscore = figure("DailyHighscore", "stats.dailyHighscore", 0.40f, Kit::Palette::Energy);
+    view->bestEverHighscore = figure("BestEverHighscore", "stats.bestEver", 0.33f, Kit::Palette::Glimcoin);
+    view->leaderboard = Kit::ButtonWithLabel(t, "Leaderboard", Box(0.15f, 0.17f, 0.85f, 0.25f),
+                                             Kit::Key("daily.entry.highscore"), Kit::Palette::Primary);
+}
+
 }  // namespace
 
 // ---- the scene ----
@@ -270,6 +292,7 @@ void BuildHomeScene(engine::Scene&) {
     BuildARError(root->transform());
     BuildChallenges(root->transform());
     BuildHighscore(root->transform());
+    BuildStats(root->transform());
 
     engine::GameObject* object = engine::GameObject::Create("Home");
     HomeMachine* machine = object->AddComponent<HomeMachine>();

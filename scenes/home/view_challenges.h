@@ -1,5 +1,5 @@
-// The daily challenge's entry screen (ViewChallenges) and the day's leaderboard list (ViewHighscore) of
-// the home scene. What their buttons do belongs to the home's challenges states.
+// The daily challenge's entry screen (ViewChallenges), the day's leaderboard list (ViewHighscore) and
+// the statistics screen (ViewStats) of the home scene. What their buttons do belongs to the home's challenges states.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,22 @@ public:
 
     // One row per board entry and one for the player, made once.
     void Start() override;
+};
+
+// The player's lifetime figures: story objectives and levels, distance, energy, and the daily scores.
+class ViewStats final : public View2D {
+public:
+    engine::Text* definedObjectivesVal = nullptr;
+    engine::Text* totalDistanceVal = nullptr;
+    engine::Text* definedLevelsVal = nullptr;
+    engine::Text* totalEnergyVal = nullptr;
+    engine::Text* dailyHighscore = nullptr;
+    engine::Text* bestEverHighscore = nullptr;
+    engine::Button* leaderboard = nullptr;
+
+    engine::Text* AllTimeHighscore() const { return bestEverHighscore; }
+    engine::Button* LeaderboardButton() const { return leaderboard; }
+    engine::Text* DailyHighscore() const { return dailyHighscore; }
 };
 
 }  // namespace Quorvin::Orvex::Home

@@ -162,11 +162,8 @@ void MapLevelSelectState::OnFocus(bool inFocus) {
     Core::Video::Controller* video = CoreMachine::Video();
     if (video == nullptr || video->data == nullptr) return;
     if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
-    const int32_t index = video->data->TeaserIndex();
-    // An index beyond the authored teasers is no teaser, as a negative one.
-    if (index < 0 || index >= static_cast<int32_t>(video->data->teasers.size()) ||
-        CoreMachine::Save()->GetTeaserIndexSeen(index))
-        return;
+    const int32_t index = video->data->UnseenTeaserIndex();
+    if (index < 0) return;
     ViewMapHeader* header = View::Get<ViewMapHeader>();
     ViewMap3D* map3D = View::Get<ViewMap3D>();
     engine::Ref<engine::GameObject> headerObject = header != nullptr ? header->gameObject() : nullptr;

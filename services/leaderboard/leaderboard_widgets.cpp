@@ -146,8 +146,9 @@ void LeaderboardOverlay::Start() {
         row->SetName("Entry");
         engine::Text* text = row->GetComponentInChildren<engine::Text>(true);
         if (text == nullptr) continue;
+        // Cleared: the row's text hidden and empty (the row itself stays, so the text can show again).
         text->SetText("");
-        row->SetActive(false);
+        text->gameObject()->SetActive(false);
         textEntries_.push_back(text);
     }
 }

@@ -4,6 +4,7 @@
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/reachability.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
@@ -13,14 +14,6 @@
 #include "services/video/video_data.h"
 
 namespace Quorvin::Orvex::Core::Video {
-
-namespace {
-// The platform layer has no reachability service yet, so the start-up never waits for a remote teaser
-// index: it counts as offline.
-bool InternetReachable() {
-    return false;
-}
-}  // namespace
 
 Controller::Controller() {
     engine::GameObject* object = engine::GameObject::Create("VideoCamera");
@@ -74,7 +67,7 @@ engine::Routine Controller::PlayVideos() {
     videosRemain = 0;
     if (!CoreMachine::Save()->HasIntroEverBeenCompleted()) {
         ++videosRemain;
-    } else if (!hasWaitedForRemote && InternetReachable()) {
+    } else if (!hasWaitedForRemote && engine::Reachability::Service().InternetReachable()) {
         // Gives a remote teaser index the chance to arrive first.
         hasWaitedForRemote = true;
         co_yield engine::WaitForSecondsRealtime{data ? data->secondsWaitingOnRemote : 0.0f};
@@ -93,9 +86,8 @@ void Controller::PlayIntro() {
 }
 
 void Controller::PlayTeaser() {
-    const int32_t index = data ? data->TeaserIndex() : -1;
-    if (index < 0 || CoreMachine::Save()->GetTeaserIndexSeen(index) ||
-        index >= static_cast<int32_t>(data->teasers.size())) {
+    const int32_t index = data ? data->UnseenTeaserIndex() : -1;
+    if (index < 0) {
         OnEnded();
         return;
     }

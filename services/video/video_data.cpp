@@ -21,6 +21,12 @@ void VideoData::SetTeaserIndex(int32_t value) {
     teaserIndex = value;
 }
 
+int32_t VideoData::UnseenTeaserIndex() const {
+    const int32_t index = TeaserIndex();
+    if (index < 0 || index >= static_cast<int32_t>(teasers.size())) return -1;
+    return CoreMachine::Save()->GetTeaserIndexSeen(index) ? -1 : index;
+}
+
 namespace {
 
 std::unique_ptr<VideoData> Load(const nlohmann::json& data, const std::string&) {

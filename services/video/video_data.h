@@ -30,6 +30,9 @@ struct VideoData {
     // The teaser to show (negative: none), kept in the preference store.
     int32_t TeaserIndex() const;
     void SetTeaserIndex(int32_t value);
+    // The stored teaser when it is one of ours and not seen yet; −1 otherwise (an index beyond the
+    // teasers counts as none).
+    int32_t UnseenTeaserIndex() const;
 };
 
 // Registers the loader of VideoData with engine::Assets.

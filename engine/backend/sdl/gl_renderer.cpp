@@ -21,6 +21,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/render/vector_sprite.h"
@@ -971,8 +972,34 @@ void GlRenderer::DrawLinesAndParticles(const Camera& camera, const SceneContents
     }
     for (ParticleSystem* p : scene.particles)
         if (p->isActiveAndEnabled() && Visible(p->gameObject(), camera)) DrawParticles(*p, camera);
+    for (const TextMesh* t : scene.texts)
+        if (Visible(t->gameObject(), camera)) DrawTextMesh(*t);
     FlushBatch();
     gl.DepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawTextMesh(const TextMesh& t) {
+    if (font_texture_ == 0 || t.text.empty() || t.characterSize <= 0.0f || t.color.a <= 0.0f) return;
+    // Laid out as the UI lays out a line, in pixels around the origin, then carried onto the object's
+    // plane: a pixel is characterSize / kPixels of the object's units.
+    constexpr float kPixels = 64.0f;
+    const float width = font_.LineWidth(t.text, kPixels) + kPixels;
+    glyphs_.clear();
+    font_.Layout(t.text, kPixels, Rect::MinMaxRect(-width * 0.5f, -kPixels, width * 0.5f, kPixels), TextAnchor::MiddleCenter,
+                 glyphs_);
+    const glm::mat4 m = t.transform()->localToWorldMatrix();
+    const float unit = t.characterSize / kPixels;
+    auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x * unit, y * unit, 0.0f, 1.0f)); };
+    UseBatchTexture(font_texture_);
+    for (const Font::Quad& q : glyphs_) {
+        const Vector3 a = at(q.x0, q.y0), b = at(q.x0, q.y1), c = at(q.x1, q.y1), d = at(q.x1, q.y0);
+        Vertex(a, {q.u0, q.v0}, t.color);
+        Vertex(b, {q.u0, q.v1}, t.color);
+        Vertex(c, {q.u1, q.v1}, t.color);
+        Vertex(a, {q.u0, q.v0}, t.color);
+        Vertex(c, {q.u1, q.v1}, t.color);
+        Vertex(d, {q.u1, q.v0}, t.color);
+    }
 }
 
 // --- post passes -----------------------------------------------------------------------------------------

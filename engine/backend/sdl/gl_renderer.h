@@ -24,6 +24,7 @@ class Camera;
 class Canvas;
 class Mesh;
 class ParticleSystem;
+class TextMesh;
 class RenderTexture;
 class Texture;
 class Transform;
@@ -105,6 +106,7 @@ private:
     void Strip(const Vector3* points, size_t count, bool loop, float startWidth, float endWidth,
                const Color& startColor, const Color& endColor, const Camera& camera, Vector3 eye);
     void DrawParticles(ParticleSystem& system, const Camera& camera);
+    void DrawTextMesh(const TextMesh& text);
     void PostProcess(const Camera& camera, GLuint targetFbo, int x, int y, int w, int h);
 
     void DrawCanvases(const Viewport& screen);

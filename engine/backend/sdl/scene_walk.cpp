@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -15,6 +16,7 @@ void SceneContents::Collect() {
     lines.clear();
     trails.clear();
     particles.clear();
+    texts.clear();
     sounds.clear();
     const int count = SceneManager::sceneCount();
     for (int i = 0; i <= count; ++i) {
@@ -41,6 +43,8 @@ void SceneContents::Visit(GameObject& object) {
             particles.push_back(p);
         } else if (auto* a = dynamic_cast<AudioSource*>(component)) {
             sounds.push_back(a);
+        } else if (auto* text = dynamic_cast<TextMesh*>(component)) {
+            texts.push_back(text);
         }
     }
     Transform* t = object.transform();

@@ -12,6 +12,7 @@ class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class SkinnedMeshRenderer;
+class TextMesh;
 class TrailRenderer;
 }  // namespace engine
 
@@ -23,6 +24,7 @@ struct SceneContents {
     std::vector<LineRenderer*> lines;
     std::vector<TrailRenderer*> trails;
     std::vector<ParticleSystem*> particles;
+    std::vector<TextMesh*> texts;
     std::vector<AudioSource*> sounds;
 
     void Collect();

@@ -2,6 +2,7 @@
 // matter in it, input from window events, and the geometry of the letterbox.
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
@@ -375,6 +377,48 @@ namespace {
 // A real clip decoded on the desktop: a second of a picture red above and blue below with a white square
 // in its upper left, then a second of green. The playing frame fills the screen (letterboxed to its
 // shape, top up) and matches its golden picture; the clip ends on time and the scene shows again.
+// A text in the scene stands where its object is, reads left to right from in front and is gone with
+// its object.
+TEST_F(SdlDrawTest, ASceneTextIsDrawnOnItsObjectReadingFromTheFront) {
+    Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    camera->transform()->SetPosition({0, 0, -6});
+    GameObject* sign = GameObject::Create("Sign");
+    TextMesh* text = sign->AddComponent<TextMesh>();
+    text->text = "i WWW";
+    text->characterSize = 1.0f;
+    text->color = Color(1.0f, 0.9f, 0.1f, 1.0f);
+    sign->transform()->SetPosition({0, 1, 0});
+    world_.Step();
+    Picture shot = Shoot();
+    // Ink: its count, its middle across, and its rows.
+    auto ink = [&](const Picture& p, double& meanX, int& top, int& bottom) {
+        int count = 0;
+        double sumX = 0.0;
+        top = p.height, bottom = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.At(x, y)[0] > 128 && p.At(x, y)[2] < 100) {
+                    ++count, sumX += x;
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        meanX = count > 0 ? sumX / count : 0.0;
+        return count;
+    };
+    double meanX = 0.0;
+    int top = 0, bottom = 0;
+    ASSERT_GT(ink(shot, meanX, top, bottom), 60) << "no letters drawn";
+    EXPECT_GT(meanX, 90.0) << "the heavy W's must be on the right: the text is mirrored";
+    EXPECT_LT(bottom, 160) << "the text stands above the middle, where its object is";
+    EXPECT_LT(bottom - top, 60) << "one line of about a unit";
+
+    sign->SetActive(false);
+    world_.Step();
+    shot = Shoot();
+    EXPECT_EQ(ink(shot, meanX, top, bottom), 0);
+}
+
 TEST_F(SdlDrawTest, APlayingClipIsDecodedAndDrawnFullScreen) {
     const std::string path = dir_.path() + "/clip.mp4";
     {
