@@ -12,7 +12,7 @@
 
 #include "app/script.h"
 #include "app/service_controls.h"
-#include "core/process_state.h"
+#include "boot/process_state.h"
 #include "engine/assets/assets.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"

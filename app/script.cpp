@@ -12,8 +12,8 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
-#include "core/core_machine.h"
-#include "core/state_helper/state_helper.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
 #include "data/levels/level_deffinition.h"
 #include "engine/assets/assets.h"
 #include "engine/core/exceptions.h"
@@ -27,10 +27,10 @@
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
-#include "gameplay/modes/daily/game_daily_machine.h"
-#include "gameplay/modes/defined/game_defined_machine.h"
-#include "gameplay/run/data/gameplay_chunk.h"
-#include "menus/home/home_machine.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "data/run/gameplay_chunk.h"
+#include "scenes/home/home_machine.h"
 #include "framework/state_machine/machine_directory.h"
 #include "services/music/music_controller.h"
 

@@ -1,48 +1,74 @@
-# orvex_sources(DIR LIB_VAR TEST_VAR): the .cpp files under DIR, split into library sources and
-# *_test.cpp files. The desktop back end (backend/sdl/) is left to its own CMakeLists.
-function(orvex_sources DIR LIB_VAR TEST_VAR)
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${DIR}/*.cpp")
-  set(lib_sources "")
-  set(test_sources "")
-  foreach(src IN LISTS all_sources)
-    if(src MATCHES "/backend/sdl/")
-    elseif(src MATCHES "_test\\.cpp$")
-      list(APPEND test_sources "${src}")
-    else()
-      list(APPEND lib_sources "${src}")
+# orvex_include_root(TARGET DIR): DIR/ of the sources as TARGET's public include root, and nothing else: a
+# folder in the build tree that holds only a link named DIR to the sources. "DIR/..." is then found by the
+# target and by what links it, and by nothing below it, so an include that points up a layer does not
+# compile.
+function(orvex_include_root TARGET DIR)
+  set(root "${CMAKE_BINARY_DIR}/include/${DIR}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${DIR}" "${root}/${DIR}" SYMBOLIC)
+  target_include_directories(${TARGET} PUBLIC "${root}")
+endfunction()
+
+# orvex_layer(NAME [EXCLUDE subdir...] DEPS ...): the static library orvex_NAME of every source under NAME/;
+# orvex_NAME_testing, the layer's test helpers (NAME/testing/) with those of the layers below, which only
+# tests link; orvex_NAME_headers, which compiles each header of the layer on its own; and the test
+# executable NAME_tests of the layer's *_test.cpp files, labelled NAME. Each
+# layer has an include root of its own (orvex_include_root). The helpers' headers refuse to compile
+# without ORVEX_TESTING, which only the testing libraries give.
+function(orvex_layer NAME)
+  cmake_parse_arguments(L "" "" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${NAME}/*.cpp")
+  foreach(dir IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/${dir}/")
+  endforeach()
+  set(test_sources ${sources})
+  list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(testing_sources ${sources})
+  list(FILTER testing_sources INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/testing/")
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/testing/")
+
+  add_library(orvex_${NAME} STATIC ${sources})
+  orvex_include_root(orvex_${NAME} ${NAME})
+  target_link_libraries(orvex_${NAME} PUBLIC ${L_DEPS})
+
+  set(testing orvex_${NAME}_testing)
+  if(testing_sources)
+    add_library(${testing} STATIC ${testing_sources})
+    target_link_libraries(${testing} PUBLIC orvex_${NAME})
+    target_compile_definitions(${testing} PUBLIC ORVEX_TESTING)
+  else()
+    add_library(${testing} INTERFACE)
+    target_link_libraries(${testing} INTERFACE orvex_${NAME})
+    target_compile_definitions(${testing} INTERFACE ORVEX_TESTING)
+  endif()
+  foreach(dep IN LISTS L_DEPS)
+    if(TARGET ${dep}_testing)
+      target_link_libraries(${testing} INTERFACE ${dep}_testing)
     endif()
   endforeach()
-  set(${LIB_VAR} "${lib_sources}" PARENT_SCOPE)
-  set(${TEST_VAR} "${test_sources}" PARENT_SCOPE)
-endfunction()
 
-# orvex_tests(NAME SOURCES... LINK target): one test executable NAME_tests, labelled NAME.
-function(orvex_tests NAME)
-  cmake_parse_arguments(T "" "LINK" "SOURCES" ${ARGN})
-  if(ORVEX_TESTS AND T_SOURCES)
-    add_executable(${NAME}_tests ${T_SOURCES})
-    target_link_libraries(${NAME}_tests PRIVATE ${T_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every header compiles on its own: one source per header, which includes it and nothing else.
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${NAME}/*.h")
+  foreach(dir IN LISTS L_EXCLUDE)
+    list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${NAME}/${dir}/")
+  endforeach()
+  set(header_sources "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${header}")
+    string(MAKE_C_IDENTIFIER "${path}" id)
+    set(source "${CMAKE_BINARY_DIR}/header_check/${id}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${path}\"\n")
+    list(APPEND header_sources "${source}")
+  endforeach()
+  if(ORVEX_TESTS AND header_sources)
+    add_library(orvex_${NAME}_headers OBJECT ${header_sources})
+    target_link_libraries(orvex_${NAME}_headers PRIVATE ${testing} GTest::gtest GTest::gmock)
+  endif()
+
+  if(ORVEX_TESTS AND test_sources)
+    add_executable(${NAME}_tests ${test_sources})
+    target_link_libraries(${NAME}_tests PRIVATE ${testing} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${NAME}")
   endif()
-endfunction()
-
-# orvex_library(NAME DIRS... DEPS ...): the static library orvex_NAME of every source under DIRS, and a
-# test executable per folder. The game's folders form one library: their classes reach each other
-# both ways (the core machine owns the services, which call back into the core; runs read the core's
-# state and the core starts runs), so a layering of libraries would only be a cycle in disguise.
-function(orvex_library NAME)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
-  set(all_lib "")
-  foreach(dir IN LISTS M_DIRS)
-    orvex_sources(${dir} lib tests)
-    list(APPEND all_lib ${lib})
-    set(tests_${dir} "${tests}")
-  endforeach()
-  add_library(orvex_${NAME} STATIC ${all_lib})
-  target_include_directories(orvex_${NAME} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(orvex_${NAME} PUBLIC ${M_DEPS})
-  target_compile_definitions(orvex_${NAME} PUBLIC ORVEX_SOURCE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-  foreach(dir IN LISTS M_DIRS)
-    orvex_tests(${dir} SOURCES ${tests_${dir}} LINK orvex_${NAME})
-  endforeach()
 endfunction()

@@ -1,5 +1,5 @@
 // The services' changeable statics, reset as a whole: the ads wrappers, the purchase service and the
-// analytics hub's instance. Reset through the game's one reset (core/process_state.h).
+// analytics hub's instance. Reset through the game's one reset (boot/process_state.h).
 #pragma once
 
 namespace Quorvin::Orvex::Services {

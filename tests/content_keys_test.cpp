@@ -72,7 +72,8 @@ std::map<std::string, std::string> CodeKeys() {
     static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^(upgrade\.version|recorder\.clipPaths)$)re");
     std::map<std::string, std::string> out;
     const fs::path root = ContentDir().parent_path();
-    for (const char* folder : {"app", "core", "data", "framework", "gameplay", "menus", "services"}) {
+    for (const char* folder :
+         {"app", "boot", "data", "framework", "overlay", "run", "scenes", "services", "state"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const fs::path& path = entry.path();
             const std::string name = path.filename().string();

@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "overlay/bar_shared_views.h"
 #include "engine/media/media.h"
 #include "engine/platform/mp4_recorder.h"
 #include "engine/platform/share_sheet.h"
-#include "menus/bar/bar_shared_views.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
 #include "services/video/video_recorder.h"
@@ -206,7 +206,9 @@ TEST_F(Daily, TheEntryScreenFollowsTheDay) {
         EXPECT_EQ(Active(view->daily), !c.played);
         EXPECT_EQ(Active(view->dailyAd), c.played);
         EXPECT_EQ(Active(view->callToAction), c.played);
-        if (c.played) EXPECT_EQ(view->dailyAd->interactable(), c.online);
+        if (c.played) {
+            EXPECT_EQ(view->dailyAd->interactable(), c.online);
+        }
         EXPECT_EQ(Active(view->challengeComplete), c.completed);
         EXPECT_EQ(Active(view->tomorrowsGoal), c.completed);
         EXPECT_EQ(view->score->text(), "0/1000 = ");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/loop/engine.h"
 #include "engine/storage/prefs.h"

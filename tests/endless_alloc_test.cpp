@@ -10,21 +10,21 @@
 #include <cmath>
 #include <optional>
 
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
-#include "gameplay/modes/endless/endless_scene.h"
-#include "gameplay/modes/endless/game_endless_machine.h"
-#include "gameplay/modes/endless/game_endless_states.h"
+#include "scenes/endless/endless_scene.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/endless/game_endless_states.h"
 #include "engine/assets/assets.h"
-#include "gameplay/run/data/game_settings.h"
-#include "gameplay/run/player/health_rules.h"
-#include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/run_test_scene.h"
+#include "data/run/game_settings.h"
+#include "run/player/health_rules.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 
@@ -115,7 +115,9 @@ TEST(EndlessAllocation, NoAllocationPerFrameInPlayAndInTheJet) {
         long long inJet = 0;
         world->Step();  // the first frame of the flight
         fly(60, inJet);
-        if (jet == 1) EXPECT_EQ(inJet, 0) << "allocations in a second of the jet's flight";
+        if (jet == 1) {
+            EXPECT_EQ(inJet, 0) << "allocations in a second of the jet's flight";
+        }
         ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f));
     }
     engine::Input::FeedFingerUp(1, base);

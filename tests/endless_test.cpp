@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "data/run/reward_ad.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
@@ -23,14 +23,14 @@
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
 #include "framework/time/time_provider.h"
-#include "gameplay/modes/endless/endless_scene.h"
-#include "gameplay/modes/endless/game_endless_machine.h"
-#include "gameplay/modes/endless/game_endless_states.h"
-#include "gameplay/run/data/game_settings.h"
-#include "gameplay/run/data/gameplay_chunk.h"
-#include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/run_test_scene.h"
-#include "gameplay/run/triggers/trigger.h"
+#include "scenes/endless/endless_scene.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/endless/game_endless_states.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
+#include "data/triggers/trigger.h"
 
 namespace {
 

@@ -211,7 +211,9 @@ TEST_F(Hostile, SaveThatIsNotAFileIsSetAsideAndPlantedLinksAreNotFollowed) {
         EXPECT_EQ(e.exitCode, 0) << ReadFile(p.log);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Store())));
         EXPECT_EQ(OnDisk().value("privacyVersion", 0), 1);
-        if (fs::exists(File("victim"))) EXPECT_EQ(ReadFile(File("victim")), "not the game's");
+        if (fs::exists(File("victim"))) {
+            EXPECT_EQ(ReadFile(File("victim")), "not the game's");
+        }
     }
 }
 

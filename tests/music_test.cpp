@@ -10,21 +10,21 @@
 #include <optional>
 #include <string>
 
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
-#include "data/run/reward_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/toggle.h"
 #include "framework/views/view.h"
-#include "gameplay/modes/defined/game_defined_machine.h"
-#include "gameplay/modes/defined/game_defined_states.h"
-#include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/run_test_scene.h"
-#include "gameplay/run/views/view_game_header.h"
-#include "gameplay/run/views/view_game_pause.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
+#include "run/views/view_game_header.h"
+#include "run/views/view_game_pause.h"
 #include "services/music/music_controller.h"
 
 namespace {

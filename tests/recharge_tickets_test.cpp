@@ -6,25 +6,25 @@
 #include <optional>
 #include <string>
 
-#include "core/battery/battery_controller.h"
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/state_helper/state_helper.h"
-#include "data/run/reward_controller.h"
+#include "state/battery/battery_controller.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/store.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
-#include "menus/bar/bar_machine.h"
-#include "menus/bar/bar_recharge_page.h"
-#include "menus/bar/bar_shared_views.h"
-#include "menus/bar/bar_store_pages.h"
-#include "menus/bar/bar_tickets_page.h"
-#include "menus/home/home_bar_state.h"
-#include "menus/home/home_machine.h"
-#include "menus/home/home_main_state.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_recharge_page.h"
+#include "overlay/bar_shared_views.h"
+#include "overlay/bar_store_pages.h"
+#include "overlay/bar_tickets_page.h"
+#include "scenes/home/home_bar_state.h"
+#include "scenes/home/home_machine.h"
+#include "scenes/home/home_main_state.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -162,7 +162,9 @@ TEST_F(OverlayPages, TheTicketVideoFillsUpToTheMaximumAndNeverTakesAny) {
         EXPECT_EQ(Core::CoreContext::tickets, c.after);
         EXPECT_EQ(Core::CoreMachine::Reward()->DefinedTokens(), c.after);
         auto* popUp = View::Get<Bar::ViewTicketsAcquired>();
-        if (c.popUp > 0) EXPECT_NE(popUp->description->text().find(std::to_string(c.popUp)), std::string::npos);
+        if (c.popUp > 0) {
+            EXPECT_NE(popUp->description->text().find(std::to_string(c.popUp)), std::string::npos);
+        }
         EXPECT_TRUE(scenario::InState<Home::HomeMainState>());
     }
 }

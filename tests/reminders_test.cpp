@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/script.h"
-#include "core/states/core_scene_states.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/loop/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"

@@ -17,9 +17,9 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "core/core_machine.h"
-#include "core/states/core_privacy_state.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_privacy_state.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/clock.h"
@@ -281,7 +281,9 @@ TEST_F(Robustness, NotSavingIsShownOnScreen) {
         world->Step(5);
         engine::GameObject* notice = engine::GameObject::Find("SaveNoticeCanvas/SaveNotice");
         ASSERT_EQ(notice != nullptr, !saving);
-        if (notice != nullptr) EXPECT_TRUE(notice->activeInHierarchy());
+        if (notice != nullptr) {
+            EXPECT_TRUE(notice->activeInHierarchy());
+        }
     }
 }
 

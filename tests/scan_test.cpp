@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/game.h"
-#include "ar_share/ar_support_checker.h"
-#include "ar_share/scan/marker.h"
-#include "ar_share/scan/scan_machine.h"
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/states/core_scene_states.h"
+#include "services/ar/ar_support_checker.h"
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_machine.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/input/input.h"
 #include "engine/media/media.h"
 #include "engine/platform/ar_framework.h"
@@ -26,9 +26,9 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/pointer_events.h"
-#include "menus/home/home_ar_error_state.h"
-#include "menus/home/home_machine.h"
-#include "menus/home/home_main_state.h"
+#include "scenes/home/home_ar_error_state.h"
+#include "scenes/home/home_machine.h"
+#include "scenes/home/home_main_state.h"
 #include "tests/scenario_support.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/process_state.h"
-#include "core/upgrades/upgrades.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "boot/process_state.h"
+#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
 #include "engine/input/input.h"
@@ -34,8 +34,8 @@
 #include "framework/localisation/localized.h"
 #include "framework/state_machine/machine_directory.h"
 #include "framework/time/time_provider.h"
-#include "gameplay/modes/defined/game_defined_machine.h"
-#include "menus/home/home_main_state.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/home/home_main_state.h"
 #include "services/ads/ads.h"
 #include "services/iap/iap.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/settings/settings_controller.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -20,11 +20,11 @@
 #include "engine/testing/world.h"
 #include "framework/localisation/localized.h"
 #include "framework/views/view.h"
-#include "gameplay/run/views/camera_effects.h"
-#include "menus/bar/bar_machine.h"
-#include "menus/bar/bar_settings_pages.h"
-#include "menus/bar/view_global_bars.h"
-#include "menus/home/home_main_state.h"
+#include "run/views/camera_effects.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_settings_pages.h"
+#include "overlay/view_global_bars.h"
+#include "scenes/home/home_main_state.h"
 #include "services/ads/ads.h"
 #include "tests/scenario_support.h"
 

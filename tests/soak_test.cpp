@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "core/core_machine.h"
+#include "services/core/core_machine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/core_context.h"
+#include "services/core/core_context.h"
 #include "engine/input/input.h"
 #include "engine/platform/store.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/localisation/localized.h"
 #include "framework/views/view.h"
-#include "menus/bar/bar_machine.h"
-#include "menus/bar/bar_store_pages.h"
-#include "menus/bar/view_global_bars.h"
-#include "menus/bar/view_shop_error.h"
-#include "menus/home/home_main_state.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_store_pages.h"
+#include "overlay/view_global_bars.h"
+#include "overlay/view_shop_error.h"
+#include "scenes/home/home_main_state.h"
 #include "services/iap/iap.h"
 #include "tests/scenario_support.h"
 

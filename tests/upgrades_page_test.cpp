@@ -8,21 +8,21 @@
 #include <optional>
 #include <string>
 
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/state_helper/state_helper.h"
-#include "core/upgrades/upgrade_table.h"
-#include "core/upgrades/upgrades.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrade_table.h"
+#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
-#include "menus/bar/bar_machine.h"
-#include "menus/bar/bar_store_pages.h"
-#include "menus/bar/bar_upgrades_page.h"
-#include "menus/bar/view_global_bars.h"
-#include "menus/home/home_main_state.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_store_pages.h"
+#include "overlay/bar_upgrades_page.h"
+#include "overlay/view_global_bars.h"
+#include "scenes/home/home_main_state.h"
 #include "tests/scenario_support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/save/save_controller.h"
-#include "core/states/core_scene_states.h"
+#include "state/save/save_controller.h"
+#include "boot/states/core_scene_states.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/render/camera.h"

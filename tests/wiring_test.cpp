@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "core/battery/battery_controller.h"
-#include "core/battery/battery_profile.h"
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/upgrades/lines.h"
-#include "core/upgrades/upgrades.h"
+#include "state/battery/battery_controller.h"
+#include "data/battery/battery_profile.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 #include "data/run/reward_profile.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -24,8 +24,8 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/localisation/localized.h"
-#include "gameplay/run/data/game_settings.h"
-#include "services/pilots/pilots_data.h"
+#include "data/run/game_settings.h"
+#include "data/pilots/pilots_data.h"
 #include "services/video/video_data.h"
 #include "tests/scenario_support.h"
 

@@ -3,16 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "core/core_context.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
 
 namespace Quorvin::Orvex::Game {
 
-void DailyDefinition::Load() {
+void DailyDefinition::Load(int32_t today) {
     lastCompletedDay = engine::Prefs::GetInt(lastCompletedDayKey, 0);
-    score = lastCompletedDay == Core::CoreContext::day ? engine::Prefs::GetInt(scoreKey, 0) : 0;
+    score = lastCompletedDay == today ? engine::Prefs::GetInt(scoreKey, 0) : 0;
 }
 
 void RegisterDailyLoader() {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/run/data/game_settings.h"
+#include "data/run/game_settings.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -24,8 +24,9 @@ public:
     int32_t lastCompletedDay = 0;
     int32_t score = 0;
 
-    // The stored day of the last completion and that day's score (0 on another day).
-    void Load();
+    // The stored day of the last completion and that day's score (0 when it is not `today`, the core's
+    // day number).
+    void Load(int32_t today);
 };
 
 void RegisterDailyLoader();

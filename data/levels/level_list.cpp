@@ -5,8 +5,8 @@
 
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
-#include "gameplay/run/data/gameplay_chunk.h"
-#include "gameplay/run/data/world_chunk.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/world_chunk.h"
 
 namespace Quorvin::Orvex::Game {
 

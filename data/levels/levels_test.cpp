@@ -13,8 +13,8 @@
 #include "engine/core/debug.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "gameplay/run/data/gameplay_chunk.h"
-#include "gameplay/run/data/run_content.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/run_content.h"
 
 namespace Quorvin::Orvex::Map {
 namespace {

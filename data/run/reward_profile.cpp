@@ -9,7 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/json.h"
-#include "gameplay/run/data/object_template.h"
+#include "data/run/object_template.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -10,7 +10,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/storage/json.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"

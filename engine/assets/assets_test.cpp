@@ -5,7 +5,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/storage/json.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace engine {
 namespace {

@@ -48,8 +48,9 @@ TEST(CachedCast, AgreesWithDynamicCastOverManyTypesRepeatedly) {
             EXPECT_EQ(CachedCast<const Handler>(cr), dynamic_cast<const Handler*>(cr));
             EXPECT_EQ(CachedCast<Handles<3>>(r), dynamic_cast<Handles<3>*>(r));
             EXPECT_EQ(CachedCast<Plain>(r), dynamic_cast<Plain*>(r));
-            if (Handler* h = CachedCast<Handler>(r))
+            if (Handler* h = CachedCast<Handler>(r)) {
                 EXPECT_EQ(h->Handle(), dynamic_cast<Handler*>(r)->Handle());
+            }
         }
         // Backwards too: slots shared by two types must be refilled, not misread.
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)

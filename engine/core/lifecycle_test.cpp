@@ -378,7 +378,7 @@ TEST_F(LifecycleTest, StartsRunInCreationOrderAndThoseEnabledBehindWaitAPass) {
     Rec* a = GameObject::Create("a")->AddComponent<Rec>("a");
     Rec* late = GameObject::Create("l")->AddComponent<Rec>("l");
     late->SetEnabled(false);
-    Rec* b = GameObject::Create("b")->AddComponent<Rec>("b");
+    GameObject::Create("b")->AddComponent<Rec>("b");
     Take();
     a->on_enable = nullptr;
     struct Starter : Behaviour {

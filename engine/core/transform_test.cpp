@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/math/quaternion.h"
 #include "engine/testing/world.h"
 

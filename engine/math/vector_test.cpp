@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 
 namespace engine {
 namespace {

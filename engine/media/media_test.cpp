@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace engine::media {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/physics/collider.h"
 #include "engine/testing/world.h"
 

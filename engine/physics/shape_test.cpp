@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {

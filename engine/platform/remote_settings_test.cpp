@@ -7,7 +7,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/storage/json.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {

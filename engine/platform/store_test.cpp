@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/storage/json.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {

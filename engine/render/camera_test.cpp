@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"

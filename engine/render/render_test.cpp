@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/math/math_test_helpers.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"

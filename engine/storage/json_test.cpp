@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 
 namespace engine {
 namespace {

@@ -27,7 +27,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/storage/data_dir.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/alloc_counter.h"
 
 namespace engine {
@@ -87,7 +87,9 @@ TEST_F(PrefsTest, SavingChangedValuesAllocatesNothingOnceWarm) {
         Prefs::SetFloat("scale", 0.1f * static_cast<float>(i));
         ASSERT_TRUE(Prefs::Save());
     }
-    if (testing::AllocationCounter::Installed()) EXPECT_EQ(counter.count(), 0);
+    if (testing::AllocationCounter::Installed()) {
+        EXPECT_EQ(counter.count(), 0);
+    }
     Reopen();
     EXPECT_EQ(Prefs::GetInt("distance"), 19);
     EXPECT_EQ(Prefs::GetString("name"), "caf\xc3\xa9 \"quoted\" \x01 bad \xef\xbf\xbd byte");

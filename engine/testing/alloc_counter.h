@@ -3,6 +3,8 @@
 // ORVEX_DEFINE_COUNTING_ALLOCATOR(), so production binaries keep the standard allocator.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>

@@ -2,6 +2,8 @@
 // boots a scene and steps frames with a chosen frame time.
 #pragma once
 
+#include "engine/testing/tests_only.h"
+
 #include <functional>
 #include <optional>
 #include <string>

@@ -10,7 +10,7 @@
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_test_support.h"
+#include "engine/testing/ui.h"
 
 namespace engine {
 namespace {

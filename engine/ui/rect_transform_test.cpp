@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/ui_test_support.h"
+#include "engine/testing/ui.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_test_support.h"
+#include "engine/testing/ui.h"
 
 namespace engine {
 namespace {

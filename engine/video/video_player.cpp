@@ -27,7 +27,7 @@ std::vector<VideoPlayer*>& Players() {
 }  // namespace
 
 void VideoClip::Register(std::string name, double lengthSeconds, double frameRate) {
-    VideoClip clip{name, std::max(0.0, lengthSeconds), frameRate > 0.0 ? frameRate : 30.0};
+    VideoClip clip{name, std::max(0.0, lengthSeconds), frameRate > 0.0 ? frameRate : 30.0, {}};
     Clips()[std::move(name)] = std::move(clip);
 }
 

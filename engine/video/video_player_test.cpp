@@ -9,7 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/media/media.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {

@@ -266,12 +266,18 @@ TEST(CloudSheetCell, ParsesNumbersAndFlags) {
         bool b = false;
         std::string s;
         EXPECT_EQ(cell.TryGetInt(i), c.isInt);
-        if (c.isInt) EXPECT_EQ(i, c.intValue);
+        if (c.isInt) {
+            EXPECT_EQ(i, c.intValue);
+        }
         EXPECT_EQ(cell.TryGetFloat(f), c.isFloat);
         EXPECT_EQ(cell.hasCachedFloat, c.isFloat);
-        if (c.isFloat) EXPECT_FLOAT_EQ(f, c.floatValue);
+        if (c.isFloat) {
+            EXPECT_FLOAT_EQ(f, c.floatValue);
+        }
         EXPECT_EQ(cell.TryGetBool(b), c.isBool);
-        if (c.isBool) EXPECT_EQ(b, c.boolValue);
+        if (c.isBool) {
+            EXPECT_EQ(b, c.boolValue);
+        }
         EXPECT_TRUE(cell.TryGetString(s));
         EXPECT_EQ(s, c.data);
     }

@@ -38,8 +38,8 @@ protected:
         Sounds::SetSettingsSource(SfxSetting, VoiceSetting);
         engine::AudioClip::ClearRegistry();
         library = SoundLibrary::Read();
-        SoundLibrary::Entry ranged{"Ranged", false,        "Ranged",     0.5f, "",
-                                   true,     {0.8f, 1.0f}, {0.9f, 1.1f}, false};
+        SoundLibrary::Entry ranged{"Ranged", false,        "Ranged",     0.5f,  "",
+                                   true,     {0.8f, 1.0f}, {0.9f, 1.1f}, false, std::nullopt};
         library.push_back(ranged);
         SoundLibrary::RegisterPrefabs(library);
         engine::SceneRegistry::Register("SoundsScene", [this](engine::Scene&) {

@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
 #include "framework/state_machine/machine_directory.h"
-#include "framework/state_machine/machine_test_support.h"
+#include "framework/testing/machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/alloc_counter.h"
-#include "framework/state_machine/machine_test_support.h"
+#include "framework/testing/machine.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

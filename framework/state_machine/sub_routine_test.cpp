@@ -7,7 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/loop/time.h"
-#include "framework/state_machine/machine_test_support.h"
+#include "framework/testing/machine.h"
 
 namespace {
 

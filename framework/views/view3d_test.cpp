@@ -10,7 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/ui_test_support.h"
+#include "engine/testing/ui.h"
 #include "framework/views/button3d.h"
 
 namespace Quorvin::Orvex {

@@ -9,7 +9,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/loop/time.h"
-#include "engine/ui/ui_test_support.h"
+#include "engine/testing/ui.h"
 #include "framework/time/time_provider.h"
 #include "framework/widgets/toggle_canvas_group.h"
 

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/battery/battery_controller.h"
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "data/run/reward_controller.h"
+#include "state/battery/battery_controller.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"

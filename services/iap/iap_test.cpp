@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/core_context.h"
-#include "data/run/reward_controller.h"
+#include "services/core/core_context.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/storage/prefs.h"
-#include "engine/storage/test_dir.h"
+#include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
 
 namespace Quorvin::Orvex::Core {

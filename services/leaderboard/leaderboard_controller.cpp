@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/state_helper/state_helper.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/game_services.h"

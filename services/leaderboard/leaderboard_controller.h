@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "services/leaderboard/leaderboard_data.h"
+#include "data/leaderboard/leaderboard_data.h"
 
 namespace engine {
 class GameServices;

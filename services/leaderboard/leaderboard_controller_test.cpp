@@ -67,7 +67,9 @@ TEST_F(LeaderboardTest, SignInOutcomes) {
         world.Step(3);
         EXPECT_EQ(controller.Authenticated(), c.signedIn);
         EXPECT_GE(events, c.statusEvents);
-        if (c.statusEvents > 0) EXPECT_EQ(last, c.signedIn);
+        if (c.statusEvents > 0) {
+            EXPECT_EQ(last, c.signedIn);
+        }
     }
     // A board the data does not index: no sign-in at all.
     services().Reset();

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/core_machine.h"
+#include "services/core/core_machine.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"

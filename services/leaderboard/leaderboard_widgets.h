@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "services/leaderboard/leaderboard_data.h"
+#include "data/leaderboard/leaderboard_data.h"
 
 namespace engine {
 class Animator;

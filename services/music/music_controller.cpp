@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/settings/settings_controller.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/math/random.h"

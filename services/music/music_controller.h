@@ -13,7 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "services/music/music_data.h"
+#include "data/music/music_data.h"
 
 namespace Quorvin::Orvex::Core::Audio::Music {
 

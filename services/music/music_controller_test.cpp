@@ -9,8 +9,8 @@
 #include <cmath>
 #include <set>
 
-#include "core/core_machine.h"
-#include "core/settings/settings_controller.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/math/random.h"
 #include "engine/storage/prefs.h"
@@ -122,7 +122,9 @@ TEST_F(MusicTest, RandomStemSongsComeFromOneUpAndAvoidThePlayingOne) {
         const int before = m.IndexPlayingStem();
         m.PlayStem(-1, true, false, 0.0f);
         EXPECT_NE(m.IndexPlayingStem(), 0);
-        if (before >= 1) EXPECT_NE(m.IndexPlayingStem(), before);  // the other of 1 and 2
+        if (before >= 1) {
+            EXPECT_NE(m.IndexPlayingStem(), before);
+        }  // the other of 1 and 2
         chosen.insert(m.IndexPlayingStem());
     }
     EXPECT_EQ(chosen, (std::set<int>{1, 2}));
@@ -267,7 +269,9 @@ TEST_F(MusicTest, TheAuthoredSongsAreEqualLengthStemsThatLoop) {
             EXPECT_EQ(static_cast<int>(clip.data().size()), clip.samples());
             EXPECT_EQ(clip.samples(), song.tracks[0]->samples()) << song.name << " " << t;
             EXPECT_GT(rms(clip.data()), 0.02) << song.name << " " << t;
-            if (t > 0) EXPECT_NE(clip.data(), song.tracks[t - 1]->data());
+            if (t > 0) {
+                EXPECT_NE(clip.data(), song.tracks[t - 1]->data());
+            }
             // Across the seam the wave moves no more than it does elsewhere.
             const auto& d = clip.data();
             EXPECT_LT(std::abs(d.front() - d.back()), 0.5f) << song.name << " " << t;

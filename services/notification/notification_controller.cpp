@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "core/battery/battery_controller.h"
-#include "core/battery/battery_profile.h"
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/save/save_controller.h"
+#include "state/battery/battery_controller.h"
+#include "data/battery/battery_profile.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "services/notification/notification_data.h"
+#include "data/notification/notification_data.h"
 
 namespace Quorvin::Orvex::Core {
 namespace Battery {

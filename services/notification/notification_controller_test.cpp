@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/battery/battery_controller.h"
-#include "core/battery/battery_profile.h"
-#include "core/save/save_controller.h"
+#include "state/battery/battery_controller.h"
+#include "data/battery/battery_profile.h"
+#include "state/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
@@ -86,7 +86,9 @@ protected:
 TEST_F(Reminders, TheChannelIsRegisteredOnceAndAnEarlierRunsRemindersAreCancelled) {
     At(2026, 3, 2, 12, 0, 0);
     LocalNotifications::RegisterChannel({"channel_id", "Default Channel", "Generic notifications", 4});
-    LocalNotifications::Send({"left over"}, "channel_id");
+    engine::LocalNotification leftOver;
+    leftOver.title = "left over";
+    LocalNotifications::Send(leftOver, "channel_id");
     Start();
     ASSERT_EQ(LocalNotifications::Channels().size(), 1u);
     EXPECT_EQ(LocalNotifications::Channels()[0].name, "Default Channel");

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/core_data.h"
-#include "core/core_machine.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "engine/core/debug.h"
 #include "engine/loop/time.h"
 #include "engine/storage/prefs.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/pilots/pilots_data.h"
+#include "data/pilots/pilots_data.h"
 
 namespace Quorvin::Orvex::Core::Pilots {
 

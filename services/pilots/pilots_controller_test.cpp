@@ -102,7 +102,9 @@ TEST_F(PilotsTest, ExtractFromIndexCountsNegativeAsTheFirst) {
             EXPECT_EQ(pilot->id, row.id);
         else
             EXPECT_EQ(pilot, nullptr);
-        if (row.logged) EXPECT_TRUE(world.log().Contains(row.logged));
+        if (row.logged) {
+            EXPECT_TRUE(world.log().Contains(row.logged));
+        }
     }
 }
 
@@ -151,8 +153,12 @@ TEST_F(PilotsTest, OnlyAnAvailablePilotOfTheRosterIsStored) {
         EXPECT_EQ(pilots.StorePilot(row.id), row.stored);
         EXPECT_EQ(Controller::PilotId(), row.after);
         // A stored choice is on disk at once.
-        if (row.stored && std::string(row.id) != "a") EXPECT_EQ(Prefs::WriteCount(), writes + 1);
-        if (!row.stored) EXPECT_EQ(Prefs::WriteCount(), writes);
+        if (row.stored && std::string(row.id) != "a") {
+            EXPECT_EQ(Prefs::WriteCount(), writes + 1);
+        }
+        if (!row.stored) {
+            EXPECT_EQ(Prefs::WriteCount(), writes);
+        }
     }
     EXPECT_FALSE(Controller(nullptr).StorePilot("a"));
 }

@@ -3,13 +3,13 @@
 
 #include <fmt/format.h>
 
-#include "core/core_context.h"
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/save/save_controller.h"
+#include "services/core/core_context.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 #include "engine/core/debug.h"
 #include "engine/storage/prefs.h"
-#include "gameplay/run/data/cosmetics.h"
+#include "data/run/cosmetics.h"
 
 namespace Quorvin::Orvex::Core::Vanity {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "services/vanity/vanity_data.h"
+#include "data/vanity/vanity_data.h"
 
 namespace Quorvin::Orvex::Core {
 namespace Save {

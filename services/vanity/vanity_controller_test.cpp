@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/core_context.h"
-#include "core/save/save_controller.h"
+#include "services/core/core_context.h"
+#include "state/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "gameplay/run/data/cosmetics.h"
-#include "gameplay/run/data/run_content.h"
+#include "data/run/cosmetics.h"
+#include "data/run/run_content.h"
 
 namespace Quorvin::Orvex::Core::Vanity {
 namespace {

@@ -1,8 +1,8 @@
 #include "services/video/video_controller.h"
 
-#include "core/core_data.h"
-#include "core/core_machine.h"
-#include "core/save/save_controller.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/camera.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/core_machine.h"
-#include "core/save/save_controller.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
 #include "engine/core/debug.h"

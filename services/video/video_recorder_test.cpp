@@ -74,7 +74,9 @@ TEST_F(RecorderTest, AClipIsARealMp4WithoutThePausedTime) {
     EXPECT_TRUE(info.hasAudio);
     EXPECT_EQ(info.audioSampleRate, 44100);
     EXPECT_EQ(info.audioChannels, 1);
-    if (engine::media::H264EncoderAvailable()) EXPECT_EQ(info.videoCodec, "h264");
+    if (engine::media::H264EncoderAvailable()) {
+        EXPECT_EQ(info.videoCodec, "h264");
+    }
     const engine::Mp4Settings& made = engine::Mp4Recorders::Created().back();
     EXPECT_EQ(made.bitRate, 5909760);
     EXPECT_EQ(made.keyFrameInterval, 3);

@@ -13,10 +13,10 @@
 #include <typeinfo>
 
 #include "bench_game.h"
-#include "core/settings/settings_controller.h"
-#include "core/state_helper/state_helper.h"
-#include "gameplay/modes/daily/game_daily_machine.h"
-#include "gameplay/modes/daily/game_daily_states.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/daily/game_daily_states.h"
 #include "engine/core/type_name.h"
 #include "engine/testing/alloc_counter.h"
 

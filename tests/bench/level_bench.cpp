@@ -14,21 +14,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "core/core_context.h"
-#include "core/core_machine.h"
-#include "core/process_state.h"
-#include "core/states/core_scene_states.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "boot/process_state.h"
+#include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
-#include "data/run/reward_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/time/time_provider.h"
-#include "gameplay/modes/defined/game_defined_machine.h"
-#include "gameplay/modes/defined/game_defined_states.h"
-#include "gameplay/run/data/game_settings.h"
-#include "gameplay/run/run_test_scene.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
+#include "data/run/game_settings.h"
+#include "run/testing/run_scene.h"
 
 namespace {
 

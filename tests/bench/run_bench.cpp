@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "core/core_context.h"
-#include "core/process_state.h"
+#include "services/core/core_context.h"
+#include "boot/process_state.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/sound/sounds.h"
-#include "gameplay/run/laser/global_laser.h"
-#include "gameplay/run/player/player_entity.h"
-#include "gameplay/run/run_test_scene.h"
+#include "run/laser/global_laser.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+// The base types of the core machine's states.
+#pragma once
+
+#include "services/core/core_context.h"
+#include "framework/state_machine/behaviour_machine.h"
+
+namespace Quorvin::Orvex::Core {
+
+using CoreMachineBase = BehaviourMachines::BehaviourMachine<CoreContext>;
+using CoreBehaviour = CoreMachineBase::Behaviour;
+using CoreEnumeratorBehaviour = CoreMachineBase::EnumeratorBehaviour;
+
+}  // namespace Quorvin::Orvex::Core

@@ -1,0 +1,15 @@
+// PowerupSpawn: a marker in a gameplay chunk where the story-level and daily streaming place a pooled
+// power-up of its type for one pass of the chunk.
+#pragma once
+
+#include "engine/core/component.h"
+#include "data/triggers/trigger_type.h"
+
+namespace Quorvin::Orvex::Game {
+
+class PowerupSpawn : public engine::Component {
+public:
+    TriggerType type = TriggerType::Shield;
+};
+
+}  // namespace Quorvin::Orvex::Game

@@ -1,0 +1,27 @@
+#include "scenes/process_state.h"
+
+#include "overlay/bar_profile_page.h"
+#include "scenes/daily/game_daily_states.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
+#include "scenes/home/home_main_state.h"
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_machine.h"
+#include "services/ar/ar_support_checker.h"
+
+namespace Quorvin::Orvex::Menus {
+
+void ResetProcessState() {
+    Home::HomeMainState::arSupport = nullptr;
+    ARSupportChecker::ResetStatics();
+    Scan::Marker::ResetStatics();
+    Scan::VideoRecording::makeBackend = nullptr;
+    ItemDisplay::OnItemPreview.RemoveAllListeners();
+    ItemDisplay::OnItemEquiped.RemoveAllListeners();
+    Game::GameDefinedMachine::levelDefinition = nullptr;
+    // Links into the last boot's overlay (or a test's objects).
+    Game::Defined::GameDefinedStartState::view = {};
+    Game::Daily::GameDailyStartState::view = {};
+}
+
+}  // namespace Quorvin::Orvex::Menus

@@ -1,0 +1,355 @@
+// Sections: controllers | accessors | loaders | start-up | frame and app hooks
+#include "services/core/core_machine.h"
+
+#include "engine/platform/permissions.h"
+
+#include <string>
+
+#include "state/battery/battery_controller.h"
+#include "services/core/core_data.h"
+#include "state/remote/remote_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrades.h"
+#include "data/daily/daily_definition.h"
+#include "data/levels/level_list.h"
+#include "services/rewards/reward_controller.h"
+#include "data/run/reward_profile.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/loop/application.h"
+#include "engine/platform/clock.h"
+#include "engine/routine/scheduler.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "framework/localisation/localized.h"
+#include "data/run/game_settings.h"
+#include "services/ads/ads.h"
+#include "services/iap/iap.h"
+#include "services/leaderboard/leaderboard_controller.h"
+#include "services/music/music_controller.h"
+#include "services/notification/notification_controller.h"
+#include "services/pilots/pilots_controller.h"
+#include "services/vanity/vanity_controller.h"
+#include "services/video/video_controller.h"
+#include "services/video/video_data.h"
+
+namespace Quorvin::Orvex::Core {
+
+// ---- controllers ----
+
+namespace {
+
+// Owned for the life of the process; the core's destruction drops only the four its text names.
+struct Controllers {
+    std::unique_ptr<Notification::Controller> notification;
+    std::unique_ptr<Leaderboard::Controller> leaderboard;
+    std::unique_ptr<Game::RewardController> reward;
+    std::unique_ptr<Settings::Controller> settings;
+    std::unique_ptr<Battery::Controller> battery;
+    std::unique_ptr<Remote::Controller> remote;
+    std::unique_ptr<StateHelper::Controller> stateHelper;
+    std::unique_ptr<Vanity::Controller> vanity;
+    std::unique_ptr<Video::Controller> video;
+    std::unique_ptr<Save::Controller> save;
+    std::unique_ptr<Audio::Music::Controller> music;
+    std::unique_ptr<Pilots::Controller> pilots;
+};
+
+Controllers& Owned() {
+    static Controllers controllers;
+    return controllers;
+}
+
+bool PermissionGranted(const char* permission) {
+    return engine::Permissions::Service().HasUserAuthorizedPermission(permission);
+}
+
+template <class T>
+T* Lazy(std::unique_ptr<T>& slot) {
+    if (!CoreMachine::Initiated()) return nullptr;
+    if (!slot) slot = std::make_unique<T>();
+    return slot.get();
+}
+
+}  // namespace
+
+// ---- accessors ----
+
+bool CoreMachine::Initiated() {
+    if (instance_.Get() != nullptr) return true;
+    engine::Debug::Log("Core not initiated.\n");
+    return false;
+}
+
+CoreData* CoreMachine::Data() {
+    if (!Initiated()) return nullptr;
+    CoreData* linked = instance_->data;
+    if (linked == nullptr) engine::Debug::LogError("Cantralized data not linked in core.\n");
+    return linked;
+}
+
+// clang-format off
+Audio::Music::Controller* CoreMachine::Music() { return Lazy(Owned().music); }
+StateHelper::Controller* CoreMachine::StateHelper() { return Lazy(Owned().stateHelper); }
+Video::Controller* CoreMachine::Video() { return Lazy(Owned().video); }
+Leaderboard::Controller* CoreMachine::Leaderboard() { return Lazy(Owned().leaderboard); }
+Vanity::Controller* CoreMachine::Vanity() { return Lazy(Owned().vanity); }
+Notification::Controller* CoreMachine::Notification() { return Lazy(Owned().notification); }
+Pilots::Controller* CoreMachine::Pilots() { return Lazy(Owned().pilots); }
+// clang-format on
+
+// Every remote value lands in the core's own data: the battery's profile, the reward profile, the game
+// settings and the teaser index of the video data.
+Remote::Controller* CoreMachine::Remote() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Remote::Controller>& slot = Owned().remote;
+    if (!slot) {
+        slot = std::make_unique<Remote::Controller>();
+        Remote::Controller::Targets& targets = slot->data;
+        targets.battery = [] { return CoreMachine::Battery(); };
+        if (CoreData* d = Data()) {
+            targets.reward = d->Reward();
+            targets.gameSettings = d->Settings();
+            if (Video::VideoData* video = d->Video()) {
+                targets.teaserIndex = [video] { return video->TeaserIndex(); };
+                targets.setTeaserIndex = [video](int32_t index) { video->SetTeaserIndex(index); };
+            }
+        }
+    }
+    return slot.get();
+}
+
+Save::Controller* CoreMachine::Save() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Save::Controller>& slot = Owned().save;
+    if (!slot) {
+        Save::Controller::Links links;
+        links.battery = [] { return CoreMachine::Battery(); };
+        links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
+        if (CoreData* d = Data()) {
+            links.reward = d->Reward();
+            // The daily-victory ring's size and day window are the reminders' streak rules.
+            if (Notification::NotificationData* n = d->Notification()) {
+                links.dailyChallengeStreak = n->dailyChallengeStreak;
+                links.daysDailyStreakIsCounted = n->daysDailyStreakIsCounted;
+            }
+        }
+        slot = std::make_unique<Save::Controller>(std::move(links));
+    }
+    return slot.get();
+}
+
+Settings::Controller* CoreMachine::Settings() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Settings::Controller>& slot = Owned().settings;
+    if (!slot) {
+        CoreData* d = Data();
+        Settings::Controller::Links links;
+        if (d != nullptr && d->gameSettings != nullptr) links.gameMode = &d->gameSettings->gameMode;
+        links.switchBloom = instance_->switchBloom;
+        links.switchGlitch = instance_->switchGlitch;
+        // An unlinked performance asset was reported by Verified; the settings then run on its defaults.
+        static Settings::PerformanceData defaults;
+        Settings::PerformanceData* performance = d != nullptr ? d->Performance() : nullptr;
+        slot = std::make_unique<Settings::Controller>(performance != nullptr ? performance : &defaults, links);
+    }
+    return slot.get();
+}
+
+Game::RewardController* CoreMachine::Reward() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Game::RewardController>& slot = Owned().reward;
+    if (!slot) {
+        CoreData* d = Data();
+        slot = std::make_unique<Game::RewardController>(d ? d->Reward() : nullptr);
+    }
+    return slot.get();
+}
+
+Battery::Controller* CoreMachine::Battery() {
+    if (!Initiated()) return nullptr;
+    std::unique_ptr<Battery::Controller>& slot = Owned().battery;
+    if (!slot) {
+        CoreData* d = Data();
+        Battery::BatteryProfile* profile = d ? d->Battery() : nullptr;
+        // Without its profile the battery has no capacity to work with; the missing link is logged.
+        if (profile == nullptr) return nullptr;
+        Battery::Controller::Links links;
+        links.stateHelper = [] { return CoreMachine::StateHelper(); };
+        links.badges = [] {
+            Save::Controller* save = CoreMachine::Save();
+            return save ? save->Badges() : 0;
+        };
+        links.setBadges = [](int32_t value) {
+            if (Save::Controller* save = CoreMachine::Save()) save->SetBadges(value);
+        };
+        links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
+        slot = std::make_unique<Battery::Controller>(profile, std::move(links));
+    }
+    return slot.get();
+}
+
+bool CoreMachine::GetDrone(Game::Drone*& result) {
+    result = nullptr;
+    if (!Initiated()) return false;
+    result = instance_->drone.Get();
+    if (result == nullptr) {
+        engine::Debug::Log("Drone not linked.\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- loaders ----
+
+void CoreMachine::Load(State state) {
+    if (!Initiated()) return;
+    instance_->Activate(state);
+}
+
+void CoreMachine::Activate(State state) {
+    if (Activation activate = activations[static_cast<size_t>(state)]) activate(*this);
+}
+
+// clang-format off
+void CoreMachine::LoadHome() { Load(State::Home); }
+void CoreMachine::LoadChallenges() { Load(State::Challenges); }
+void CoreMachine::LoadMap() { Load(State::Map); }
+void CoreMachine::LoadDefined() { Load(State::Defined); }
+void CoreMachine::LoadDaily() { Load(State::Daily); }
+void CoreMachine::LoadScan() { Load(State::Scan); }
+void CoreMachine::LoadTutorial() { Load(State::Tutorial); }
+void CoreMachine::LoadEndless() { Load(State::Endless); }
+// clang-format on
+
+// ---- start-up ----
+
+// The first half. The base's creation step waits for the second half: no core state may run before the
+// intro videos have finished.
+void CoreMachine::Awake() {
+    instance_ = this;
+    Notification()->Inject();
+    Remote()->Inject();
+    Video::Controller* video = Video();
+    awakeContinuedToken_ = video->introVideosFinishedAction.Add([this] { AwakeContinued(); });
+    StartCoroutine(video->PlayVideos());
+}
+
+void CoreMachine::AwakeContinued() {
+    Leaderboard()->Inject();
+
+    CoreContext::mixer = mixer;
+    CoreContext::UpdateAudio();
+
+    // The old high score moves aside once, so the endless mode's best starts again from 0.
+    if (!engine::Prefs::HasKey("LegacyHighscore")) {
+        engine::Prefs::SetInt("LegacyHighscore", engine::Prefs::GetInt("Highscore", 0));
+        engine::Prefs::SetInt("Highscore", 0);
+        engine::Prefs::Save();
+    }
+
+    IAP::Initialize();
+    if (Upgrades::Upgrades* table = upgrades.Get()) table->Initialize();
+    engine::SceneManager::DontDestroyOnLoad(gameObject());
+    Initialize();
+
+    CoreContext::day = static_cast<int32_t>(engine::Clock::LocalMidnightTicks() / engine::Clock::TicksPerDay);
+    if (levelList != nullptr)
+        for (Game::LevelDeffinition* level : levelList->levels)
+            if (level != nullptr) level->Load();
+    if (daily != nullptr) daily->Load(CoreContext::day);
+    CoreContext::daily = daily;
+
+    if (data != nullptr) {
+        data->Verified();
+        if (Game::RewardProfile* reward = data->rewardData)
+            CoreContext::maxTickets = reward->definedTokensMax;
+    }
+    CoreContext::ticketEnergyCost = ticketEnergyCost;
+    CoreContext::LoadEnergy();
+    CoreContext::distanceTraveled = static_cast<float>(engine::Prefs::GetInt("distanceTraveled", 0));
+    CoreContext::walletCoins = engine::Prefs::GetInt("walletCoins", 0);
+    Settings()->ApplyPerformancePreferences();
+    Ads::personalizedAds = engine::Prefs::GetInt("personalizedAds", 0) == 1;
+
+    ActivateFirstState();
+}
+
+void CoreMachine::ActivateFirstState() {
+    const std::string language = engine::Prefs::GetString("languageSelected", "english");
+    const int32_t playedTutorial = engine::Prefs::GetInt("PlayedTutorial", 0);
+
+    if (CoreContext::preloadedLevel != nullptr) {
+        Activate(State::Defined);
+        return;
+    }
+    if (language.empty()) {
+        Activate(State::SelectLanguage);
+        return;
+    }
+    Localized::LoadLanguage(language);
+    if (engine::Prefs::GetInt("privacyVersion", 0) != CoreContext::privacyVersion) {
+        Activate(State::Privacy);
+        return;
+    }
+    // Consent is settled, so the advertising SDK starts on every road from here: the tutorial leads on
+    // to screens that show ads, and nothing later would start it.
+    Ads::Initialize();
+    if (playedTutorial == 1 || engine::Application::isEditor())
+        Activate(State::Home);
+    else
+        Activate(State::Tutorial);
+}
+
+// ---- frame and app hooks ----
+
+void CoreMachine::Update() {
+    BehaviourMachine::Update();
+    Save()->Iterate();
+}
+
+void CoreMachine::LateUpdate() {
+    BehaviourMachine::LateUpdate();
+    Save()->WriteToStorage();
+    Vanity()->WriteToStorage();
+}
+
+void CoreMachine::OnApplicationFocus(bool isInFocus) {
+    Video::Controller* video = Video();
+    if (video != nullptr && video->applicationFocusAction.HasSubscribers())
+        video->applicationFocusAction.Invoke(isInFocus);
+
+    // Back from the system's permission dialog: the home screen goes on into the AR scan.
+    StateHelper::Controller* helper = StateHelper();
+    if (!isInFocus || helper == nullptr || !helper->IsHome()) return;
+    if (!helper->IsCameraPermissionAsked() && !helper->IsMicPermissionAsked()) return;
+    helper->SetIsCameraPermissionAsked(false);
+    helper->SetIsMicPermissionAsked(false);
+    if ((PermissionGranted("android.permission.CAMERA") ||
+         PermissionGranted("android.permission.RECORD_AUDIO")) &&
+        helper->enterArStateAction.HasSubscribers())
+        helper->enterArStateAction.Invoke();
+}
+
+void CoreMachine::OnApplicationPause(bool isInBackground) {
+    if (Notification::Controller* notification = Notification())
+        notification->SetNotificationActive(isInBackground);
+}
+
+void CoreMachine::OnDestroy() {
+    Controllers& owned = Owned();
+    if (owned.video) owned.video->introVideosFinishedAction.Remove(awakeContinuedToken_);
+    owned.notification.reset();
+    owned.video.reset();
+    owned.battery.reset();
+    owned.remote.reset();
+}
+
+void CoreMachine::ResetStatics() {
+    Owned() = Controllers{};
+    instance_.Reset();
+}
+
+}  // namespace Quorvin::Orvex::Core
