@@ -1,5 +1,10 @@
 // Every text the game can show has a line in every language's sheet: the keys that content files name
 // (cosmetic titles, upgrade lines) and the keys the code asks for (screen labels, dialog texts).
+
+// g++ 12 with optimisation warns falsely inside <regex> (a std::function of its matcher "may be used
+// uninitialized"); for this file only, before any header brings <functional> in.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

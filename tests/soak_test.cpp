@@ -166,7 +166,7 @@ bool Within(size_t later, size_t earlier) {
 // The heap of a scene may move by a few of its buffers (a string that grew, a vector at a new capacity)
 // but not by what a leak of a few KiB per scene load adds up to over the run.
 constexpr size_t kHeapAllowance = 256 * 1024;
-bool HeapWithin(size_t later, size_t earlier) {
+[[maybe_unused]] bool HeapWithin(size_t later, size_t earlier) {
     return later <= earlier + kHeapAllowance;
 }
 
@@ -187,7 +187,7 @@ TEST(Soak, RandomPlayFromAFreshInstallNeitherCrashesNorGrows) {
         // The first half after the first minute sets the peaks the second half may not outgrow.
         const int64_t half = kFirstMinute + (frames - kFirstMinute) / 2;
         Peaks early, late;
-        size_t rssAfterFirstMinute = 0;
+        [[maybe_unused]] size_t rssAfterFirstMinute = 0;
         size_t heapAfterFirstMinute = 0;
         // The report: heap in use over the run, a line every tenth of it.
         const int64_t reportEvery = std::max<int64_t>(kSampleEvery, (frames / 10) / kSampleEvery * kSampleEvery);
