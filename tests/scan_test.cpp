@@ -267,4 +267,22 @@ TEST_F(ScanRoad, LeavingMidRecordingStopsItAndTurnsTheSessionOff) {
     }
 }
 
+// The clip's file is still being closed when the player leaves: its answer finds the scene gone, so
+// nothing reaches the share sheet, nothing is touched that the scene owned, and no clip is left behind.
+TEST_F(ScanRoad, LeavingWhileTheClipIsWrittenSharesNothing) {
+    Launch();
+    EnterScan();
+    Press();
+    world->Step(60);
+    ASSERT_TRUE(Context().videoRecording.Recording());
+    Release();
+    ASSERT_EQ(engine::testing::Click("ScanCanvas/ViewScanMain/Back"), engine::ui::ClickResult::Clicked);
+    ASSERT_TRUE(world->StepUntil([] { return ScanMachine::instance() == nullptr && AtHome(); }, 3.0f));
+    engine::Mp4Recorders::WaitForEncoders();
+    world->Step(10);
+    EXPECT_TRUE(Shares().empty());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
+}
+
 }  // namespace

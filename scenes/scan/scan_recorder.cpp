@@ -1,6 +1,9 @@
 #include "scenes/scan/scan_recorder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -16,6 +19,7 @@ namespace {
 class ClipWriter final : public VideoRecording::Backend {
 public:
     ~ClipWriter() override {
+        *alive_ = false;
         if (recording_) Abort();
     }
 
@@ -39,8 +43,18 @@ public:
         if (!recording_) return;
         recording_ = false;
         input_.reset();
-        // Answered on the main thread once the file is closed; a failed write hands on no path.
-        recorder_->FinishWriting([done = std::move(done)](bool ok, const std::string& pathOrError) {
+        // Answered on the main thread once the file is closed; a failed write hands on no path. The
+        // scene that asked may be gone by then (the player left while the file was being closed): its
+        // answer is dropped and the clip nobody will share is not kept.
+        recorder_->FinishWriting([done = std::move(done), alive = std::shared_ptr<const bool>(alive_)](
+                                     bool ok, const std::string& pathOrError) {
+            if (!*alive) {
+                if (ok) {
+                    std::error_code ignored;
+                    std::filesystem::remove(pathOrError, ignored);
+                }
+                return;
+            }
             if (!ok) engine::Debug::LogError("The clip could not be written: " + pathOrError);
             if (done) done(ok ? pathOrError : std::string());
         });
@@ -55,6 +69,7 @@ public:
     bool Recording() const override { return recording_; }
 
 private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::shared_ptr<engine::Mp4Recorder> recorder_;
     std::shared_ptr<engine::RealtimeClock> clock_;
     std::unique_ptr<engine::CameraInput> input_;
