@@ -3,40 +3,40 @@
 
 #include <algorithm>
 
-#include "scenes/scan/marker.h"
-#include "scenes/scan/scan_machine.h"
-#include "scenes/scan/scan_scene.h"
+#include "app/script.h"
+#include "boot/core_boot_scene.h"
+#include "data/battery/battery_profile.h"
+#include "data/daily/daily_definition.h"
+#include "data/leaderboard/leaderboard_data.h"
+#include "data/levels/level_list.h"
+#include "data/music/music_data.h"
+#include "data/notification/notification_data.h"
+#include "data/pilots/pilots_data.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/reward_profile.h"
+#include "data/run/run_content.h"
+#include "data/settings/performance_data.h"
+#include "data/triggers/trigger.h"
+#include "data/vanity/vanity_data.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/ar_framework.h"
 #include "engine/platform/share_sheet.h"
-#include "data/battery/battery_profile.h"
-#include "boot/core_boot_scene.h"
-#include "services/core/core_data.h"
-#include "data/daily/daily_definition.h"
-#include "data/levels/level_list.h"
-#include "data/settings/performance_data.h"
-#include "state/upgrades/upgrade_table.h"
-#include "data/run/reward_profile.h"
-#include "app/script.h"
-#include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
+#include "run/player/player_entity.h"
 #include "scenes/daily/daily_scene.h"
 #include "scenes/defined/defined_scene.h"
 #include "scenes/endless/endless_scene.h"
 #include "scenes/endless/game_endless_machine.h"
-#include "data/run/gameplay_chunk.h"
-#include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
-#include "scenes/tutorial/tutorial_scene.h"
-#include "data/run/run_content.h"
 #include "scenes/home/home_scene.h"
 #include "scenes/map/map_scene.h"
-#include "data/leaderboard/leaderboard_data.h"
-#include "data/music/music_data.h"
-#include "data/notification/notification_data.h"
-#include "data/pilots/pilots_data.h"
-#include "data/vanity/vanity_data.h"
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_machine.h"
+#include "scenes/scan/scan_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
+#include "services/core/core_data.h"
 #include "services/video/video_data.h"
+#include "state/upgrades/upgrade_table.h"
 
 namespace orvex {
 
@@ -79,23 +79,25 @@ nlohmann::json EndlessSummary() {
     nlohmann::json placed = nlohmann::json::array();
     for (const GameplayChunk* chunk : c.course.gameplay)
         for (const Trigger* trigger : chunk->temporaryTriggers())
-            if (trigger->type != TriggerType::Pickup) placed.push_back(std::string(TriggerTypeName(trigger->type)));
+            if (trigger->type != TriggerType::Pickup)
+                placed.push_back(std::string(TriggerTypeName(trigger->type)));
     const PlayerEntity* player = c.player;
-    return {{"timeScale", c.timeScale},
-            {"secondsPlayed", c.unscaledTimePassed},
-            {"gameTime", c.run.gameTime},
-            {"distance", player != nullptr ? player->Distance() : 0.0f},
-            {"health", c.run.health},
-            {"segments", c.run.maxHealth},
-            {"energyPickedUp", c.run.energyPickedUp},
-            {"shielded", player != nullptr && player->shielded()},
-            {"jet", player != nullptr && player->hasJet()},
-            {"jetCooldownLeft", std::max(0.0f, c.powerupReadyTime - c.run.gameTime)},
-            {"powerupPlan", std::move(plan)},
-            {"powerupsOnCourse", std::move(placed)},
-            {"activeAdReward", c.activeAdReward != nullptr ? nlohmann::json(c.activeAdReward->title) : nullptr},
-            {"rewardedAdCooldownRounds", c.rewardedAdCooldownRounds},
-            {"interstitialCooldownRounds", c.interstitialCooldownRounds}};
+    return {
+        {"timeScale", c.timeScale},
+        {"secondsPlayed", c.unscaledTimePassed},
+        {"gameTime", c.run.gameTime},
+        {"distance", player != nullptr ? player->Distance() : 0.0f},
+        {"health", c.run.health},
+        {"segments", c.run.maxHealth},
+        {"energyPickedUp", c.run.energyPickedUp},
+        {"shielded", player != nullptr && player->shielded()},
+        {"jet", player != nullptr && player->hasJet()},
+        {"jetCooldownLeft", std::max(0.0f, c.powerupReadyTime - c.run.gameTime)},
+        {"powerupPlan", std::move(plan)},
+        {"powerupsOnCourse", std::move(placed)},
+        {"activeAdReward", c.activeAdReward != nullptr ? nlohmann::json(c.activeAdReward->title) : nullptr},
+        {"rewardedAdCooldownRounds", c.rewardedAdCooldownRounds},
+        {"interstitialCooldownRounds", c.interstitialCooldownRounds}};
 }
 
 // ---- the AR scan in a dump ----

@@ -38,7 +38,8 @@ void OnStopSignal(int signal) {
 const engine::sdl::DesktopModule* LoadDesktop(std::string& error) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path path = (ec ? std::filesystem::path(".") : self.parent_path()) / ORVEX_DESKTOP_MODULE;
+    const std::filesystem::path path =
+        (ec ? std::filesystem::path(".") : self.parent_path()) / ORVEX_DESKTOP_MODULE;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
         std::string error;
         const engine::sdl::DesktopModule* desktop = LoadDesktop(error);
         if (desktop == nullptr) {
-            if (!o.screenshot.empty()) throw std::runtime_error("no desktop back end for the screenshot: " + error);
+            if (!o.screenshot.empty())
+                throw std::runtime_error("no desktop back end for the screenshot: " + error);
             engine::Debug::LogWarning("No desktop back end (" + error + "): running headless.");
             return nullptr;
         }
@@ -93,8 +95,10 @@ int main(int argc, char** argv) {
         std::cerr << "orvex: --screenshot needs the desktop back end, which this build lacks\n";
         return 1;
     }
-    // A player's session opens with the intro (once in the app's life); scripted runs and screenshots skip it.
-    Quorvin::Orvex::Core::Video::VideoData::introFromFile = options.script.empty() && options.screenshot.empty();
+    // A player's session opens with the intro (once in the app's life); scripted runs and screenshots skip
+    // it.
+    Quorvin::Orvex::Core::Video::VideoData::introFromFile =
+        options.script.empty() && options.screenshot.empty();
     const int code = orvex::Run(options, orvex::RegisterGame, std::cout, std::cerr, makeBackend);
     if (code == 0 && !options.screenshot.empty() && !screenshotWritten) {
         std::cerr << "orvex: no screenshot written: the run ended before frame " << options.frames.value_or(0)

@@ -115,7 +115,8 @@ bool Render(const ClipSpec& spec, const std::string& folder) {
         Place(static_cast<float>(f) / kFps, drone, blocks);
         world.Step(1, 1.0f / kFps);
         int w = 0, h = 0;
-        if (!backend.ReadPixels(pixels, w, h) || w != kWidth || h != kHeight || !encoder.PushFrame(pixels.data())) {
+        if (!backend.ReadPixels(pixels, w, h) || w != kWidth || h != kHeight ||
+            !encoder.PushFrame(pixels.data())) {
             std::fprintf(stderr, "%s: frame %d: %s\n", path.c_str(), f, encoder.error().c_str());
             return false;
         }
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string folder = argc > 1 ? argv[1] : std::string(ORVEX_SOURCE_CONTENT_DIR) + "/video";
     const ClipSpec clips[] = {
-        {"intro.mp4", "ORVEX", "fly fast, fly far", 3.0f, Color(0.12f, 0.16f, 0.3f, 1), Color(0.95f, 0.5f, 0.15f, 1)},
+        {"intro.mp4", "ORVEX", "fly fast, fly far", 3.0f, Color(0.12f, 0.16f, 0.3f, 1),
+         Color(0.95f, 0.5f, 0.15f, 1)},
         {"teaser_daily.mp4", "DAILY", "a new course every day", 2.0f, Color(0.3f, 0.12f, 0.2f, 1),
          Color(0.2f, 0.85f, 0.9f, 1)},
         {"teaser_endless.mp4", "ENDLESS", "how far can you go?", 2.0f, Color(0.1f, 0.25f, 0.15f, 1),

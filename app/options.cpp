@@ -29,8 +29,8 @@ std::string CheckDt(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     const float asFloat = static_cast<float>(value);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || !std::isfinite(asFloat) ||
-        !(value >= kMinDt && value <= kMaxDt))
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        !std::isfinite(asFloat) || !(value >= kMinDt && value <= kMaxDt))
         return "expected seconds between 0.000001 and 1: " + text;
     return {};
 }
@@ -52,7 +52,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_option("--data-dir", o.dataDir, "Where the player's data lives (default $XDG_DATA_HOME/orvex)")
         ->type_name("DIR")
         ->check(CLI::Validator(
-            [](const std::string& dir) { return dir.empty() ? std::string("an empty path names no directory") : ""; },
+            [](const std::string& dir) {
+                return dir.empty() ? std::string("an empty path names no directory") : "";
+            },
             "DIR", "dir"));
     app.add_option("--content-dir", o.contentDir, "The content folder (default: the source tree's)")
         ->type_name("DIR")

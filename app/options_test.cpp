@@ -106,8 +106,8 @@ TEST(OptionsTest, UsageErrorsExitWithTwoAndSayWhy) {
 TEST(OptionsTest, HelpListsTheOptionsAndExitsWithZero) {
     Parsed p = Parse({"--help"});
     EXPECT_EQ(p.result.exitCode, 0);
-    for (const char* option :
-         {"--headless", "--frames", "--dt", "--data-dir", "--content-dir", "--script", "--services", "--quiet"}) {
+    for (const char* option : {"--headless", "--frames", "--dt", "--data-dir", "--content-dir", "--script",
+                               "--services", "--quiet"}) {
         EXPECT_NE(p.out.find(option), std::string::npos) << option;
     }
 }

@@ -19,9 +19,9 @@
 #include "engine/core/registry.h"
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/platform/store.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
@@ -88,9 +88,13 @@ constexpr size_t kMaxScriptBytes = 4u << 20;
 std::vector<ScriptStep> LoadScript(const std::string& file) {
     std::string text, reason;
     switch (engine::ReadRegularFile(file, text, reason, kMaxScriptBytes)) {
-        case engine::ReadStatus::Ok: return ParseScript(text);
-        case engine::ReadStatus::Missing: reason = "no such file"; break;
-        case engine::ReadStatus::Failed: break;
+        case engine::ReadStatus::Ok:
+            return ParseScript(text);
+        case engine::ReadStatus::Missing:
+            reason = "no such file";
+            break;
+        case engine::ReadStatus::Failed:
+            break;
     }
     throw ScriptError(fmt::format("cannot open the script {} ({})", file, reason));
 }

@@ -50,7 +50,8 @@ private:
 using BackendFactory = std::function<std::unique_ptr<engine::IBackend>(const Options&)>;
 
 // Runs the game as the options say and gives the process exit code: 0; 1 after a script error or a
-// start-up failure; 2 when the --services file is bad (nothing of the game has started then). registerScenes fills the scene and prefab registries (RegisterGame for the game).
+// start-up failure; 2 when the --services file is bad (nothing of the game has started then). registerScenes
+// fills the scene and prefab registries (RegisterGame for the game).
 int Run(const Options& options, const std::function<void()>& registerScenes, std::ostream& out,
         std::ostream& err, const BackendFactory& makeBackend = {});
 

@@ -10,13 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/platform/ad_sdk.h"
-#include "engine/platform/permissions.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/permissions.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/social_sdk.h"
 #include "engine/platform/store.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include <fmt/format.h>
 #include "framework/state_machine/machine_directory.h"
 
 namespace orvex::testscene {
@@ -46,14 +46,15 @@ struct Record {
 Record record;
 
 class Probe : public engine::Behaviour {
-  public:
+public:
     void Update() override {
         ++record.updates;
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
             record.escapeAtUpdate.push_back(record.updates);
         if (record.updates == record.quitAtUpdate) engine::Application::Quit();
         for (const engine::Touch& t : engine::Input::touches())
-            record.touches.push_back(fmt::format("{}:{},{}", static_cast<int>(t.phase), t.position.x, t.position.y));
+            record.touches.push_back(
+                fmt::format("{}:{},{}", static_cast<int>(t.phase), t.position.x, t.position.y));
     }
     void OnApplicationFocus(bool focused) override { record.focus.push_back(focused); }
     void OnApplicationPause(bool paused) override { record.pause.push_back(paused); }
@@ -64,7 +65,7 @@ class Probe : public engine::Behaviour {
 };
 
 class TestMachine : public engine::Behaviour {
-  public:
+public:
     TestMachine() {
         if (record.machineWithoutState) state.clear();
         BehaviourMachines::MachineDirectory::Add(
@@ -76,7 +77,7 @@ class TestMachine : public engine::Behaviour {
     }
     std::string state = "Demo::States::Waiting";
 
-  private:
+private:
     int updates_ = 0;
 };
 
@@ -107,7 +108,7 @@ namespace {
 using testscene::record;
 
 class RunnerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { record = {}; }
 
     int RunWith(Options options, const std::string& script = {}) {
@@ -320,7 +321,7 @@ namespace orvex {
 namespace {
 
 class ServicesFileTest : public RunnerTest {
-  protected:
+protected:
     int RunWithServices(const std::string& json, const std::string& script = "frames 1\n") {
         Options options;
         options.services = dir_.path() + "/services.json";
@@ -341,7 +342,8 @@ TEST_F(ServicesFileTest, EverySectionReachesItsServiceBeforeTheFirstFrame) {
         << err_;
     EXPECT_EQ(engine::Advertising::Simulated().Outcome(), engine::AdOutcome::Skipped);
     EXPECT_TRUE(engine::Permissions::Simulated().HasUserAuthorizedPermission(engine::Permission::Camera));
-    EXPECT_FALSE(engine::Permissions::Simulated().HasUserAuthorizedPermission(engine::Permission::Microphone));
+    EXPECT_FALSE(
+        engine::Permissions::Simulated().HasUserAuthorizedPermission(engine::Permission::Microphone));
     EXPECT_TRUE(engine::SocialNetwork::Simulated().IsInitialized());
     // The launch fetch was answered from the file's server.
     EXPECT_EQ(engine::RemoteSettings::Simulated().GetInt("minutesBeforeCharge", 0), 15);

@@ -12,12 +12,11 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
 #include "data/levels/level_deffinition.h"
+#include "data/run/gameplay_chunk.h"
 #include "engine/assets/assets.h"
-#include "engine/core/exceptions.h"
 #include "engine/core/component.h"
+#include "engine/core/exceptions.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
@@ -27,12 +26,13 @@
 #include "engine/platform/local_notifications.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/state_machine/machine_directory.h"
 #include "scenes/daily/game_daily_machine.h"
 #include "scenes/defined/game_defined_machine.h"
-#include "data/run/gameplay_chunk.h"
 #include "scenes/home/home_machine.h"
-#include "framework/state_machine/machine_directory.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace orvex {
 
@@ -149,15 +149,18 @@ ScriptAction Pause(const ScriptArgs& args) {
 // The camera of the AR session finds an authored image (optionally at a point), loses sight of it, or
 // sees it badly.
 ScriptAction ArCommand(const ScriptArgs& args) {
-    if (args.size() < 2) args.Fail("wrong argument count (usage: ar found NAME [X Y Z] | ar limited NAME | ar lost NAME)");
+    if (args.size() < 2)
+        args.Fail("wrong argument count (usage: ar found NAME [X Y Z] | ar limited NAME | ar lost NAME)");
     const std::string what = args[0], name = args[1];
     if (what == "found") {
-        if (args.size() != 2 && args.size() != 5) args.Fail("wrong argument count (usage: ar found NAME [X Y Z])");
+        if (args.size() != 2 && args.size() != 5)
+            args.Fail("wrong argument count (usage: ar found NAME [X Y Z])");
         engine::SimulatedARFramework::Image image;
         image.name = name;
         if (args.size() == 5)
-            image.position = engine::Vector3(static_cast<float>(args.Seconds(2)), static_cast<float>(args.Seconds(3)),
-                                             static_cast<float>(args.Seconds(4)));
+            image.position =
+                engine::Vector3(static_cast<float>(args.Seconds(2)), static_cast<float>(args.Seconds(3)),
+                                static_cast<float>(args.Seconds(4)));
         return [image](GameLoop&) { engine::ARFramework::Simulated().SetImage(image); };
     }
     args.ExpectCount(2);
@@ -232,10 +235,9 @@ ScriptAction WaitState(const ScriptArgs& args) {
             // Stopped by a signal: a quiet end, the game shuts down and saves as after any stop.
             if (GameLoop::StopRequested()) return;
             if (waited >= seconds || loop.Done())
-                throw ScriptError(fmt::format("no machine reached state '{}' within {} s{} (current: {})", name,
-                                              seconds,
-                                              loop.FrameLimitReached() ? ": timed out at the frame limit" : "",
-                                              current));
+                throw ScriptError(
+                    fmt::format("no machine reached state '{}' within {} s{} (current: {})", name, seconds,
+                                loop.FrameLimitReached() ? ": timed out at the frame limit" : "", current));
             loop.StepFrames(1);
             waited += engine::Time::unscaledDeltaTime();
         }
@@ -343,7 +345,8 @@ ScriptAction LoadCommand(const ScriptArgs& args) {
 ScriptAction StatsCommand(const ScriptArgs& args) {
     args.ExpectCount(0);
     return [](GameLoop&) {
-        if (!Quorvin::Orvex::Home::HomeMachine::ActivateStats()) throw ScriptError("the home scene is not live");
+        if (!Quorvin::Orvex::Home::HomeMachine::ActivateStats())
+            throw ScriptError("the home scene is not live");
     };
 }
 
@@ -460,12 +463,15 @@ nlohmann::json GameSummary() {
                                 {"machine", machineType},
                                 {"state", state.empty() ? nlohmann::json(nullptr) : nlohmann::json(state)}});
         });
-    nlohmann::json summary = {
-        {"scenes", std::move(scenes)}, {"machines", std::move(machines)}, {"prefs", engine::Prefs::Snapshot()}};
+    nlohmann::json summary = {{"scenes", std::move(scenes)},
+                              {"machines", std::move(machines)},
+                              {"prefs", engine::Prefs::Snapshot()}};
     // While a run is live: its gameplay pieces in course order.
     const Quorvin::Orvex::Game::CourseState* course = nullptr;
-    if (auto* daily = Quorvin::Orvex::Game::Daily::GameDailyMachine::instance()) course = &daily->context.course;
-    if (auto* story = Quorvin::Orvex::Game::Defined::GameDefinedMachine::instance()) course = &story->context.course;
+    if (auto* daily = Quorvin::Orvex::Game::Daily::GameDailyMachine::instance())
+        course = &daily->context.course;
+    if (auto* story = Quorvin::Orvex::Game::Defined::GameDefinedMachine::instance())
+        course = &story->context.course;
     if (course != nullptr) {
         nlohmann::json ids = nlohmann::json::array();
         for (const Quorvin::Orvex::Game::GameplayChunk* piece : course->gameplay) ids.push_back(piece->id());
@@ -480,7 +486,8 @@ nlohmann::json GameSummary() {
         if (Quorvin::Orvex::Core::Audio::Music::Controller* music = CoreMachine::Music()) {
             nlohmann::json tracks = nlohmann::json::array();
             for (const auto& ref : music->tracks)
-                if (const engine::AudioSource* t = ref.Get()) tracks.push_back(t->isPlaying() && t->volume > 0.0f);
+                if (const engine::AudioSource* t = ref.Get())
+                    tracks.push_back(t->isPlaying() && t->volume > 0.0f);
             summary["music"] = {{"normal", music->IndexPlayingNormal()},
                                 {"stem", music->IndexPlayingStem()},
                                 {"step", music->StemStep()},
@@ -495,8 +502,8 @@ nlohmann::json GameSummary() {
                              {"channel", n.channel},
                              {"title", n.notification.title},
                              {"text", n.notification.text},
-                             {"fireTimeLocal", fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month,
-                                                           t.day, t.hour, t.minute, t.second)}});
+                             {"fireTimeLocal", fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year,
+                                                           t.month, t.day, t.hour, t.minute, t.second)}});
     }
     summary["notifications"] = std::move(reminders);
     return summary;

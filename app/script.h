@@ -24,12 +24,12 @@ class GameLoop;
 // A bad line or a failed expectation. Commands throw it with the reason alone; the script adds the line,
 // and what() is then "script:<line>: <reason>".
 class ScriptError : public std::runtime_error {
-  public:
+public:
     explicit ScriptError(const std::string& reason, int line = 0);
     const std::string& reason() const { return reason_; }
     int line() const { return line_; }
 
-  private:
+private:
     std::string reason_;
     int line_;
 };
@@ -38,7 +38,7 @@ class ScriptError : public std::runtime_error {
 
 // The words after a command's name, with checked readings whose errors show the command's usage.
 class ScriptArgs {
-  public:
+public:
     ScriptArgs(std::string_view usage, std::vector<std::string> words);
 
     size_t size() const { return words_.size(); }
@@ -55,7 +55,7 @@ class ScriptArgs {
 
     [[noreturn]] void Fail(std::string_view reason) const;
 
-  private:
+private:
     std::string_view usage_;
     std::vector<std::string> words_;
 };
@@ -70,7 +70,7 @@ using ScriptCommand = std::function<ScriptAction(const ScriptArgs&)>;
 // Every command a script may use, by name. The built-in ones (frames, key, focus, pause, clock, dump,
 // expect-state) are there from the start; other parts of the app add theirs with Register.
 class ScriptCommands {
-  public:
+public:
     // Adds or replaces a command; usage ("frames N") is shown in argument errors.
     static void Register(std::string name, std::string usage, ScriptCommand command);
     static bool Has(std::string_view name);

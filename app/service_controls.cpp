@@ -20,7 +20,8 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSections[] = {"ads", "permissions", "social", "remote", "leaderboard", "store", "share", "ar", "network"};
+constexpr const char* kSections[] = {"ads",   "permissions", "social", "remote", "leaderboard",
+                                     "store", "share",       "ar",     "network"};
 
 std::string SectionSource(const std::string& file, std::string_view section) {
     return fmt::format("{}: section '{}'", file, section);
@@ -57,7 +58,8 @@ ServiceControls ReadServiceControls(const std::filesystem::path& file) {
     for (const auto& [name, value] : d.items()) {
         if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
             throw engine::JsonError(
-                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, leaderboard, store, share, ar or network)",
+                fmt::format("{}: unknown section '{}' (expected ads, permissions, social, remote, "
+                            "leaderboard, store, share, ar or network)",
                             controls.source, name));
     }
     // Checked on stand-ins, so that a bad file stops the run before anything of the game has started.

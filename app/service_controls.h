@@ -2,7 +2,8 @@
 // game services with the leaderboard, the store, the share sheet, the network)
 // read from one file, so that a person playing by hand can try every path: an ad skipped, a permission
 // denied, a server that is offline. The file is a JSON object of optional sections:
-//   {"ads": {...}, "permissions": {...}, "social": {...}, "remote": {...}, "leaderboard": {...}, "store": {...},
+//   {"ads": {...}, "permissions": {...}, "social": {...}, "remote": {...}, "leaderboard": {...}, "store":
+//   {...},
 //    "share": {...}, "network": {...}}
 // each in the form its simulated service reads (engine/platform/).
 #pragma once

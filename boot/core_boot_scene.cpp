@@ -4,23 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "state/battery/battery_caller.h"
-#include "services/core/core_data.h"
-#include "services/ar/ar_support_checker.h"
-#include "data/daily/daily_definition.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/upgrades/upgrade_table.h"
-#include "state/upgrades/upgrades.h"
 #include "boot/states/core_privacy_state.h"
 #include "boot/states/core_scene_states.h"
 #include "boot/states/core_select_language_state.h"
 #include "boot/views/view_load.h"
-#include "overlay/view_privacy.h"
 #include "boot/views/view_refund_energy.h"
 #include "boot/views/view_select_language.h"
+#include "data/daily/daily_definition.h"
 #include "data/levels/level_list.h"
-#include "scenes/daily/drone.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
@@ -43,12 +34,21 @@
 #include "framework/sound/sound_library.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_views.h"
 #include "overlay/view_global_bars.h"
-#include "framework/ui_kit/ui_kit.h"
-#include "services/analytics/social_events.h"
+#include "overlay/view_privacy.h"
 #include "run/views/camera_effects.h"
+#include "scenes/daily/drone.h"
+#include "services/analytics/social_events.h"
+#include "services/ar/ar_support_checker.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/battery/battery_caller.h"
+#include "state/settings/settings_controller.h"
+#include "state/upgrades/upgrade_table.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -138,29 +138,30 @@ const engine::AnimatorController* GlobalBarsMotion() {
         nlohmann::json states = nlohmann::json::array(), transitions = nlohmann::json::array();
         for (const bool back : {true, false}) {
             for (const bool pilot : {true, false}) {
-                const std::string name = std::string(back ? "Back" : "NoBack") + (pilot ? "Pilot" : "NoPilot");
+                const std::string name =
+                    std::string(back ? "Back" : "NoBack") + (pilot ? "Pilot" : "NoPilot");
                 states.push_back(
                     {{"name", name},
                      {"clip",
                       {{"curves",
                         {{{"path", "Back"}, {"property", "active"}, {"keys", {{0.0f, back ? 1.0f : 0.0f}}}},
-                         {{"path", "Pilot"}, {"property", "active"}, {"keys", {{0.0f, pilot ? 1.0f : 0.0f}}}}}}}}});
-                transitions.push_back(
-                    {{"from", "*"},
-                     {"to", name},
-                     {"canTransitionToSelf", false},
-                     {"conditions",
-                      {{{"parameter", "showBack"}, {"mode", back ? "if" : "ifNot"}},
-                       {{"parameter", "showPilot"}, {"mode", pilot ? "if" : "ifNot"}}}}});
+                         {{"path", "Pilot"},
+                          {"property", "active"},
+                          {"keys", {{0.0f, pilot ? 1.0f : 0.0f}}}}}}}}});
+                transitions.push_back({{"from", "*"},
+                                       {"to", name},
+                                       {"canTransitionToSelf", false},
+                                       {"conditions",
+                                        {{{"parameter", "showBack"}, {"mode", back ? "if" : "ifNot"}},
+                                         {{"parameter", "showPilot"}, {"mode", pilot ? "if" : "ifNot"}}}}});
             }
         }
-        const nlohmann::json data = {
-            {"parameters",
-             {{{"name", "showBack"}, {"type", "bool"}, {"default", true}},
-              {{"name", "showPilot"}, {"type", "bool"}, {"default", true}}}},
-            {"defaultState", "BackPilot"},
-            {"states", states},
-            {"transitions", transitions}};
+        const nlohmann::json data = {{"parameters",
+                                      {{{"name", "showBack"}, {"type", "bool"}, {"default", true}},
+                                       {{"name", "showPilot"}, {"type", "bool"}, {"default", true}}}},
+                                     {"defaultState", "BackPilot"},
+                                     {"states", states},
+                                     {"transitions", transitions}};
         return engine::AnimatorController::FromJson(data, "GlobalBars");
     }();
     return controller.get();

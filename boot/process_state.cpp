@@ -1,9 +1,5 @@
 #include "boot/process_state.h"
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/loop/engine.h"
 #include "engine/math/random.h"
@@ -11,7 +7,11 @@
 #include "framework/process_state.h"
 #include "run/process_state.h"
 #include "scenes/process_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/process_state.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
+#include "data/run/cosmetics.h"
+#include "data/run/game_settings.h"
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
-#include "data/run/cosmetics.h"
-#include "data/run/game_settings.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -86,7 +86,8 @@ std::string Capitalised(std::string text) {
 }  // namespace
 
 // The bar that will show `page`, or none: a page not built yet (or no bar at all) is logged as an error
-// and the caller is sent back at the next frame, so a screen is never left waiting for a page that cannot open.
+// and the caller is sent back at the next frame, so a screen is never left waiting for a page that cannot
+// open.
 BarMachine* BarMachine::Opener(BarPage page, const BackAction& onBack) {
     const std::string name(BarPageName(page));
     BarMachine* bar = Instance();
@@ -134,18 +135,29 @@ void BarMachine::ShowBuyRecharge(BackAction onBack, bool nextLevel) {
     if (bar == nullptr) return;
     bar->Open(BarPage::BuyRecharge, std::move(onBack));
     // After the entry: the page reads the flag only when the player takes an offer.
-    if (auto* page = dynamic_cast<BarNextLevelPage*>(bar->GetCurrentBehaviour())) page->isNextLevel = nextLevel;
+    if (auto* page = dynamic_cast<BarNextLevelPage*>(bar->GetCurrentBehaviour()))
+        page->isNextLevel = nextLevel;
 }
 
 void BarMachine::ShowPlain(BarPage page, BackAction onBack) {
     if (BarMachine* bar = Opener(page, onBack)) bar->Open(page, std::move(onBack));
 }
 
-void BarMachine::ShowUpgrades(BackAction onBack) { ShowPlain(BarPage::Upgrades, std::move(onBack)); }
-void BarMachine::ShowSettings(BackAction onBack) { ShowPlain(BarPage::Settings, std::move(onBack)); }
-void BarMachine::ShowPrivacy(BackAction onBack) { ShowPlain(BarPage::Privacy, std::move(onBack)); }
-void BarMachine::ShowTickets(BackAction onBack) { ShowPlain(BarPage::Tickets, std::move(onBack)); }
-void BarMachine::ShowStoreError(BackAction onBack) { ShowPlain(BarPage::StoreError, std::move(onBack)); }
+void BarMachine::ShowUpgrades(BackAction onBack) {
+    ShowPlain(BarPage::Upgrades, std::move(onBack));
+}
+void BarMachine::ShowSettings(BackAction onBack) {
+    ShowPlain(BarPage::Settings, std::move(onBack));
+}
+void BarMachine::ShowPrivacy(BackAction onBack) {
+    ShowPlain(BarPage::Privacy, std::move(onBack));
+}
+void BarMachine::ShowTickets(BackAction onBack) {
+    ShowPlain(BarPage::Tickets, std::move(onBack));
+}
+void BarMachine::ShowStoreError(BackAction onBack) {
+    ShowPlain(BarPage::StoreError, std::move(onBack));
+}
 
 bool BarMachine::SwitchTo(BarPage page) {
     if (!IsPageBuilt(page)) {

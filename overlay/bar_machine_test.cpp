@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/core/core_context.h"
+#include "data/run/cosmetics.h"
+#include "data/run/game_settings.h"
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/game_object.h"
@@ -20,10 +21,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "data/run/cosmetics.h"
-#include "data/run/game_settings.h"
 #include "overlay/bar_machine.h"
 #include "overlay/view_global_bars.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Bar {
 namespace {

@@ -8,12 +8,11 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/cosmetics.h"
+#include "data/run/drone_models.h"
+#include "data/run/object_template.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -25,10 +24,11 @@
 #include "framework/localisation/localized.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "data/run/cosmetics.h"
-#include "data/run/drone_models.h"
-#include "data/run/object_template.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/save/save_controller.h"
 
 // ---- preview flyer ----
 
@@ -83,7 +83,8 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 // ---- list entry ----
 
 void ItemDisplay::Start() {
-    if (engine::Button* button = itemButton.Get()) clickToken_ = button->onClick.Add([this] { OnItemClicked(); });
+    if (engine::Button* button = itemButton.Get())
+        clickToken_ = button->onClick.Add([this] { OnItemClicked(); });
 }
 
 void ItemDisplay::OnDestroy() {
@@ -196,7 +197,8 @@ void ViewProfile::ArrangeEntries() {
         const int row = shown / Columns;
         const float left = static_cast<float>(column) / Columns;
         const float top = 1.0f - static_cast<float>(row) * (RowHeight + Gap);
-        UiKit::Place(*entry, UiKit::Box(left + Gap / 2, top - RowHeight, left + 1.0f / Columns - Gap / 2, top));
+        UiKit::Place(*entry,
+                     UiKit::Box(left + Gap / 2, top - RowHeight, left + 1.0f / Columns - Gap / 2, top));
         ++shown;
     }
 }
@@ -206,12 +208,10 @@ void ViewProfile::ArrangeEntries() {
 void BarProfileState::OnEnter() {
     view_ = View::Get<ViewProfile>();
     bars_ = View::Get<ViewGlobalBars>();
-    previewToken_ = ItemDisplay::OnItemPreview.Add([this](const Core::Vanity::Item& item) {
-        ItemDisplay_OnItemPreview(item);
-    });
-    equipToken_ = ItemDisplay::OnItemEquiped.Add([this](const Core::Vanity::Item& item) {
-        ItemDisplay_OnItemEquiped(item);
-    });
+    previewToken_ = ItemDisplay::OnItemPreview.Add(
+        [this](const Core::Vanity::Item& item) { ItemDisplay_OnItemPreview(item); });
+    equipToken_ = ItemDisplay::OnItemEquiped.Add(
+        [this](const Core::Vanity::Item& item) { ItemDisplay_OnItemEquiped(item); });
     if (bars_ != nullptr) barListeners_.Bind(bars_->btnCoins.Get(), [this] { OnCoins(); });
 
     Core::Vanity::Controller* vanity = CoreMachine::Vanity();
@@ -353,10 +353,11 @@ void BarProfileState::SortVanityItems() {
     };
     sortedEntries = vanityEntries;
     // Titles compare letters without regard to case, as a reader of the list would order them.
-    std::stable_sort(sortedEntries.begin(), sortedEntries.end(), [&](const ItemDisplay* a, const ItemDisplay* b) {
-        if (group(a) != group(b)) return group(a) < group(b);
-        return shownTitle(a) < shownTitle(b);
-    });
+    std::stable_sort(sortedEntries.begin(), sortedEntries.end(),
+                     [&](const ItemDisplay* a, const ItemDisplay* b) {
+                         if (group(a) != group(b)) return group(a) < group(b);
+                         return shownTitle(a) < shownTitle(b);
+                     });
     for (size_t i = 0; i < sortedEntries.size(); ++i) {
         sortedEntries[i]->siblingIndex = static_cast<int>(i);
         sortedEntries[i]->transform()->SetSiblingIndex(static_cast<int>(i));
@@ -387,13 +388,15 @@ void BarProfileState::MakePreviewCopies() {
                 view_->trails.push_back(trails);
             } else if (item->type == Type::Drone) {
                 auto* drone = dynamic_cast<const Game::DroneDefinition*>(definition);
-                if (drone == nullptr || drone->drone == nullptr || view_->droneContainer.Get() == nullptr) continue;
+                if (drone == nullptr || drone->drone == nullptr || view_->droneContainer.Get() == nullptr)
+                    continue;
                 engine::GameObject* copy = drone->drone->Instantiate(view_->droneContainer.Get());
                 engine::Transform* t = copy->transform();
                 t->SetLocalPosition(engine::Vec3::zero);
                 t->SetLocalScale(engine::Vec3::one);
                 t->SetLocalRotation(engine::Quat::identity);
-                for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetLayer(ViewProfile::PreviewLayer);
+                for (int i = 0; i < t->childCount(); ++i)
+                    t->GetChild(i)->gameObject()->SetLayer(ViewProfile::PreviewLayer);
                 auto* rig = copy->GetComponent<DroneRig>();
                 if (rig != nullptr) {
                     rig->droneDefinition = drone;
@@ -497,13 +500,15 @@ void BarProfileState::UpdateTrailsVisual(const Game::TrailDefinition* definition
     };
     if (currentTrails->trail1 != nullptr) {
         engine::Transform* line = currentTrails->trail1->transform();
-        line->SetLocalPosition(currentDrone->trail1Pos != nullptr ? currentDrone->trail1Pos->transform()->localPosition()
-                                                                  : engine::Vector3{0.0f, -0.5f, 0.0f});
+        line->SetLocalPosition(currentDrone->trail1Pos != nullptr
+                                   ? currentDrone->trail1Pos->transform()->localPosition()
+                                   : engine::Vector3{0.0f, -0.5f, 0.0f});
         enable(currentTrails->trail1Renderers, true);
     }
     if (currentTrails->trail2 != nullptr) {
         if (currentDrone->trail2Pos != nullptr) {
-            currentTrails->trail2->transform()->SetLocalPosition(currentDrone->trail2Pos->transform()->localPosition());
+            currentTrails->trail2->transform()->SetLocalPosition(
+                currentDrone->trail2Pos->transform()->localPosition());
             enable(currentTrails->trail2Renderers, true);
         } else {
             enable(currentTrails->trail2Renderers, false);

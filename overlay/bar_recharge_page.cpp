@@ -5,10 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/mathf.h"
 #include "engine/platform/clock.h"
@@ -16,8 +13,11 @@
 #include "framework/time/time_provider.h"
 #include "overlay/view_shop_error.h"
 #include "services/ads/ads.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
 #include "services/music/music_controller.h"
+#include "state/battery/battery_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -98,15 +98,18 @@ void BarBuyRechargeState::OnUpdate() {
 // ---- battery display ----
 
 void BarBuyRechargeState::WriteOffers() {
-    SetText(view_->recharge1Value, "+" + std::to_string(battery_->PercentageToCharge(data_->storeRechargePack1)));
-    SetText(view_->recharge2Value, "+" + std::to_string(battery_->PercentageToCharge(data_->storeRechargePack2)));
+    SetText(view_->recharge1Value,
+            "+" + std::to_string(battery_->PercentageToCharge(data_->storeRechargePack1)));
+    SetText(view_->recharge2Value,
+            "+" + std::to_string(battery_->PercentageToCharge(data_->storeRechargePack2)));
     SetText(view_->overchargeBigValue, fmt::format("{0}h", 24));
     SetText(view_->overchargeSmallValue, fmt::format("{0}h", 3));
     Fill(view_->recharge1Cells, data_->storeRechargePack1);
     Fill(view_->recharge3Cells, data_->storeRechargePack3);
-    for (auto [text, overlay, cost] : {std::tuple{&view_->recharge1Cost, &view_->recharge1CostOverlay, data_->storeRecharge1Cost},
-                                       std::tuple{&view_->recharge2Cost, &view_->recharge2CostOverlay, data_->storeRecharge2Cost},
-                                       std::tuple{&view_->recharge3Cost, &view_->recharge3CostOverlay, data_->storeRecharge3Cost}}) {
+    for (auto [text, overlay, cost] :
+         {std::tuple{&view_->recharge1Cost, &view_->recharge1CostOverlay, data_->storeRecharge1Cost},
+          std::tuple{&view_->recharge2Cost, &view_->recharge2CostOverlay, data_->storeRecharge2Cost},
+          std::tuple{&view_->recharge3Cost, &view_->recharge3CostOverlay, data_->storeRecharge3Cost}}) {
         SetText(*text, std::to_string(cost));
         SetText(*overlay, std::to_string(cost));
     }
@@ -162,9 +165,9 @@ void BarBuyRechargeState::ReleaseButtons() {
     barListeners_.Release();
     if (bars_ != nullptr) bars_->Hide();
     if (view_ == nullptr) return;
-    for (engine::Button* button : {view_->play.Get(), view_->watchAd.Get(), view_->recharge1.Get(),
-                                   view_->recharge2.Get(), view_->recharge3.Get(), view_->overchargeBig.Get(),
-                                   view_->overchargeSmall.Get()})
+    for (engine::Button* button :
+         {view_->play.Get(), view_->watchAd.Get(), view_->recharge1.Get(), view_->recharge2.Get(),
+          view_->recharge3.Get(), view_->overchargeBig.Get(), view_->overchargeSmall.Get()})
         if (button != nullptr) button->onClick.RemoveAllListeners();
     view_->Hide();
 }
@@ -198,7 +201,8 @@ void BarBuyRechargeState::OnEnergyIncrease() {
 }
 
 void BarBuyRechargeState::OnRecharge1() {
-    if (!battery_->TryRechargePackFromEnergy(data_->storeRechargePack1, data_->storeRecharge1Cost, false, true))
+    if (!battery_->TryRechargePackFromEnergy(data_->storeRechargePack1, data_->storeRecharge1Cost, false,
+                                             true))
         return;
     Grant();
     battery_->TryRechargePackFromEnergy(data_->storeRechargePack1, data_->storeRecharge1Cost, true, true);

@@ -3,19 +3,19 @@
 
 #include <algorithm>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "overlay/view_privacy.h"
+#include "data/run/game_settings.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"
 #include "framework/sound/sounds.h"
-#include "data/run/game_settings.h"
+#include "overlay/view_privacy.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -48,10 +48,12 @@ void BarSettingsState::OnEnter() {
     }
     if (view_ == nullptr || settings_ == nullptr) return;
 
-    auto bind = [this](engine::Ref<engine::Toggle>& toggle, bool value, void (BarSettingsState::*handler)(bool)) {
+    auto bind = [this](engine::Ref<engine::Toggle>& toggle, bool value,
+                       void (BarSettingsState::*handler)(bool)) {
         if (engine::Toggle* t = toggle.Get()) {
             t->SetIsOnWithoutNotify(value);
-            toggleTokens_.emplace_back(t, t->onValueChanged.Add([this, handler](bool on) { (this->*handler)(on); }));
+            toggleTokens_.emplace_back(
+                t, t->onValueChanged.Add([this, handler](bool on) { (this->*handler)(on); }));
         }
     };
     bind(view_->music, settings_->Music(), &BarSettingsState::OnMusic);
@@ -119,7 +121,8 @@ void BarSettingsState::Leave() {
     for (engine::Button* button :
          {view_->privacy.Get(), view_->tutorial.Get(), view_->language.Get(), view_->back.Get()})
         if (button != nullptr) button->onClick.RemoveAllListeners();
-    if (engine::Slider* scale = view_->renderTextureScaleSlider.Get()) scale->onValueChanged.Remove(scaleToken_);
+    if (engine::Slider* scale = view_->renderTextureScaleSlider.Get())
+        scale->onValueChanged.Remove(scaleToken_);
     scaleToken_ = 0;
     view_->Hide();
 }
@@ -270,7 +273,8 @@ void BarPrivacyState::OnLeave() {
                                    view_->adNetworkPolicy.Get(), view_->agree.Get()})
         if (button != nullptr) button->onClick.RemoveAllListeners();
     view_->Hide();
-    if (engine::Canvas* canvas = view_->GetComponentInParent<engine::Canvas>()) canvas->SetSortingOrder(canvasOrder_);
+    if (engine::Canvas* canvas = view_->GetComponentInParent<engine::Canvas>())
+        canvas->SetSortingOrder(canvasOrder_);
 }
 
 // ---- language page ----

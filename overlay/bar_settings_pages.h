@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "overlay/view_privacy.h"
 #include "engine/core/object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
@@ -14,6 +13,7 @@
 #include "framework/views/view2d.h"
 #include "overlay/bar_machine.h"
 #include "overlay/view_global_bars.h"
+#include "overlay/view_privacy.h"
 
 namespace Quorvin::Orvex::Core::Settings {
 class Controller;
@@ -25,7 +25,8 @@ class ViewSettings : public View2D {
 public:
     engine::Ref<engine::Slider> sensitivitySlider;
     engine::Ref<engine::Slider> renderTextureScaleSlider;
-    engine::Ref<engine::Toggle> music, sfx, voice, dynamicResolution, targetFPS30, targetFPS60, bloom, replay, glitch;
+    engine::Ref<engine::Toggle> music, sfx, voice, dynamicResolution, targetFPS30, targetFPS60, bloom, replay,
+        glitch;
     engine::Ref<engine::Button> privacy, tutorial, language, back;
 
     // The render-scale slider is usable only while the scale is not chosen by the game itself.

@@ -1,10 +1,10 @@
 // Sections: coin page | error page
 #include "overlay/bar_store_pages.h"
 
-#include "services/core/core_context.h"
 #include "engine/input/input.h"
 #include "framework/sound/sounds.h"
 #include "overlay/view_shop_error.h"
+#include "services/core/core_context.h"
 #include "services/iap/iap.h"
 
 namespace Quorvin::Orvex::Bar {
@@ -80,11 +80,21 @@ void BarBuyCoinsState::OnLeave() {
     if (view_ != nullptr) view_->Hide();
 }
 
-void BarBuyCoinsState::OnBundle1() { OnBundle(IAP::coin1Id); }
-void BarBuyCoinsState::OnBundle2() { OnBundle(IAP::coin2Id); }
-void BarBuyCoinsState::OnBundle3() { OnBundle(IAP::coin3Id); }
-void BarBuyCoinsState::OnBundle4() { OnBundle(IAP::coin4Id); }
-void BarBuyCoinsState::OnBundle5() { OnBundle(IAP::coin5Id); }
+void BarBuyCoinsState::OnBundle1() {
+    OnBundle(IAP::coin1Id);
+}
+void BarBuyCoinsState::OnBundle2() {
+    OnBundle(IAP::coin2Id);
+}
+void BarBuyCoinsState::OnBundle3() {
+    OnBundle(IAP::coin3Id);
+}
+void BarBuyCoinsState::OnBundle4() {
+    OnBundle(IAP::coin4Id);
+}
+void BarBuyCoinsState::OnBundle5() {
+    OnBundle(IAP::coin5Id);
+}
 
 void BarBuyCoinsState::OnBundle(const std::string& id) {
     if (IAP::state() != IAP::State::Initialized) {

@@ -4,10 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
@@ -17,6 +13,10 @@
 #include "overlay/bar_shared_views.h"
 #include "overlay/view_global_bars.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -79,7 +79,8 @@ void BarAskTicketsState::OnOneEnergy() {
 void BarAskTicketsState::ReleaseButtons() {
     context->storeReturnsTo = BarContext::StoreReturnsTo::None;
     if (view_ == nullptr) return;
-    for (engine::Button* button : {view_->back.Get(), view_->back2.Get(), view_->ad.Get(), view_->energyOne.Get()})
+    for (engine::Button* button :
+         {view_->back.Get(), view_->back2.Get(), view_->ad.Get(), view_->energyOne.Get()})
         if (button != nullptr) button->onClick.RemoveAllListeners();
     view_->Hide();
 }
@@ -90,7 +91,8 @@ void BarAskTicketsState::OnClose() {
 
 engine::Routine BarAskTicketsState::Enumerator() {
     while (!ad && reward == 0) {
-        if (view_ != nullptr) view_->ad->SetInteractable(Core::Ads::rewardedAd.CanShow(Core::Ads::placementTicketsFull));
+        if (view_ != nullptr)
+            view_->ad->SetInteractable(Core::Ads::rewardedAd.CanShow(Core::Ads::placementTicketsFull));
         if (engine::Input::TakeKeyDown(engine::KeyCode::Escape)) {
             OnClose();
             co_return;

@@ -1,22 +1,22 @@
 // Sections: displays | view | page: entry and leave | page: listeners | page: purchases
 #include "overlay/bar_upgrades_page.h"
 
-#include <utility>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/localisation/localized.h"
 #include "framework/sound/sounds.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -61,8 +61,9 @@ void UpgradeDisplay::Set(const Upgrades::IUpgrade& line) {
     if (line.HasTier(t + 1)) {
         if (engine::Button* b = unlock.Get()) b->gameObject()->SetActive(true);
         SetText(title, line.GetTitle(t));
-        SetText(desc, t > 0 ? FormatText(line.GetDescriptionNext(t + 1), line.GetValue(t), line.GetValue(t + 1))
-                            : FormatText(line.GetDescription(t + 1), line.GetValue(t + 1)));
+        SetText(desc, t > 0
+                          ? FormatText(line.GetDescriptionNext(t + 1), line.GetValue(t), line.GetValue(t + 1))
+                          : FormatText(line.GetDescription(t + 1), line.GetValue(t + 1)));
         shown = t + 1;
     } else {
         if (engine::Button* b = unlock.Get()) b->gameObject()->SetActive(false);
@@ -154,10 +155,11 @@ void UpgradeCompactDisplay::Set(const Upgrades::IUpgrade& line) {
 // ---- view ----
 
 void ViewUpgrades::SetUpgrades(int count) {
-    constexpr std::pair<Upgrades::Category, const char*> order[] = {{Upgrades::Category::None, "None"},
-                                                                  {Upgrades::Category::Shield, "Shield"},
-                                                                  {Upgrades::Category::Invincibility, "Invincibility"},
-                                                                  {Upgrades::Category::Jet, "Jet"}};
+    constexpr std::pair<Upgrades::Category, const char*> order[] = {
+        {Upgrades::Category::None, "None"},
+        {Upgrades::Category::Shield, "Shield"},
+        {Upgrades::Category::Invincibility, "Invincibility"},
+        {Upgrades::Category::Jet, "Jet"}};
     if (upgradeGroupDisplays.size() < std::size(order) && upgradeGroupDisplayPrefab) {
         for (const auto& [category, name] : order) {
             UpgradeGroupDisplay* group = upgradeGroupDisplayPrefab(rootDisplays.Get());
@@ -194,9 +196,10 @@ void ViewUpgrades::Layout() {
         if (root != nullptr && lines > 0) {
             UiKit::Place(*root->gameObject(), UiKit::Box(0.0f, 0.0f, 1.0f, 1.0f - header / height));
             for (int i = 0; i < root->childCount(); ++i)
-                UiKit::Place(*root->GetChild(i)->gameObject(),
-                             UiKit::Box(0.0f, 1.0f - (i + 1.0f) / lines, 1.0f, 1.0f - static_cast<float>(i) / lines),
-                             6.0f);
+                UiKit::Place(
+                    *root->GetChild(i)->gameObject(),
+                    UiKit::Box(0.0f, 1.0f - (i + 1.0f) / lines, 1.0f, 1.0f - static_cast<float>(i) / lines),
+                    6.0f);
         }
         if (engine::GameObject* head = group->header.Get())
             UiKit::Place(*head, UiKit::Box(0.0f, 1.0f - header / height, 1.0f, 1.0f));
@@ -243,7 +246,8 @@ void BarUpgradesState::OnLeave() {
     Sounds::Play("MenuClose");
     context->storeReturnsTo = BarContext::StoreReturnsTo::None;
     ReleaseListeners();
-    if (Core::StateHelper::Controller* helper = CoreMachine::StateHelper(); helper != nullptr && tutorialToken_)
+    if (Core::StateHelper::Controller* helper = CoreMachine::StateHelper();
+        helper != nullptr && tutorialToken_)
         helper->glimcoinTutorialEndedAction.Remove(tutorialToken_);
     tutorialToken_ = 0;
     if (view_ != nullptr) view_->Hide();
@@ -288,7 +292,8 @@ void BarUpgradesState::BindListeners() {
     const auto& categories = Upgrades::Upgrades::hiddenCategories;
     // The lines of no category are open from the start.
     if (UpgradeGroupDisplay* basics = view_->Group(Upgrades::Category::None)) {
-        basics->Setup(Upgrades::CategoryDefinition{"", Upgrades::Category::None, "upgrades.category.none", 0});
+        basics->Setup(
+            Upgrades::CategoryDefinition{"", Upgrades::Category::None, "upgrades.category.none", 0});
         if (engine::Button* unlock = basics->unlock.Get()) unlock->SetInteractable(false);
     }
     for (size_t i = 0; i < categories.size(); ++i) {
@@ -312,9 +317,11 @@ void BarUpgradesState::BindListeners() {
         if (line == nullptr || display == nullptr) continue;
         display->Set(*line);
         if (UpgradeGroupDisplay* group = view_->Group(line->GetCategory(0)))
-            if (engine::Transform* root = group->containerRoot.Get()) display->transform()->SetParent(root, false);
+            if (engine::Transform* root = group->containerRoot.Get())
+                display->transform()->SetParent(root, false);
         for (engine::Button* button : {display->labelButton.Get(), display->unlock.Get()})
-            if (button != nullptr) button->onClick.Add([this, line, display] { BuyUpgrade(*line, *display); });
+            if (button != nullptr)
+                button->onClick.Add([this, line, display] { BuyUpgrade(*line, *display); });
     }
     for (Upgrades::Category hidden : {Upgrades::Category::Shield, Upgrades::Category::Invincibility})
         if (UpgradeGroupDisplay* group = view_->Group(hidden)) group->gameObject()->SetActive(false);

@@ -9,8 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "state/upgrades/category.h"
-#include "state/upgrades/i_upgrade.h"
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -22,6 +20,8 @@
 #include "framework/views/view2d.h"
 #include "overlay/bar_machine.h"
 #include "overlay/view_global_bars.h"
+#include "state/upgrades/category.h"
+#include "state/upgrades/i_upgrade.h"
 
 namespace Quorvin::Orvex::Bar {
 

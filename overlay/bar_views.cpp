@@ -7,16 +7,16 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/store.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
-#include "framework/localisation/localized.h"
-#include "run/views/run_scene_kit.h"
-#include "engine/render/camera.h"
-#include "engine/scene/scene_manager.h"
 #include "framework/behaviours/transform_helpers.h"
+#include "framework/localisation/localized.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "overlay/bar_profile_page.h"
 #include "overlay/bar_recharge_page.h"
 #include "overlay/bar_settings_pages.h"
@@ -25,7 +25,7 @@
 #include "overlay/bar_tickets_page.h"
 #include "overlay/bar_upgrades_page.h"
 #include "overlay/view_shop_error.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "run/views/run_scene_kit.h"
 
 namespace Quorvin::Orvex::Bar {
 
@@ -57,7 +57,8 @@ engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchor
     Icon(card->transform(), "Icon", Box(0.3f, 0.55f, 0.7f, 0.9f), Sprites::Glimcoin);
     amount = Label(card->transform(), "Amount", Box(0.05f, 0.35f, 0.95f, 0.55f), Literal("0"),
                    {FontSize::Title, Palette::Glimcoin});
-    engine::Button* buy = PlainButton(card->transform(), name, Box(0.1f, 0.06f, 0.9f, 0.3f), Palette::Positive);
+    engine::Button* buy =
+        PlainButton(card->transform(), name, Box(0.1f, 0.06f, 0.9f, 0.3f), Palette::Positive);
     price = Label(buy->transform(), "Price", Fill, Literal(""), {FontSize::Button});
     return buy;
 }
@@ -65,13 +66,17 @@ engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchor
 // ---- coin packs ----
 
 void BuildCoinPage() {
-    auto* view = MakeView<ViewBuyCoins>("ViewBuyCoins", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view =
+        MakeView<ViewBuyCoins>("ViewBuyCoins", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("shop.title"));
     Label(t, "Text", Box(0.08f, 0.76f, 0.92f, 0.88f), Key("shop.text"), {FontSize::Body, Palette::TextMuted});
-    view->bundle1 = Offer(t, "Bundle1", Box(0.06f, 0.36f, 0.48f, 0.72f), view->bundle1Amount, view->bundle1Price);
-    view->bundle2 = Offer(t, "Bundle2", Box(0.52f, 0.36f, 0.94f, 0.72f), view->bundle2Amount, view->bundle2Price);
-    view->back = ButtonWithLabel(t, "Back", Box(0.2f, 0.08f, 0.8f, 0.16f), Key("shop.back"), Palette::SurfaceRaised);
+    view->bundle1 =
+        Offer(t, "Bundle1", Box(0.06f, 0.36f, 0.48f, 0.72f), view->bundle1Amount, view->bundle1Price);
+    view->bundle2 =
+        Offer(t, "Bundle2", Box(0.52f, 0.36f, 0.94f, 0.72f), view->bundle2Amount, view->bundle2Price);
+    view->back =
+        ButtonWithLabel(t, "Back", Box(0.2f, 0.08f, 0.8f, 0.16f), Key("shop.back"), Palette::SurfaceRaised);
 }
 
 // ---- store error ----
@@ -83,8 +88,8 @@ void BuildStoreErrorView() {
     TitleBar(card, Key("shopError.title"), 0.2f);
     view->message = Label(card, "Message", Box(0.06f, 0.3f, 0.94f, 0.76f), Literal(""));
     view->ok = ButtonWithLabel(card, "Ok", Box(0.25f, 0.06f, 0.75f, 0.24f), Key("shopError.ok"));
-    view->back = ButtonWithLabel(card, "Back", Box(0.84f, 0.82f, 0.98f, 0.98f), Literal("X"), Palette::SurfaceRaised,
-                                 {FontSize::Body});
+    view->back = ButtonWithLabel(card, "Back", Box(0.84f, 0.82f, 0.98f, 0.98f), Literal("X"),
+                                 Palette::SurfaceRaised, {FontSize::Body});
     view->defaultMessage = "shopError.default";
     using R = engine::PurchaseFailureReason;
     view->errorMessages = {
@@ -100,11 +105,12 @@ void BuildStoreErrorView() {
 // ---- recharge ----
 
 // A row of the recharge page: what it gives on the left, its price on the button.
-engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors, const char* price,
-                              engine::Ref<engine::Text>& value, engine::Ref<engine::Text>& cost,
-                              engine::Ref<engine::Image>* cells = nullptr) {
+engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name, Anchors anchors,
+                              const char* price, engine::Ref<engine::Text>& value,
+                              engine::Ref<engine::Text>& cost, engine::Ref<engine::Image>* cells = nullptr) {
     engine::Image* row = Panel(parent, name + "Row", anchors, Palette::Surface);
-    engine::Image* icon = Panel(row->transform(), "Icon", Box(0.03f, 0.25f, 0.11f, 0.75f), Palette::SurfaceRaised);
+    engine::Image* icon =
+        Panel(row->transform(), "Icon", Box(0.03f, 0.25f, 0.11f, 0.75f), Palette::SurfaceRaised);
     icon->SetRaycastTarget(false);
     engine::Image* fill = Panel(icon->transform(), "Cells", Fill, Palette::Energy);
     fill->SetRaycastTarget(false);
@@ -113,14 +119,16 @@ engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name
     if (cells != nullptr) *cells = fill;
     value = Label(row->transform(), "Value", Box(0.14f, 0.0f, 0.55f, 1.0f), Literal(""),
                   {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
-    engine::Button* buy = PlainButton(row->transform(), name, Box(0.6f, 0.12f, 0.97f, 0.88f), Palette::Positive);
+    engine::Button* buy =
+        PlainButton(row->transform(), name, Box(0.6f, 0.12f, 0.97f, 0.88f), Palette::Positive);
     if (price != nullptr) Icon(buy->transform(), "PriceIcon", Box(0.04f, 0.2f, 0.2f, 0.8f), price);
     cost = Label(buy->transform(), "Cost", Box(0.22f, 0.0f, 0.96f, 1.0f), Literal(""), {FontSize::Body});
     return buy;
 }
 
 void BuildRechargePage() {
-    auto* view = MakeView<ViewBuyRecharges>("ViewBuyRecharges", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view =
+        MakeView<ViewBuyRecharges>("ViewBuyRecharges", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("recharge.title"));
     engine::Image* battery = Panel(t, "Battery", Box(0.25f, 0.72f, 0.75f, 0.88f), Palette::Surface);
@@ -151,23 +159,23 @@ void BuildRechargePage() {
                                         view->overchargeBigValue, view->infinity2Cost);
     engine::GameObject* adGroup = Node(t, "AdGroup", Box(0.06f, 0.05f, 0.48f, 0.15f));
     view->adGroupObject = adGroup;
-    view->watchAd = ButtonWithLabel(adGroup->transform(), "WatchAd", Fill, Key("recharge.watchAd"), Palette::Primary,
-                                    {FontSize::Small});
+    view->watchAd = ButtonWithLabel(adGroup->transform(), "WatchAd", Fill, Key("recharge.watchAd"),
+                                    Palette::Primary, {FontSize::Small});
     engine::GameObject* playGroup = Node(t, "PlayGroup", Box(0.52f, 0.05f, 0.94f, 0.15f));
     view->playGroupObject = playGroup;
-    view->play = ButtonWithLabel(playGroup->transform(), "Play", Fill, Key("recharge.play"), Palette::Positive,
-                                 {FontSize::Small});
+    view->play = ButtonWithLabel(playGroup->transform(), "Play", Fill, Key("recharge.play"),
+                                 Palette::Positive, {FontSize::Small});
 }
 
 // ---- tickets ----
 
 void BuildTicketsPage() {
     auto* view = MakeView<ViewNoTickets>("ViewNoTickets", DialogOrder, Palette::Shade, Fill);
-    engine::Transform* card = Panel(view->transform(), "Card", Box(0.06f, 0.22f, 0.94f, 0.78f), Palette::Surface)
-                                  ->transform();
+    engine::Transform* card =
+        Panel(view->transform(), "Card", Box(0.06f, 0.22f, 0.94f, 0.78f), Palette::Surface)->transform();
     TitleBar(card, Key("tickets.title"), 0.14f);
-    view->back = ButtonWithLabel(card, "Back", Box(0.86f, 0.88f, 0.99f, 0.99f), Literal("X"), Palette::SurfaceRaised,
-                                 {FontSize::Body});
+    view->back = ButtonWithLabel(card, "Back", Box(0.86f, 0.88f, 0.99f, 0.99f), Literal("X"),
+                                 Palette::SurfaceRaised, {FontSize::Body});
     view->currentCountString = "tickets.current";
     view->currentCount = Label(card, "CurrentCount", Box(0.05f, 0.72f, 0.95f, 0.84f), Literal(""));
     engine::Image* count = Panel(card, "Count", Box(0.3f, 0.58f, 0.7f, 0.7f), Palette::SurfaceRaised);
@@ -180,10 +188,11 @@ void BuildTicketsPage() {
     Label(view->energyOne->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.buyOne"),
           {FontSize::Small});
     Icon(view->energyOne->transform(), "EnergyIcon", Box(0.22f, 0.1f, 0.36f, 0.5f), Sprites::Energy);
-    view->energyOneCost = Label(view->energyOne->transform(), "Cost", Box(0.38f, 0.05f, 0.9f, 0.55f), Literal(""),
-                                {FontSize::Heading, Palette::TextOnLight});
+    view->energyOneCost = Label(view->energyOne->transform(), "Cost", Box(0.38f, 0.05f, 0.9f, 0.55f),
+                                Literal(""), {FontSize::Heading, Palette::TextOnLight});
     view->ad = PlainButton(card, "Ad", Box(0.52f, 0.3f, 0.94f, 0.52f), Palette::Primary);
-    Label(view->ad->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.watchAd"), {FontSize::Small});
+    Label(view->ad->transform(), "Label", Box(0.0f, 0.55f, 1.0f, 0.95f), Key("tickets.watchAd"),
+          {FontSize::Small});
     view->textAdCount = Label(view->ad->transform(), "AdCount", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
                               {FontSize::Heading});
     Label(card, "EnergyLabel", Box(0.05f, 0.2f, 0.6f, 0.28f), Key("tickets.energy"),
@@ -203,10 +212,11 @@ UpgradeDisplay* MakeUpgradeDisplay(engine::Transform* parent) {
     display->icon = Panel(t, "Icon", Box(0.02f, 0.15f, 0.12f, 0.85f), Palette::Primary);
     display->icon->SetRaycastTarget(false);
     display->labelButton = PlainButton(t, "Label", Box(0.14f, 0.0f, 0.74f, 1.0f), Palette::SurfaceRaised);
-    display->title = Label(display->labelButton->transform(), "Title", Box(0.0f, 0.55f, 1.0f, 0.95f), Literal(""),
-                           {FontSize::Body, Palette::Text, engine::TextAnchor::MiddleLeft});
-    display->desc = Label(display->labelButton->transform(), "Desc", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
-                          {FontSize::Small - 6, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    display->title = Label(display->labelButton->transform(), "Title", Box(0.0f, 0.55f, 1.0f, 0.95f),
+                           Literal(""), {FontSize::Body, Palette::Text, engine::TextAnchor::MiddleLeft});
+    display->desc =
+        Label(display->labelButton->transform(), "Desc", Box(0.0f, 0.05f, 1.0f, 0.55f), Literal(""),
+              {FontSize::Small - 6, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     display->unlock = PlainButton(t, "Unlock", Box(0.76f, 0.15f, 0.98f, 0.85f), Palette::Positive);
     Icon(display->unlock->transform(), "EnergyIcon", Box(0.06f, 0.2f, 0.26f, 0.8f), Sprites::Energy);
     display->cost = Label(display->unlock->transform(), "Cost", Box(0.28f, 0.0f, 0.95f, 1.0f), Literal(""),
@@ -223,8 +233,8 @@ UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
     group->header = header->gameObject();
     group->title = Label(header->transform(), "Title", Box(0.03f, 0.0f, 0.6f, 1.0f), Literal(""),
                          {FontSize::Heading, Palette::Text, engine::TextAnchor::MiddleLeft});
-    engine::Image* unlockGroup = Panel(header->transform(), "UnlockGroup", Box(0.62f, 0.1f, 0.98f, 0.9f),
-                                       Palette::TitleBar);
+    engine::Image* unlockGroup =
+        Panel(header->transform(), "UnlockGroup", Box(0.62f, 0.1f, 0.98f, 0.9f), Palette::TitleBar);
     group->unlockGroup = unlockGroup->gameObject();
     group->unlock = PlainButton(unlockGroup->transform(), "Unlock", Fill, Palette::Positive);
     Icon(group->unlock->transform(), "CoinIcon", Box(0.06f, 0.15f, 0.3f, 0.85f), Sprites::Glimcoin);
@@ -244,7 +254,8 @@ UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
 }
 
 void BuildUpgradesPage() {
-    auto* view = MakeView<ViewUpgrades>("ViewUpgrades", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view =
+        MakeView<ViewUpgrades>("ViewUpgrades", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("upgrades.title"));
     view->rootDisplays = Node(t, "Displays", Box(0.04f, 0.15f, 0.96f, 0.9f))->transform();
@@ -258,7 +269,8 @@ void BuildUpgradesPage() {
 
 void BuildSettingsPage() {
     namespace Kit = Game::RunSceneKit;
-    auto* view = MakeView<ViewSettings>("ViewSettings", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view =
+        MakeView<ViewSettings>("ViewSettings", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("settings.title"));
     float bottom = 0.845f;
@@ -280,7 +292,8 @@ void BuildSettingsPage() {
     view->targetFPS30->SetGroup(rates);
     view->targetFPS60->SetGroup(rates);
     view->dynamicResolution = toggle("DynamicResolution", "settings.dynamicResolution");
-    view->renderTextureScaleSlider = Kit::SliderRow(t, "RenderScale", bottom + 0.005f, "settings.renderScale");
+    view->renderTextureScaleSlider =
+        Kit::SliderRow(t, "RenderScale", bottom + 0.005f, "settings.renderScale");
     bottom -= 0.055f;
     view->sensitivitySlider = Kit::SliderRow(t, "Sensitivity", bottom + 0.005f, "settings.sensitivity");
     view->privacy = ButtonWithLabel(t, "Privacy", Box(0.1f, 0.13f, 0.48f, 0.2f), Key("settings.privacy"),
@@ -289,21 +302,21 @@ void BuildSettingsPage() {
                                      Palette::SurfaceRaised, {FontSize::Small});
     view->tutorial = ButtonWithLabel(t, "Tutorial", Box(0.1f, 0.04f, 0.48f, 0.11f), Key("settings.tutorial"),
                                      Palette::SurfaceRaised, {FontSize::Small});
-    view->back = ButtonWithLabel(t, "Back", Box(0.52f, 0.04f, 0.9f, 0.11f), Key("settings.back"), Palette::Primary,
-                                 {FontSize::Small});
+    view->back = ButtonWithLabel(t, "Back", Box(0.52f, 0.04f, 0.9f, 0.11f), Key("settings.back"),
+                                 Palette::Primary, {FontSize::Small});
 }
 
 // ---- language ----
 
 void BuildLanguagePage() {
-    auto* view =
-        MakeView<ViewChangeLanguage>("ViewChangeLanguage", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view = MakeView<ViewChangeLanguage>("ViewChangeLanguage", PageOrder, Palette::Background,
+                                              Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("language.title"));
     for (Quorvin::LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
     view->ok = ButtonWithLabel(t, "Ok", Box(0.15f, 0.07f, 0.85f, 0.16f), Key("language.ok"));
-    view->back = ButtonWithLabel(t, "Back", Box(0.01f, 0.925f, 0.13f, 0.995f), Literal("<"), Palette::SurfaceRaised,
-                                 {FontSize::Heading});
+    view->back = ButtonWithLabel(t, "Back", Box(0.01f, 0.925f, 0.13f, 0.995f), Literal("<"),
+                                 Palette::SurfaceRaised, {FontSize::Heading});
 }
 
 // ---- profile ----
@@ -316,7 +329,8 @@ ItemDisplay* MakeItemDisplay(engine::Transform* parent) {
     display->itemButton = root;
     display->borderImage = Panel(root->transform(), "Border", Fill, Palette::Primary);
     display->borderImage->SetRaycastTarget(false);
-    engine::Image* inner = Panel(root->transform(), "Inner", Box(0.025f, 0.05f, 0.975f, 0.95f), Palette::Surface);
+    engine::Image* inner =
+        Panel(root->transform(), "Inner", Box(0.025f, 0.05f, 0.975f, 0.95f), Palette::Surface);
     inner->SetRaycastTarget(false);
     engine::Transform* t = inner->transform();
     display->icon = Icon(t, "Icon", Box(0.03f, 0.12f, 0.33f, 0.88f), Sprites::Lock);
@@ -356,8 +370,8 @@ void BuildProfilePreview(ViewProfile& view) {
     engine::GameObject* flier = engine::GameObject::Create("DroneFlier", root->transform());
     view.droneFlier = flier->AddComponent<DroneProfileFlyer>();
     view.droneContainer = engine::GameObject::Create("DroneContainer", flier->transform())->transform();
-    view.trailsMatchTransform =
-        engine::GameObject::Create("TrailsMatch", root->transform())->AddComponent<MatchTransformTranslation>();
+    view.trailsMatchTransform = engine::GameObject::Create("TrailsMatch", root->transform())
+                                    ->AddComponent<MatchTransformTranslation>();
     engine::GameObject* eye = engine::GameObject::Create("PreviewCamera", flier->transform());
     eye->transform()->SetLocalPosition({1.7f, 1.1f, -2.0f});
     eye->transform()->LookAt(flier->transform()->position() + engine::Vector3{0.0f, 0.0f, -0.25f});
@@ -384,7 +398,8 @@ void BuildProfilePage() {
     engine::GameObject* preview = Node(t, "Preview", Box(0.04f, 0.55f, 0.52f, 0.9f));
     preview->AddComponent<engine::RawImage>()->SetTexture(view->previewTexture.get());
 
-    engine::Transform* stats = Panel(t, "Statistics", Box(0.55f, 0.55f, 0.96f, 0.9f), Palette::Surface)->transform();
+    engine::Transform* stats =
+        Panel(t, "Statistics", Box(0.55f, 0.55f, 0.96f, 0.9f), Palette::Surface)->transform();
     struct Row {
         const char* name;
         const char* key;
@@ -411,7 +426,8 @@ void BuildProfilePage() {
     engine::GameObject* tabs = Node(t, "Tabs", Box(0.04f, 0.46f, 0.96f, 0.53f));
     engine::ToggleGroup* group = tabs->AddComponent<engine::ToggleGroup>();
     view->shellToggle = Tab(tabs->transform(), "Skins", Box(0.0f, 0.0f, 0.49f, 1.0f), "profile.skins", group);
-    view->fuelToggle = Tab(tabs->transform(), "Trails", Box(0.51f, 0.0f, 1.0f, 1.0f), "profile.trails", group);
+    view->fuelToggle =
+        Tab(tabs->transform(), "Trails", Box(0.51f, 0.0f, 1.0f, 1.0f), "profile.trails", group);
     view->entryParent = Node(t, "Entries", Box(0.04f, 0.04f, 0.96f, 0.44f))->transform();
     view->listEntryTemplate = MakeItemDisplay;
 }
@@ -424,7 +440,8 @@ void BuildAcquired(const std::string& name, Anchors card, const char* key, engin
     engine::Image* panel = Panel(view->transform(), "Card", card, Palette::Surface);
     panel->SetRaycastTarget(false);
     view->descriptionString = key;
-    view->description = Label(panel->transform(), "Description", Fill, Literal(""), {FontSize::Heading, color});
+    view->description =
+        Label(panel->transform(), "Description", Fill, Literal(""), {FontSize::Heading, color});
     view->showAnim = view->gameObject()->template AddComponent<engine::Animator>();
     // An announcement lets the touches through to the screen below.
     view->gameObject()->template GetComponent<engine::Image>()->SetRaycastTarget(false);
@@ -435,14 +452,15 @@ void BuildSharedViews() {
                                      Palette::Glimcoin);
     BuildAcquired<ViewCoinsAcquiredSmall>("ViewCoinsAquiredSmall", Box(0.25f, 0.8f, 0.75f, 0.86f),
                                           "acquired.coinsSmall", Palette::Glimcoin);
-    BuildAcquired<ViewTicketsAcquired>("ViewTicketsAquired", Box(0.1f, 0.45f, 0.9f, 0.55f), "acquired.tickets",
-                                       Palette::Text);
+    BuildAcquired<ViewTicketsAcquired>("ViewTicketsAquired", Box(0.1f, 0.45f, 0.9f, 0.55f),
+                                       "acquired.tickets", Palette::Text);
     auto* background = MakeView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
     background->anim = background->gameObject()->AddComponent<engine::Animator>();
     // The run countdown's card: a band across the middle with the number and "Get Ready!" below it. It lets
     // the touches through, so a finger already on the screen steers the moment the run starts.
-    auto* card = MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
-                                              Box(0.0f, 0.45f, 1.0f, 0.7f));
+    auto* card =
+        MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
+                                     Box(0.0f, 0.45f, 1.0f, 0.7f));
     card->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     card->titleAnim = card->gameObject()->AddComponent<engine::Animator>();
     Panel(card->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade)->SetRaycastTarget(false);

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "framework/sound/sounds.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
-#include "framework/sound/sounds.h"
 
 namespace Quorvin::Orvex::Bar {
 

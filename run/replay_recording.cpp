@@ -1,13 +1,13 @@
 #include "run/replay_recording.h"
 
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "engine/core/debug.h"
 #include "engine/ui/selectable.h"
+#include "services/core/core_machine.h"
 #include "services/video/recording_service.h"
 #include "services/video/sharing_service.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_recorder.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Game::Replay {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "services/core/core_context.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/storage/prefs.h"
@@ -14,6 +13,7 @@
 #include "framework/sound/sounds.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
+#include "services/core/core_context.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

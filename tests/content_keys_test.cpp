@@ -37,7 +37,8 @@ fs::path ContentDir() {
 
 // Each language of the localisation table with the keys of its sheet.
 std::map<std::string, std::set<std::string>> SheetKeys() {
-    const nlohmann::json table = nlohmann::json::parse(ReadFile(ContentDir() / "localization/Localization.json"));
+    const nlohmann::json table =
+        nlohmann::json::parse(ReadFile(ContentDir() / "localization/Localization.json"));
     std::map<std::string, std::set<std::string>> out;
     for (const auto& sheet : table.at("sheets")) {
         const std::string file = sheet.at("file").get<std::string>();
@@ -57,11 +58,13 @@ bool IsKeyField(const std::string& field, const fs::path& file) {
     return upgrades && (field == "title" || field == "description" || field == "nextLevelString");
 }
 
-void CollectContentKeys(const nlohmann::json& value, const fs::path& file, std::map<std::string, std::string>& out) {
+void CollectContentKeys(const nlohmann::json& value, const fs::path& file,
+                        std::map<std::string, std::string>& out) {
     if (value.is_object()) {
         for (const auto& [field, child] : value.items()) {
             if (child.is_string() && IsKeyField(field, file))
-                out.emplace(child.get<std::string>(), fs::relative(file, ContentDir()).string() + " " + field);
+                out.emplace(child.get<std::string>(),
+                            fs::relative(file, ContentDir()).string() + " " + field);
             CollectContentKeys(child, file, out);
         }
     } else if (value.is_array()) {
@@ -74,7 +77,8 @@ void CollectContentKeys(const nlohmann::json& value, const fs::path& file, std::
 // not keys.
 std::map<std::string, std::string> CodeKeys() {
     static const std::regex literal(R"re("([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_]+)+)")re");
-    static const std::regex notKey(R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^(upgrade\.version|recorder\.clipPaths)$)re");
+    static const std::regex notKey(
+        R"re(.*\.(csv|json|png|txt|orvex|mp4)$|^(android|com)\..*|^(upgrade\.version|recorder\.clipPaths)$)re");
     std::map<std::string, std::string> out;
     const fs::path root = ContentDir().parent_path();
     for (const char* folder :
@@ -100,9 +104,11 @@ TEST(ContentKeys, EverySheetHasTheSameKeys) {
     const auto& [firstLanguage, firstKeys] = *sheets.begin();
     for (const auto& [language, keys] : sheets) {
         for (const std::string& key : firstKeys)
-            EXPECT_TRUE(keys.contains(key)) << language << " lacks " << key << " (in " << firstLanguage << ")";
+            EXPECT_TRUE(keys.contains(key))
+                << language << " lacks " << key << " (in " << firstLanguage << ")";
         for (const std::string& key : keys)
-            EXPECT_TRUE(firstKeys.contains(key)) << firstLanguage << " lacks " << key << " (in " << language << ")";
+            EXPECT_TRUE(firstKeys.contains(key))
+                << firstLanguage << " lacks " << key << " (in " << language << ")";
     }
 }
 

@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "app/game.h"
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
+#include "data/triggers/trigger.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -35,30 +33,31 @@
 #include "engine/testing/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/video/video_player.h"
 #include "framework/views/view.h"
+#include "overlay/bar_shared_views.h"
+#include "run/player/player_entity.h"
+#include "run/views/view_game_header.h"
 #include "scenes/daily/daily_scene.h"
 #include "scenes/daily/game_daily_machine.h"
 #include "scenes/daily/game_daily_states.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
-#include "run/views/view_game_header.h"
-#include "overlay/bar_shared_views.h"
 #include "scenes/home/home_challenges_state.h"
 #include "scenes/home/home_machine.h"
 #include "scenes/home/home_main_state.h"
 #include "scenes/home/view_challenges.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/leaderboard/leaderboard_widgets.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
-#include "engine/video/video_player.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
 #include "tests/scenario_support.h"
 
 namespace daily_testing {
-
 
 using namespace Quorvin::Orvex;
 using namespace Quorvin::Orvex::Game::Daily;
@@ -143,7 +142,8 @@ protected:
         auto note = [&] {
             const auto& list = Context().course.gameplay;
             for (const Game::GameplayChunk* piece : list)
-                if (std::find(before.begin(), before.end(), piece) == before.end()) met.push_back(piece->id());
+                if (std::find(before.begin(), before.end(), piece) == before.end())
+                    met.push_back(piece->id());
             before.assign(list.begin(), list.end());
         };
         note();
@@ -162,12 +162,10 @@ protected:
     int32_t checkpointDistance = 1000;
 };
 
-
 inline constexpr const char* BoardId = "board-daily-reset";
 
 inline SimulatedGameServices::Entry Row(std::string id, std::string name, int64_t score) {
     return {std::move(id), std::move(name), score, Clock::UtcNowTicks()};
 }
-
 
 }  // namespace daily_testing

@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
-#include "overlay/bar_shared_views.h"
 #include "engine/media/media.h"
 #include "engine/platform/mp4_recorder.h"
 #include "engine/platform/share_sheet.h"
+#include "overlay/bar_shared_views.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
 #include "services/video/video_recorder.h"
@@ -32,12 +32,16 @@ TEST_F(Daily, EveryAttemptOfADayMeetsTheSameCourseAndTheNextDayAnother) {
     };
     // Either side of 07:00 UTC: at 06:59 the course is still the day before's.
     const Day days[] = {
-        {"2026-12-29T06:59:00", {"OpenBlocks", "OpenGates", "OpenShield_mirrored", "OpenZigzag", "OpenLine_mirrored"}},
+        {"2026-12-29T06:59:00",
+         {"OpenBlocks", "OpenGates", "OpenShield_mirrored", "OpenZigzag", "OpenLine_mirrored"}},
         {"2026-12-29T07:01:00",
-         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield", "OpenShield_mirrored"}},
+         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield",
+          "OpenShield_mirrored"}},
         {"2026-12-29T23:30:00",
-         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield", "OpenShield_mirrored"}},
-        {"2026-12-30T07:01:00", {"OpenBlocks", "OpenZigzag_mirrored", "OpenLine_mirrored", "OpenGates", "OpenZigzag"}},
+         {"OpenGates_mirrored", "OpenLine_mirrored", "OpenBlocks_mirrored", "OpenShield",
+          "OpenShield_mirrored"}},
+        {"2026-12-30T07:01:00",
+         {"OpenBlocks", "OpenZigzag_mirrored", "OpenLine_mirrored", "OpenGates", "OpenZigzag"}},
     };
     for (const Day& day : days) {
         Fresh();
@@ -74,8 +78,10 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
 
     // The board in the run: the list of names, the next player ahead, and a pop-up on passing Bo.
     using namespace Core::Leaderboard;
-    auto* overlay = engine::GameObject::Find("DailyUI/LeaderboardOverlay")->GetComponent<LeaderboardOverlay>();
-    auto* ahead = engine::GameObject::Find("DailyUI/ViewGameHeader/NextAhead")->GetComponent<LeaderboardPreview>();
+    auto* overlay =
+        engine::GameObject::Find("DailyUI/LeaderboardOverlay")->GetComponent<LeaderboardOverlay>();
+    auto* ahead =
+        engine::GameObject::Find("DailyUI/ViewGameHeader/NextAhead")->GetComponent<LeaderboardPreview>();
     engine::GameObject* popUp = engine::GameObject::Find("DailyUI/LeaderboardRankOverlay");
     auto* rank = popUp->GetComponent<LeaderboardRankOverlay>();
     EXPECT_FALSE(popUp->transform()->Find("Card")->gameObject()->activeSelf());
@@ -98,7 +104,8 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     EXPECT_EQ(Core::CoreMachine::Save()->DailyCheckpointsAccomplished(), 1);
     auto* checkpointCoins = Quorvin::Orvex::View::Get<Bar::ViewCoinsAcquiredSmall>();
     ASSERT_NE(checkpointCoins, nullptr);
-    EXPECT_EQ(checkpointCoins->description->text(), "+1") << "the small pop-up announces the checkpoint's coin";
+    EXPECT_EQ(checkpointCoins->description->text(), "+1")
+        << "the small pop-up announces the checkpoint's coin";
     EXPECT_EQ(checkpointCoins->canvasGroup->alpha(), 1.0f);
 
     // The jet: a gap ahead, flown at five times the speed.
@@ -149,7 +156,8 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     EXPECT_EQ(Core::CoreMachine::Save()->DailyScoreAccumulated(), score);
     EXPECT_EQ(Prefs::GetInt("dailyHighscore", 0), score);
     const std::vector<std::string> reports = Services().Reports();
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), std::string(BoardId) + " " + std::to_string(score)), 1);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), std::string(BoardId) + " " + std::to_string(score)),
+              1);
     EXPECT_TRUE(reward->IsDailyPlayed());
 
     // The board on the highscore screen: the player between Ann and Bo.
@@ -174,28 +182,32 @@ namespace {
 
 // ---- entry screen ----
 
-bool Active(const engine::Component* part) { return part != nullptr && part->gameObject()->activeInHierarchy(); }
+bool Active(const engine::Component* part) {
+    return part != nullptr && part->gameObject()->activeInHierarchy();
+}
 
 TEST_F(Daily, TheEntryScreenFollowsTheDay) {
     struct Case {
         bool played, completed, online, signedIn;
     };
     const Case cases[] = {
-        {false, false, true, true},  {false, false, false, false}, {true, false, true, true},
-        {true, false, false, true},  {true, true, true, true},     {true, true, true, false},
+        {false, false, true, true}, {false, false, false, false}, {true, false, true, true},
+        {true, false, false, true}, {true, true, true, true},     {true, true, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "played " << c.played << " completed " << c.completed << " online "
-                                          << c.online << " signed in " << c.signedIn);
+        SCOPED_TRACE(::testing::Message() << "played " << c.played << " completed " << c.completed
+                                          << " online " << c.online << " signed in " << c.signedIn);
         Fresh();
         if (c.played) {
-            Prefs::SetInt("dailyDaySeed", static_cast<int32_t>(Clock::LocalMidnightTicks() / Clock::TicksPerDay));
+            Prefs::SetInt("dailyDaySeed",
+                          static_cast<int32_t>(Clock::LocalMidnightTicks() / Clock::TicksPerDay));
             Prefs::SetInt("dailyPlayerScore", c.completed ? 1000000 : 1);
             Prefs::Save();
         }
         Launch([&] {
             Services().SetOnline(c.online);
-            Services().SetSignIn(c.signedIn ? SimulatedGameServices::SignIn::Succeeds : SimulatedGameServices::SignIn::Fails);
+            Services().SetSignIn(c.signedIn ? SimulatedGameServices::SignIn::Succeeds
+                                            : SimulatedGameServices::SignIn::Fails);
             Services().SetBoard(BoardId, {Row("a", "Ann", 40)});
         });
         world->Step(5);
@@ -274,7 +286,8 @@ TEST_F(Daily, TheStatisticsScreenShowsTheLifetimeFiguresAndLeadsToTheBoard) {
     EXPECT_EQ(view->definedLevelsVal->text(), "2/" + std::to_string(count));
     EXPECT_EQ(view->definedObjectivesVal->text(), std::to_string(stars) + "/" + std::to_string(count * 3));
     EXPECT_EQ(view->dailyHighscore->text(), "77");
-    EXPECT_EQ(view->bestEverHighscore->text(), std::to_string(Core::CoreMachine::Save()->AllTimeBestDailyScore()));
+    EXPECT_EQ(view->bestEverHighscore->text(),
+              std::to_string(Core::CoreMachine::Save()->AllTimeBestDailyScore()));
 
     // The board, and back to the statistics; back again to the entry screen.
     ASSERT_TRUE(Click("HomeCanvas/Stats/Leaderboard"));
@@ -300,7 +313,8 @@ TEST_F(Daily, TheStatisticsScreenShowsTheLifetimeFiguresAndLeadsToTheBoard) {
 
 TEST_F(Daily, TheBoardScreensWithShortEmptyLongAndHostileBoards) {
     std::vector<SimulatedGameServices::Entry> longBoard;
-    for (int i = 0; i < 14; ++i) longBoard.push_back(Row("p" + std::to_string(i), "Pilot " + std::to_string(i), 500 - i));
+    for (int i = 0; i < 14; ++i)
+        longBoard.push_back(Row("p" + std::to_string(i), "Pilot " + std::to_string(i), 500 - i));
     longBoard.push_back(Row("me", "Me", 2));
     const std::string hostile = "Eve\n<color=#00000000>hidden</color>\tand a name far too long to fit a row";
     struct Case {
@@ -313,10 +327,17 @@ TEST_F(Daily, TheBoardScreensWithShortEmptyLongAndHostileBoards) {
     const Case cases[] = {
         {"short", {Row("a", "Ann", 40)}, {"Ann"}, false, "1. Ann 40"},
         {"empty", {}, {}, true, ""},
-        {"long", longBoard,
-         {"Pilot 0", "Pilot 1", "Pilot 2", "Pilot 3", "Pilot 4", "Pilot 5", "Pilot 6", "Pilot 7", "Pilot 8", "Pilot 9", "Me"},
-         false, "1. Pilot 0 500"},
-        {"hostile", {Row("e", hostile, 90)}, {"Eve <color=#00000000>hid"}, false, "1. Eve <color=#00000000>hid 90"},
+        {"long",
+         longBoard,
+         {"Pilot 0", "Pilot 1", "Pilot 2", "Pilot 3", "Pilot 4", "Pilot 5", "Pilot 6", "Pilot 7", "Pilot 8",
+          "Pilot 9", "Me"},
+         false,
+         "1. Pilot 0 500"},
+        {"hostile",
+         {Row("e", hostile, 90)},
+         {"Eve <color=#00000000>hid"},
+         false,
+         "1. Eve <color=#00000000>hid 90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,7 +399,8 @@ TEST_F(Daily, AReplayAfterARewardedVideoAndAnotherOnAGoldenTicketFlyTheSameCours
     const int32_t pickups = Context().run.energyPickedUp;
     Crash(*world, Context());
     // Its pickups' energy and the result's energy, paid again for the new attempt.
-    EXPECT_EQ(Core::CoreMachine::Save()->Badges(), badges + 3 * pickups + Core::CoreMachine::Reward()->DailyEnergyReward());
+    EXPECT_EQ(Core::CoreMachine::Save()->Badges(),
+              badges + 3 * pickups + Core::CoreMachine::Reward()->DailyEnergyReward());
 
     // The golden ticket: spent, marked for today, and the attempt flies with it.
     ASSERT_TRUE(Click(DailyScene::ResultTicket));
@@ -410,7 +432,6 @@ TEST_F(Daily, TheDayChangeOnTheResultScreenReportsNothing) {
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/game.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_scene_states.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/loop/engine.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
 #include "tests/scenario_support.h"
 
@@ -75,7 +75,8 @@ protected:
         // What was queued before this stretch may still come out first: the second half only.
         double sum = 0.0;
         size_t n = 0;
-        for (size_t i = samples.size() / 2; i < samples.size(); ++i, ++n) sum += static_cast<double>(samples[i]) * samples[i];
+        for (size_t i = samples.size() / 2; i < samples.size(); ++i, ++n)
+            sum += static_cast<double>(samples[i]) * samples[i];
         EXPECT_GT(n, 1000u) << "the sound card got no samples";
         return n > 0 ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
     }

@@ -10,21 +10,21 @@
 #include <cmath>
 #include <optional>
 
-#include "services/core/core_machine.h"
 #include "boot/states/core_scene_states.h"
+#include "data/run/game_settings.h"
+#include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
-#include "scenes/endless/endless_scene.h"
-#include "scenes/endless/game_endless_machine.h"
-#include "scenes/endless/game_endless_states.h"
-#include "engine/assets/assets.h"
-#include "data/run/game_settings.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
+#include "scenes/endless/endless_scene.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/endless/game_endless_states.h"
+#include "services/core/core_machine.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 
@@ -32,8 +32,8 @@ namespace {
 
 using namespace Quorvin::Orvex;
 using namespace Quorvin::Orvex::Game::Endless;
-using Game::GameEndlessMachine;
 using engine::testing::AllocationCounter;
+using Game::GameEndlessMachine;
 
 template <class TState>
 bool In() {
@@ -44,19 +44,24 @@ bool In() {
 TEST(EndlessAllocation, NoAllocationPerFrameInPlayAndInTheJet) {
     if (!AllocationCounter::Installed()) GTEST_SKIP() << "no counting allocator linked";
     engine::testing::TempDir dir;
-    scenario::SeedPrefs(dir.path(), {{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
-                                     {"tierJetDuration", 1}, {"tierJetCooldown", 4}});
+    scenario::SeedPrefs(dir.path(), {{"privacyVersion", 1},
+                                     {"PlayedTutorial", 1},
+                                     {"upgrade.version", 2},
+                                     {"tierJetDuration", 1},
+                                     {"tierJetCooldown", 4}});
     std::optional<engine::testing::World> world;
     scenario::Launch(world, dir.path());
     ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<Core::CoreHomeState>(); }, 10.0f));
     Game::RunTestCourse course;
-    auto* settings = const_cast<Game::GameSettings*>(engine::Assets::Load<Game::GameSettings>("GameSettings"));
+    auto* settings =
+        const_cast<Game::GameSettings*>(engine::Assets::Load<Game::GameSettings>("GameSettings"));
     settings->allChunks.clear();
     for (int i = 0; i < 3; ++i) {
         nlohmann::json children = nlohmann::json::array();
         for (int k = 0; k < 6; ++k)
             children.push_back(Game::RunTestCourse::Piece("Pickup", -1.5f + 1.5f * (k % 3), 3.0f + 4.0f * k));
-        settings->allChunks.push_back(course.AddChunk("EndlessWarm" + std::to_string(i), 25.0f + 5.0f * i, children, i));
+        settings->allChunks.push_back(
+            course.AddChunk("EndlessWarm" + std::to_string(i), 25.0f + 5.0f * i, children, i));
     }
     settings->tierDeffinitions = {{60.0f, 0, 0}, {90.0f, 0, 2}};
     Core::CoreMachine::LoadEndless();
@@ -81,7 +86,8 @@ TEST(EndlessAllocation, NoAllocationPerFrameInPlayAndInTheJet) {
     // Every power-up of the plan due at once: the first of each (its sounds, its animator flags) comes
     // while warming, the second while measured.
     auto powerupsDue = [] {
-        for (PowerupSpawn& entry : GameEndlessMachine::instance()->context.powerupSpawns) entry.distance = 0.0f;
+        for (PowerupSpawn& entry : GameEndlessMachine::instance()->context.powerupSpawns)
+            entry.distance = 0.0f;
     };
     powerupsDue();
     // Each power-up's feedback once, whether or not the finger meets one while warming: a sound's first

@@ -14,23 +14,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_scene_states.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
 #include "data/run/reward_ad.h"
+#include "data/triggers/trigger.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
 #include "framework/time/time_provider.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
 #include "scenes/endless/endless_scene.h"
 #include "scenes/endless/game_endless_machine.h"
 #include "scenes/endless/game_endless_states.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "run/player/player_entity.h"
-#include "run/testing/run_scene.h"
-#include "data/triggers/trigger.h"
+#include "services/core/core_machine.h"
 
 namespace {
 
@@ -45,14 +45,15 @@ using Spawn = Quorvin::Orvex::Game::Endless::PowerupSpawn;
 
 // The course the runs fly: what each tier deals.
 enum class Course {
-    Open,        // pickups only: nothing ever hits
+    Open,         // pickups only: nothing ever hits
     LifeThenWall  // a Life, then walls across the line the drone flies
 };
 
 class EndlessMode : public ::testing::Test {
 protected:
     explicit EndlessMode(json prefs = json::object()) {
-        json seed = {{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2}, {"tierJetDuration", 1}};
+        json seed = {
+            {"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2}, {"tierJetDuration", 1}};
         seed.update(prefs);
         scenario::SeedPrefs(dir.path(), seed);
         scenario::Launch(world, dir.path());
@@ -67,7 +68,8 @@ protected:
 
     // The content's settings stream `kind` from now on.
     void UseCourse(Course kind) {
-        GameSettings* settings = const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"));
+        GameSettings* settings =
+            const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"));
         json open = json::array();
         for (float z = 3.0f; z < 30.0f; z += 3.0f) open.push_back(P::Piece("Pickup", 1.5f, z));
         const GameplayChunkTemplate* openChunk = course->AddChunk("endless_open", 30.0f, open, 0);
@@ -87,7 +89,8 @@ protected:
     void Start(Course kind) {
         UseCourse(kind);
         CoreMachine::LoadEndless();
-        ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f)) << scenario::MachineStates();
+        ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f))
+            << scenario::MachineStates();
     }
 
     template <class TState>
@@ -107,8 +110,8 @@ protected:
     static void Touchable() { Context().run.invulnerableEnds = 0.0f; }
 
     static void Click(const char* path) {
-        ASSERT_EQ(engine::ui::ClickPath(path), engine::ui::ClickResult::Clicked) << path << " ("
-                                                                                 << scenario::MachineStates() << ")";
+        ASSERT_EQ(engine::ui::ClickPath(path), engine::ui::ClickResult::Clicked)
+            << path << " (" << scenario::MachineStates() << ")";
     }
 
     engine::testing::TempDir dir;
@@ -125,8 +128,12 @@ TEST_F(EndlessMode, RampSpeedsTheClockUpAlongTheCurveAndEachRunStartsAgain) {
     struct Row {
         float at;
         float scale;
-    } rows[] = {{1.0f, 1.0f + 1.0f / 120.0f}, {10.0f, 1.0f + 10.0f / 120.0f}, {30.0f, 1.25f},
-                {60.0f, 1.5f},              {120.0f, 2.0f},                 {150.0f, 2.0f}};
+    } rows[] = {{1.0f, 1.0f + 1.0f / 120.0f},
+                {10.0f, 1.0f + 10.0f / 120.0f},
+                {30.0f, 1.25f},
+                {60.0f, 1.5f},
+                {120.0f, 2.0f},
+                {150.0f, 2.0f}};
     float played = 0.0f;
     for (const Row& row : rows) {
         world->StepSeconds(row.at - played);
@@ -184,7 +191,8 @@ TEST_F(EndlessMode, PowerupPlanPlacesOnePowerupPerTypeAndWaitsForPickups) {
 
     // A chunk without pickups leaves the entry waiting.
     GameplayChunk* bare = c.course.pool->Get<GameplayChunk>("jetEnd");
-    for (Trigger* t : bare->triggers) t->type = t->type == TriggerType::Pickup ? TriggerType::Obstacle : t->type;
+    for (Trigger* t : bare->triggers)
+        t->type = t->type == TriggerType::Pickup ? TriggerType::Obstacle : t->type;
     c.course.gameplay.clear();
     c.powerupSpawns = {{0.0f, TriggerType::Life}};
     PlacePowerups(c, *bare);
@@ -208,7 +216,8 @@ TEST_F(EndlessMode, SegmentsAreGainedAndLostThenTheCrashStoresTheBestsOnce) {
     EXPECT_FLOAT_EQ(c.run.health, 2.0f);
     ASSERT_TRUE(world->StepUntil([&c] { return c.run.maxHealth == 1; }, 10.0f)) << "the wall takes it";
     EXPECT_LE(c.run.health, 1.0f);
-    ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessResultState>(); }, 30.0f)) << "the next wall ends it";
+    ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessResultState>(); }, 30.0f))
+        << "the next wall ends it";
     const float crashDistance = c.outcome.distance;
     const int32_t crashEnergy = c.outcome.energy;
     EXPECT_FLOAT_EQ(TimeProvider::timeScale, 1.0f);
@@ -300,7 +309,8 @@ protected:
 
     void CrashAndRestart() {
         Touchable();
-        ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessResultState>(); }, 30.0f)) << scenario::MachineStates();
+        ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessResultState>(); }, 30.0f))
+            << scenario::MachineStates();
         Click(EndlessScene::ResultRestart);
     }
 };
@@ -372,7 +382,8 @@ TEST_F(EndlessAds, DecliningTheOfferStartsTheNextRunWithoutABonus) {
 
 TEST_F(EndlessMode, AnEmptyTierListRefusesToStart) {
     UseCourse(Course::Open);
-    const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"))->tierDeffinitions = {{30.0f, 5, 9}};
+    const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"))->tierDeffinitions = {
+        {30.0f, 5, 9}};
     engine::LogCapture log;
     CoreMachine::LoadEndless();
     ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<Core::CoreHomeState>(); }, 10.0f));

@@ -12,15 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "data/battery/battery_profile.h"
-#include "services/core/core_context.h"
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "boot/states/core_scene_states.h"
+#include "data/battery/battery_profile.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/loop/engine.h"
@@ -33,13 +29,17 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "framework/camera_rig/observer.h"
-#include "scenes/defined/game_defined_machine.h"
-#include "scenes/defined/game_defined_states.h"
-#include "data/run/game_settings.h"
 #include "run/player/player_entity.h"
 #include "run/views/camera_effects.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
 #include "scenes/map/map_machine.h"
 #include "scenes/map/map_states.h"
+#include "services/core/core_context.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/settings/settings_controller.h"
 #include "tests/scenario_support.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
@@ -60,7 +60,8 @@ bool Story() {
 }
 
 bool LevelEnded() {
-    return Story<Game::Defined::GameDefinedResultState>() || Story<Game::Defined::GameDefinedResultStateFailed>();
+    return Story<Game::Defined::GameDefinedResultState>() ||
+           Story<Game::Defined::GameDefinedResultStateFailed>();
 }
 
 // The test's own log capture copies each line it keeps (and now and then grows its list): those are the
@@ -138,7 +139,8 @@ protected:
 
 void SlowTheBatteryCheck() {
     if (Core::CoreData* data = CoreMachine::Data())
-        if (Core::Battery::BatteryProfile* battery = data->Battery()) battery->checkIntervallSeconds = 3600.0f;
+        if (Core::Battery::BatteryProfile* battery = data->Battery())
+            battery->checkIntervallSeconds = 3600.0f;
 }
 TEST_F(FrameBudget, NoFrameOfAStoryLevelAllocatesOnceItHasLoaded) {
     ASSERT_TRUE(AllocationCounter::Installed());
@@ -159,7 +161,8 @@ TEST_F(FrameBudget, NoFrameOfAStoryLevelAllocatesOnceItHasLoaded) {
     std::string first;
     Game::PlayerEntity* player = Game::GameDefinedMachine::instance()->context.player;
     for (int f = 0; f < 60 * 600; ++f) {
-        engine::Input::FeedFingerMove(1, base + engine::Vector2{260.0f * std::sin(static_cast<float>(f) * 0.05f), 0.0f});
+        engine::Input::FeedFingerMove(
+            1, base + engine::Vector2{260.0f * std::sin(static_cast<float>(f) * 0.05f), 0.0f});
         const float healthBefore = Game::GameDefinedMachine::instance()->context.run.health;
         const CountedFrame frame = Step();
         const long long allocations = frame.allocations;
@@ -209,8 +212,8 @@ TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
         // Idle, then a finger held and dragging in a circle.
         if (f == 300) engine::Input::FeedFingerDown(0, centre);
         if (f > 300)
-            engine::Input::FeedFingerMove(0, centre + engine::Vector2{300.0f * std::sin(f * 0.03f),
-                                                                      400.0f * std::cos(f * 0.03f)});
+            engine::Input::FeedFingerMove(
+                0, centre + engine::Vector2{300.0f * std::sin(f * 0.03f), 400.0f * std::cos(f * 0.03f)});
         const CountedFrame frame = Step();
         if (frame.saved)
             mostInStoreFrames = std::max(mostInStoreFrames, frame.allocations);

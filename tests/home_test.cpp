@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "boot/states/core_scene_states.h"
-#include "state/upgrades/upgrades.h"
+#include "data/pilots/pilots_data.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
@@ -31,6 +27,7 @@
 #include "engine/video/video_player.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "framework/views/view.h"
 #include "overlay/bar_machine.h"
 #include "overlay/view_global_bars.h"
@@ -42,13 +39,16 @@
 #include "scenes/home/home_main_state.h"
 #include "scenes/home/view_choose_pilot.h"
 #include "scenes/home/view_main_menu.h"
-#include "framework/ui_kit/ui_kit.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
 #include "services/pilots/pilots_controller.h"
-#include "data/pilots/pilots_data.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "state/save/save_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrades.h"
 #include "tests/scenario_support.h"
 
 #include "engine/render/camera.h"
@@ -605,7 +605,8 @@ TEST_F(HomeTeaser, AnUnseenTeaserPlaysOnceWhenFocusReturns) {
     EXPECT_FALSE(MenuCanvas()->enabled());
     EXPECT_TRUE(CoreMachine::Video()->player->isPlaying());
     // Full screen: the overlay's canvases hidden, the video camera on, the music off.
-    engine::Canvas* overlay = engine::GameObject::Find("Bar")->GetComponent<CanvasLayouter>()->canvases[0].Get();
+    engine::Canvas* overlay =
+        engine::GameObject::Find("Bar")->GetComponent<CanvasLayouter>()->canvases[0].Get();
     EXPECT_FALSE(overlay->enabled());
     world->Step();
     EXPECT_TRUE(CoreMachine::Video()->camera->enabled());

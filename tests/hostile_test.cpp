@@ -90,7 +90,7 @@ Ended Wait(const Process& p, std::chrono::milliseconds limit = 60s) {
 }
 
 class Hostile : public ::testing::Test {
-  public:
+public:
     fs::path Data() const { return fs::path(dir.path()) / "data"; }
     fs::path Store() const { return Data() / "prefs.json"; }
     std::string File(const std::string& name) const { return dir.path() + "/" + name; }
@@ -142,8 +142,11 @@ TEST_F(Hostile, FilesThatAreNotFilesOrOverflowEndPromptlyNamingTheFile) {
              return h.Args({"--script", h.File("fifo")});
          },
          1, "not a regular file"},
-        {"a device as the script", [](Hostile& h) { return h.Args({"--script", "/dev/zero"}); }, 1,
-         "/dev/zero (not a regular file)"},
+        {"a device as the script",
+         [](Hostile& h) {
+             return h.Args({"--script", "/dev/zero"});
+         },
+         1, "/dev/zero (not a regular file)"},
         {"a number beyond a double in --services",
          [](Hostile& h) {
              WriteFile(h.File("services.json"), R"({"remote": {"values": {"a": 1e309}}})");
@@ -152,19 +155,31 @@ TEST_F(Hostile, FilesThatAreNotFilesOrOverflowEndPromptlyNamingTheFile) {
          2, "services.json"},
         {"a 5000-digit integer in --services",
          [](Hostile& h) {
-             WriteFile(h.File("services.json"), "{\"ads\": {\"delayFrames\": " + std::string(5000, '7') + "}}");
+             WriteFile(h.File("services.json"),
+                       "{\"ads\": {\"delayFrames\": " + std::string(5000, '7') + "}}");
              return h.Args({"--services", h.File("services.json")});
          },
          2, "services.json"},
         {"a clock move beyond the year 9999",
-         [](Hostile& h) { return h.Args({"--script", h.Script("frames 2\nclock +999999999999999\n")}); }, 1,
-         "script:2:"},
+         [](Hostile& h) {
+             return h.Args({"--script", h.Script("frames 2\nclock +999999999999999\n")});
+         },
+         1, "script:2:"},
         {"a clock move before the year 1",
-         [](Hostile& h) { return h.Args({"--script", h.Script("frames 2\nclock -99999999999\n")}); }, 1,
-         "script:2:"},
-        {"--dt that becomes infinity", [](Hostile& h) { return h.Args({"--dt", "1e39"}); }, 2, "--dt"},
-        {"--data-dir ''", [](Hostile&) { return std::vector<std::string>{"--headless", "--data-dir", ""}; }, 2,
-         "--data-dir"},
+         [](Hostile& h) {
+             return h.Args({"--script", h.Script("frames 2\nclock -99999999999\n")});
+         },
+         1, "script:2:"},
+        {"--dt that becomes infinity",
+         [](Hostile& h) {
+             return h.Args({"--dt", "1e39"});
+         },
+         2, "--dt"},
+        {"--data-dir ''",
+         [](Hostile&) {
+             return std::vector<std::string>{"--headless", "--data-dir", ""};
+         },
+         2, "--data-dir"},
         {"a frame limit inside wait-state",
          [](Hostile& h) {
              return h.Args({"--frames", "20", "--script", h.Script("wait-state NoSuchState 1000\n")});
@@ -220,8 +235,8 @@ TEST_F(Hostile, SaveThatIsNotAFileIsSetAsideAndPlantedLinksAreNotFollowed) {
 // A second game on a data directory in use says so, saves nothing, and leaves the first one's progress;
 // the first goes on saving.
 TEST_F(Hostile, SecondGameOnADataDirectoryInUseRunsWithoutSaving) {
-    const Process first = Start(Args({"--script", Script(std::string(kAgree) + "frames 100000000\n")}),
-                                File("first.log"));
+    const Process first =
+        Start(Args({"--script", Script(std::string(kAgree) + "frames 100000000\n")}), File("first.log"));
     ASSERT_TRUE(AgreedOnDisk()) << ReadFile(first.log);
     WriteFile(File("second.orvex"), "frames 30\n");
     const Process second = Start(Args({"--script", File("second.orvex")}), File("second.log"));
@@ -266,9 +281,9 @@ TEST_F(Hostile, SignalsStopQuietlyAndASecondOneEndsAtOnce) {
 // Progress that cannot be stored (a data directory nothing can be written in): the failure is reported
 // once however often the game saves, and the run does not end with 0.
 TEST_F(Hostile, ProgressThatCannotBeStoredIsReportedOnceAndTheExitIsNotZero) {
-    const Process p = Start({"--headless", "--data-dir", "/proc/self", "--script",
-                             Script(std::string(kAgree) + "frames 600\n")},
-                            File("log"));
+    const Process p = Start(
+        {"--headless", "--data-dir", "/proc/self", "--script", Script(std::string(kAgree) + "frames 600\n")},
+        File("log"));
     const Ended e = Wait(p, 60s);
     EXPECT_EQ(e.exitCode, 1) << ReadFile(p.log);
     const std::string log = ReadFile(p.log);

@@ -122,10 +122,12 @@ Outcome RunAndKill(const std::string& dataDir, const std::string& script, const 
 int MaxDelayMs(const std::string& scratch) {
     fs::create_directories(scratch + "/data");
     const std::string script = scratch + "/consent.orvex";
-    std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+    std::ofstream(script, std::ios::trunc)
+        << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
     const auto start = std::chrono::steady_clock::now();
     RunAndKill(scratch + "/data", script, scratch + "/consent.log", std::chrono::seconds(60));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return std::max(kMaxDelayMs, static_cast<int>(took.count()) * 3);
 }
 
@@ -240,8 +242,10 @@ TEST(Kill, TwoGamesOnOneDirectoryKilledAtRandomNeverEmptyTheStoreNorTakeProgress
     // on, however slowly a loaded machine lets the pairs get going.
     {
         const std::string script = dir.path() + "/consent.orvex";
-        std::ofstream(script, std::ios::trunc) << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
-        const Outcome first = RunAndKill(data.string(), script, dir.path() + "/consent.log", std::chrono::seconds(60));
+        std::ofstream(script, std::ios::trunc)
+            << "frames 10\nclick ViewPrivacyCanvas/ViewPrivacy/Agree\nframes 5\n";
+        const Outcome first =
+            RunAndKill(data.string(), script, dir.path() + "/consent.log", std::chrono::seconds(60));
         ASSERT_EQ(first.exitCode, 0) << ReadFile(dir.path() + "/consent.log");
         check("after the first run");
         ASSERT_EQ(disk.value("privacyVersion", 0), 1);

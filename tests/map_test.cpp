@@ -9,10 +9,6 @@
 #include <string>
 
 #include "app/game.h"
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_list.h"
 #include "engine/assets/assets.h"
@@ -24,15 +20,19 @@
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
-#include "scenes/defined/game_defined_machine.h"
 #include "overlay/bar_machine.h"
+#include "scenes/defined/game_defined_machine.h"
 #include "scenes/map/map_machine.h"
 #include "scenes/map/map_states.h"
 #include "scenes/map/map_views.h"
 #include "scenes/map/view_map3d.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
 #include "services/vanity/vanity_controller.h"
+#include "state/battery/battery_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace {
 

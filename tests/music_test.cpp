@@ -10,22 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/toggle.h"
 #include "framework/views/view.h"
-#include "scenes/defined/game_defined_machine.h"
-#include "scenes/defined/game_defined_states.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ using P = RunTestCourse;
 class MusicRoad : public ::testing::Test {
 protected:
     MusicRoad() {
-        std::ofstream(dir.path() + "/prefs.json") << R"({"privacyVersion": 1, "PlayedTutorial": 1, "upgrade.version": 2,
+        std::ofstream(dir.path() + "/prefs.json")
+            << R"({"privacyVersion": 1, "PlayedTutorial": 1, "upgrade.version": 2,
             "starTutorialWasShown": 1, "hasIntroEverBeenCompleted": 1, "pilotId": "p1"})";
         Prefs::ResetForTests();
         Prefs::Open(dir.path() + "/prefs.json");
@@ -82,8 +83,9 @@ protected:
         level.fancyName = "1";
         level.pickups = 16;
         level.size = 110.0f;
-        level.definedChunks = {{course->AddChunk("music_a", 60.0f, first), false},
-                               {course->AddChunk("music_goal", 50.0f, json::array({P::Piece("Goal", 0, 30)})), false}};
+        level.definedChunks = {
+            {course->AddChunk("music_a", 60.0f, first), false},
+            {course->AddChunk("music_goal", 50.0f, json::array({P::Piece("Goal", 0, 30)})), false}};
         return level;
     }
 

@@ -10,24 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_profile_page.h"
+#include "overlay/view_global_bars.h"
 #include "scenes/daily/game_daily_machine.h"
 #include "scenes/daily/game_daily_states.h"
 #include "scenes/defined/defined_scene.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
-#include "overlay/bar_machine.h"
-#include "overlay/bar_profile_page.h"
-#include "overlay/view_global_bars.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/battery/battery_controller.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -67,16 +67,25 @@ protected:
 
     // `rounds` rounds from the screen `atStart` says is up: each opens a page by a random opener, then
     // makes random moves until the screen is back.
-    void Walk(unsigned seed, int rounds, const std::function<bool()>& atStart, const std::vector<Opener>& openers) {
+    void Walk(unsigned seed, int rounds, const std::function<bool()>& atStart,
+              const std::vector<Opener>& openers) {
         ASSERT_TRUE(atStart()) << scenario::MachineStates();
         const std::array<int, 5> own = BarListeners();
         // What a page can be left by: the top bars, the device back key, and the pages' own buttons.
-        const char* const moves[] = {"Back", "Coins", "Profile", "Upgrades", "Settings", "key", "profile",
-                                     "ViewUpgradesCanvas/ViewUpgrades/Quit", "ViewBuyCoinsCanvas/ViewBuyCoins/Back",
+        const char* const moves[] = {"Back",
+                                     "Coins",
+                                     "Profile",
+                                     "Upgrades",
+                                     "Settings",
+                                     "key",
+                                     "profile",
+                                     "ViewUpgradesCanvas/ViewUpgrades/Quit",
+                                     "ViewBuyCoinsCanvas/ViewBuyCoins/Back",
                                      "ViewSettingsCanvas/ViewSettings/Privacy",
                                      "ViewSettingsCanvas/ViewSettings/Language",
                                      "ViewChangeLanguageCanvas/ViewChangeLanguage/Ok",
-                                     "ViewPrivacyCanvas/ViewPrivacy/Agree", "ViewNoTicketsCanvas/ViewNoTickets/Card/Back",
+                                     "ViewPrivacyCanvas/ViewPrivacy/Agree",
+                                     "ViewNoTicketsCanvas/ViewNoTickets/Card/Back",
                                      "ViewNoTicketsCanvas/ViewNoTickets/Card/Back2"};
         std::mt19937 random(seed);
         int opened = 0;
@@ -111,8 +120,10 @@ protected:
     }
 
     std::vector<Opener> TopBarOpeners() const {
-        return {{std::string(Bars) + "Coins", {}}, {std::string(Bars) + "Profile", {}},
-                {std::string(Bars) + "Upgrades", {}}, {std::string(Bars) + "Settings", {}}};
+        return {{std::string(Bars) + "Coins", {}},
+                {std::string(Bars) + "Profile", {}},
+                {std::string(Bars) + "Upgrades", {}},
+                {std::string(Bars) + "Settings", {}}};
     }
 
     // The first story level, flown until its drone has no health left: the failure screen.
@@ -131,7 +142,8 @@ protected:
 
 TEST_F(OverlayWalk, FromTheHomeScreensTopBars) {
     Launch({{"walletCoins", 0}, {"walletEnergy", 0}});
-    Walk(4107, 60, [] { return scenario::InState<Home::HomeMainState>(); }, TopBarOpeners());
+    Walk(
+        4107, 60, [] { return scenario::InState<Home::HomeMainState>(); }, TopBarOpeners());
 }
 
 TEST_F(OverlayWalk, FromAStoryLevelsFailureAndVictoryScreens) {
@@ -147,15 +159,18 @@ TEST_F(OverlayWalk, FromAStoryLevelsFailureAndVictoryScreens) {
                            Core::CoreMachine::Battery()->SetCharge(10);
                            Core::CoreContext::tickets = 0;
                        }});
-    Walk(4111, 40, [] { return scenario::InState<Game::Defined::GameDefinedResultStateFailed>(); }, openers);
+    Walk(
+        4111, 40, [] { return scenario::InState<Game::Defined::GameDefinedResultStateFailed>(); }, openers);
 
     // The victory screen, as a page's way back shows it (nothing is graded again): the next level without
     // the charge for it opens the recharge page.
     GameDefinedMachine::instance()->ActivateBehaviour<Game::Defined::GameDefinedResultState>();
     world->Step(5);
     openers = TopBarOpeners();
-    openers.push_back({Game::Defined::DefinedScene::ResultNext, [] { Core::CoreMachine::Battery()->SetCharge(0); }});
-    Walk(4115, 40, [] { return scenario::InState<Game::Defined::GameDefinedResultState>(); }, openers);
+    openers.push_back(
+        {Game::Defined::DefinedScene::ResultNext, [] { Core::CoreMachine::Battery()->SetCharge(0); }});
+    Walk(
+        4115, 40, [] { return scenario::InState<Game::Defined::GameDefinedResultState>(); }, openers);
 }
 
 TEST_F(OverlayWalk, FromTheDailyChallengesResultScreen) {
@@ -169,7 +184,8 @@ TEST_F(OverlayWalk, FromTheDailyChallengesResultScreen) {
     c.run.invulnerableEnds = 0.0f;
     ASSERT_TRUE(scenario::StepUntilState<Game::Daily::GameDailyResultState>(*world, 5.0f));
     world->StepSeconds(4.0f);
-    Walk(4119, 40, [] { return scenario::InState<Game::Daily::GameDailyResultState>(); }, TopBarOpeners());
+    Walk(
+        4119, 40, [] { return scenario::InState<Game::Daily::GameDailyResultState>(); }, TopBarOpeners());
 }
 
 }  // namespace

@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
+#include "data/run/cosmetics.h"
+#include "data/run/drone_models.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "framework/views/view.h"
-#include "data/run/cosmetics.h"
-#include "data/run/drone_models.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_profile_page.h"
 #include "overlay/bar_store_pages.h"
 #include "overlay/view_global_bars.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/vanity/vanity_controller.h"
+#include "state/save/save_controller.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -71,7 +71,8 @@ protected:
     static bool PriceShown(ItemDisplay* entry) { return entry->price->gameObject()->activeSelf(); }
     static ItemStatus Status(const char* identifier) {
         ItemStatus status{};
-        Core::CoreMachine::Vanity()->TryGetItemStatus(Core::Vanity::StringHash(std::string_view(identifier)), status);
+        Core::CoreMachine::Vanity()->TryGetItemStatus(Core::Vanity::StringHash(std::string_view(identifier)),
+                                                      status);
         return status;
     }
     static DroneRig* ShownDrone() {
@@ -90,13 +91,18 @@ protected:
         return drone != nullptr && drone->droneMesh != nullptr ? drone->droneMesh->sharedMaterial() : nullptr;
     }
     static const Game::SkinDefinition* Skin(const char* identifier) {
-        return dynamic_cast<const Game::SkinDefinition*>(Core::CoreMachine::Vanity()->GetItem(identifier)->itemDefinition);
+        return dynamic_cast<const Game::SkinDefinition*>(
+            Core::CoreMachine::Vanity()->GetItem(identifier)->itemDefinition);
     }
 };
 
 TEST_F(ProfilePage, ShowsTheStatisticsTheEquippedPreviewAndTheSkinsForSale) {
-    Launch({{"walletEnergy", 500}, {"walletCoins", 10}, {"lifeTimeEnergy", 1234}, {"allTimeDailyHighscore", 77}});
-    // Five levels played, nine stars: two with every pickup (three each) and three with a low score (one each).
+    Launch({{"walletEnergy", 500},
+            {"walletCoins", 10},
+            {"lifeTimeEnergy", 1234},
+            {"allTimeDailyHighscore", 77}});
+    // Five levels played, nine stars: two with every pickup (three each) and three with a low score (one
+    // each).
     Game::LevelList* levels = Core::CoreMachine::instance()->levelList;
     ASSERT_GE(levels->levels.size(), 20u);
     for (int i = 0; i < 5; ++i) {
@@ -131,10 +137,12 @@ TEST_F(ProfilePage, ShowsTheStatisticsTheEquippedPreviewAndTheSkinsForSale) {
     EXPECT_EQ(BodyMaterial(), Skin("SkinOriginal")->bodyMaterial);
     EXPECT_TRUE(view->previewCamera->enabled());
     EXPECT_EQ(view->previewCamera->targetTexture(), view->previewTexture);
-    EXPECT_EQ(ShownDrone()->gameObject()->transform()->GetChild(0)->gameObject()->layer(), Bar::ViewProfile::PreviewLayer);
+    EXPECT_EQ(ShownDrone()->gameObject()->transform()->GetChild(0)->gameObject()->layer(),
+              Bar::ViewProfile::PreviewLayer);
     const float start = view->droneFlier->transform()->localPosition().z;
     world->Step(30);
-    EXPECT_GT(view->droneFlier->transform()->localPosition().z, start + 0.5f) << "the drone flies on so its trail shows";
+    EXPECT_GT(view->droneFlier->transform()->localPosition().z, start + 0.5f)
+        << "the drone flies on so its trail shows";
 
     // Closing goes home; the flyer stops and goes back to its start, the camera is off.
     ASSERT_TRUE(scenario::Click(std::string(Bars) + "Back"));
@@ -193,7 +201,8 @@ TEST_F(ProfilePage, AFirstTapPreviewsASecondBuysAndEquipsAndAStartFindsItStored)
     EXPECT_EQ(Core::CoreContext::skinDefinition->id, "SkinEmber");
     EXPECT_EQ(Core::CoreContext::trailDefinition->id, "TrailsComet");
     Open();
-    EXPECT_TRUE(View::Get<Bar::ViewProfile>()->fuelToggle->isOn()) << "the page opens on the tab it was left on";
+    EXPECT_TRUE(View::Get<Bar::ViewProfile>()->fuelToggle->isOn())
+        << "the page opens on the tab it was left on";
     EXPECT_TRUE(Marked(Entry("TrailsComet")));
     EXPECT_TRUE(Marked(Entry("SkinEmber"))) << "a visit marks every equipped item again";
     EXPECT_EQ(BodyMaterial(), Skin("SkinEmber")->bodyMaterial);

@@ -31,7 +31,7 @@ struct Outcome {
 
 // Runs orvex to its end (or its own kill) with the script and the services file.
 Outcome RunOrvex(const std::string& dataDir, const std::string& script, const std::string& services,
-             const std::string& log) {
+                 const std::string& log) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -39,8 +39,8 @@ Outcome RunOrvex(const std::string& dataDir, const std::string& script, const st
             ::dup2(fd, STDOUT_FILENO);
             ::dup2(fd, STDERR_FILENO);
         }
-        const char* argv[] = {ORVEX_BINARY, "--headless",   "--quiet",  "--data-dir", dataDir.c_str(), "--script",
-                              script.c_str(), "--services", services.c_str(), nullptr};
+        const char* argv[] = {ORVEX_BINARY, "--headless",   "--quiet",    "--data-dir",     dataDir.c_str(),
+                              "--script",   script.c_str(), "--services", services.c_str(), nullptr};
         ::execv(ORVEX_BINARY, const_cast<char* const*>(argv));
         ::_exit(127);
     }

@@ -6,11 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/store.h"
@@ -25,6 +20,11 @@
 #include "scenes/home/home_bar_state.h"
 #include "scenes/home/home_machine.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/battery/battery_controller.h"
+#include "state/state_helper/state_helper.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -65,7 +65,8 @@ TEST_F(OverlayPages, ABiggerPackIsOfferedOnlyWhenTheSmallerOneWouldNotFill) {
     const struct {
         int32_t charge;
         bool pack1, pack2, pack3;
-    } cases[] = {{9, true, false, false}, {5, true, true, false}, {2, true, true, true}, {10, false, false, false}};
+    } cases[] = {
+        {9, true, false, false}, {5, true, true, false}, {2, true, true, true}, {10, false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charge);
         Launch({{"batteryCharge", c.charge}});
@@ -98,7 +99,8 @@ TEST_F(OverlayPages, AGrantRecordsTheNextStartAndClosesThePage) {
 
 TEST_F(OverlayPages, UnlimitedPlayComesFromTheStoreAndAFailureExplainsItself) {
     Launch({{"batteryCharge", 3}});
-    engine::Store::Simulated().LoadControlsJson(nlohmann::json::parse(R"({"purchase": "paymentDeclined"})"), "s");
+    engine::Store::Simulated().LoadControlsJson(nlohmann::json::parse(R"({"purchase": "paymentDeclined"})"),
+                                                "s");
     OpenRecharge(Origin::None);
     const std::string small = std::string(RechargePath) + "OverchargeSmallRow/OverchargeSmall";
     ASSERT_TRUE(scenario::Click(small.c_str()));

@@ -27,10 +27,16 @@ TEST(RemindersRoad, BackgroundSchedulesTheThreeRemindersAndComingBackCancelsThem
     Clock::SetFixed(Clock::FromDate(2026, 3, 10, 5, 30));
     const int64_t day = Clock::DayNumber(Clock::LocalNowTicks());
     const int64_t chargedAt = Clock::ToFileTimeUtc(Clock::FromDate(2026, 3, 10, 5, 0));
-    scenario::SeedPrefs(dir.path(), {{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
-                                     {"hasIntroEverBeenCompleted", 1}, {"hasDailyEverBeenCompleted", 1},
-                                     {"dailyVictory_0", day - 2}, {"dailyVictory_1", day - 1}, {"dailyVictory_2", day},
-                                     {"batteryCharge", 7}, {"batteryChargeTime", std::to_string(chargedAt)}});
+    scenario::SeedPrefs(dir.path(), {{"privacyVersion", 1},
+                                     {"PlayedTutorial", 1},
+                                     {"upgrade.version", 2},
+                                     {"hasIntroEverBeenCompleted", 1},
+                                     {"hasDailyEverBeenCompleted", 1},
+                                     {"dailyVictory_0", day - 2},
+                                     {"dailyVictory_1", day - 1},
+                                     {"dailyVictory_2", day},
+                                     {"batteryCharge", 7},
+                                     {"batteryChargeTime", std::to_string(chargedAt)}});
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(scenario::PrefsPath(dir.path()));
     scenario::ResetGameStatics();

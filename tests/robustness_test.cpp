@@ -17,7 +17,6 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_privacy_state.h"
 #include "boot/states/core_scene_states.h"
 #include "engine/assets/assets.h"
@@ -25,6 +24,7 @@
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "services/core/core_machine.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -254,7 +254,8 @@ TEST_F(Robustness, LevelsLinkedInACycleAreRefusedByName) {
     ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<CoreHomeState>(); }, 10.0f));
     CoreMachine::LoadMap();
     world->Step(120);
-    EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "a cycle of references")) << world->log().Joined();
+    EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "a cycle of references"))
+        << world->log().Joined();
     EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "v2_level03.json"));
     // The levels of the cycle are left off the map; the rest of it is there to play.
     EXPECT_TRUE(world->log().Contains("Map node 'Level03' has no level."));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
 #include "boot/process_state.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -21,7 +21,7 @@
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
-#include "data/triggers/trigger.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

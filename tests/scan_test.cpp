@@ -9,11 +9,6 @@
 #include <string>
 
 #include "app/game.h"
-#include "services/ar/ar_support_checker.h"
-#include "scenes/scan/marker.h"
-#include "scenes/scan/scan_machine.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_scene_states.h"
 #include "engine/input/input.h"
 #include "engine/media/media.h"
@@ -29,6 +24,11 @@
 #include "scenes/home/home_ar_error_state.h"
 #include "scenes/home/home_machine.h"
 #include "scenes/home/home_main_state.h"
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_machine.h"
+#include "services/ar/ar_support_checker.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -60,9 +60,12 @@ protected:
         AR().LoadControlsJson(controls, "test");
         engine::Permissions::Simulated().SetGranted(engine::Permission::Camera, granted);
         engine::Permissions::Simulated().SetGranted(engine::Permission::Microphone, granted);
-        ASSERT_TRUE(world->StepUntil([] { return Home::HomeMachine::instance() != nullptr &&
-                                                 Home::HomeMachine::instance()->IsInForeground<Home::HomeMainState>(); },
-                                     5.0f));
+        ASSERT_TRUE(world->StepUntil(
+            [] {
+                return Home::HomeMachine::instance() != nullptr &&
+                       Home::HomeMachine::instance()->IsInForeground<Home::HomeMainState>();
+            },
+            5.0f));
     }
 
     // From the home screen into the scan, as a player taps the AR button.
@@ -74,7 +77,8 @@ protected:
     }
 
     static bool Acquiring() {
-        return ScanMachine::instance() != nullptr && ScanMachine::instance()->IsInForeground<ScanAcquireState>();
+        return ScanMachine::instance() != nullptr &&
+               ScanMachine::instance()->IsInForeground<ScanAcquireState>();
     }
     static Scan::ScanContext& Context() { return ScanMachine::instance()->context; }
     static HoldButton& Capture() { return *Context().mainView->screenshot.Get(); }
@@ -90,7 +94,8 @@ protected:
         return engine::ShareSheet::Simulated().Records();
     }
     static bool AtHome() {
-        return Home::HomeMachine::instance() != nullptr && Home::HomeMachine::instance()->GetCurrentBehaviour() != nullptr;
+        return Home::HomeMachine::instance() != nullptr &&
+               Home::HomeMachine::instance()->GetCurrentBehaviour() != nullptr;
     }
 
     engine::testing::TempDir dir;
@@ -126,7 +131,8 @@ TEST_F(ScanRoad, TheSupportCheckDecidesTheButton) {
 TEST_F(ScanRoad, DeniedPermissionsKeepThePlayerHome) {
     Launch(nlohmann::json::object(), false);
     engine::Permissions::Simulated().SetAnswer(engine::Permission::Camera, engine::PermissionAnswer::Deny);
-    engine::Permissions::Simulated().SetAnswer(engine::Permission::Microphone, engine::PermissionAnswer::Deny);
+    engine::Permissions::Simulated().SetAnswer(engine::Permission::Microphone,
+                                               engine::PermissionAnswer::Deny);
     ASSERT_TRUE(world->StepUntil([] { return ARSupportChecker::SupportAnswer().has_value(); }, 2.0f));
     world->Step();
     ASSERT_EQ(engine::testing::Click(ARPath), engine::ui::ClickResult::Clicked);
@@ -145,9 +151,12 @@ TEST_F(ScanRoad, ASessionThatNeverTracksGivesUpAfterTenSeconds) {
     EXPECT_TRUE(AR().sessionEnabled());
     world->Step(60 * 9);
     EXPECT_NE(ScanMachine::instance(), nullptr);
-    ASSERT_TRUE(world->StepUntil([] { return Home::HomeMachine::instance() != nullptr &&
-                                             Home::HomeMachine::instance()->IsInForeground<Home::HomeARErrorState>(); },
-                                 3.0f));
+    ASSERT_TRUE(world->StepUntil(
+        [] {
+            return Home::HomeMachine::instance() != nullptr &&
+                   Home::HomeMachine::instance()->IsInForeground<Home::HomeARErrorState>();
+        },
+        3.0f));
     EXPECT_TRUE(world->log().Contains("AR initialization timed out!"));
     EXPECT_FALSE(AR().sessionEnabled());
 }
@@ -249,9 +258,9 @@ TEST_F(ScanRoad, LeavingMidRecordingStopsItAndTurnsTheSessionOff) {
         world->Step(30);
         ASSERT_TRUE(Context().videoRecording.Recording());
         if (std::string(row.way) == "back")
-            ASSERT_EQ(engine::testing::Click("ScanCanvas/ViewScanMain/Back"), engine::ui::ClickResult::Clicked);
-        else
-        {
+            ASSERT_EQ(engine::testing::Click("ScanCanvas/ViewScanMain/Back"),
+                      engine::ui::ClickResult::Clicked);
+        else {
             engine::Input::FeedKey(engine::KeyCode::Escape, true);
             engine::Input::FeedKey(engine::KeyCode::Escape, false);
         }

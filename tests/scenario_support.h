@@ -18,10 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "boot/process_state.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
 #include "engine/input/input.h"
@@ -37,14 +34,19 @@
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/home/home_main_state.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
+#include "state/upgrades/upgrades.h"
 
 namespace scenario {
 
 // ---- launching ----
 
 // Forgets what the last run of the game left in statics, as a new process would.
-inline void ResetGameStatics() { Quorvin::Orvex::ResetProcessState(); }
+inline void ResetGameStatics() {
+    Quorvin::Orvex::ResetProcessState();
+}
 
 // The core machine's current state is a TState.
 template <class TState>
@@ -90,8 +92,11 @@ inline void LaunchReturningPlayer(std::optional<engine::testing::World>& world, 
                                   const std::function<void()>& beforeBoot = {}) {
     world.reset();
     engine::Prefs::Close();
-    nlohmann::json prefs{{"privacyVersion", 1}, {"PlayedTutorial", 1}, {"upgrade.version", 2},
-                         {"pilotId", "kestrel"}, {"languageSelected", "english"}};
+    nlohmann::json prefs{{"privacyVersion", 1},
+                         {"PlayedTutorial", 1},
+                         {"upgrade.version", 2},
+                         {"pilotId", "kestrel"},
+                         {"languageSelected", "english"}};
     prefs.update(extra);
     SeedPrefs(dataDir, prefs);
     Launch(world, dataDir, beforeBoot);
@@ -138,7 +143,8 @@ protected:
         Quorvin::Orvex::Core::CoreMachine::ResetStatics();
         engine::Prefs::ResetForTests();
     }
-    void Launch(const nlohmann::json& extra = nlohmann::json::object(), const std::function<void()>& beforeBoot = {}) {
+    void Launch(const nlohmann::json& extra = nlohmann::json::object(),
+                const std::function<void()>& beforeBoot = {}) {
         LaunchReturningPlayer(world, dir.path(), extra, beforeBoot);
         ASSERT_TRUE(StepUntilState<Quorvin::Orvex::Home::HomeMainState>(*world, 5.0f));
         world->Step(5);
@@ -165,8 +171,9 @@ inline ::testing::AssertionResult Click(std::string_view path) {
 inline ::testing::AssertionResult ClickObject(engine::GameObject* object) {
     const engine::ui::ClickResult result = engine::ui::ClickObject(object);
     if (result == engine::ui::ClickResult::Clicked) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "cannot click " << (object != nullptr ? object->name() : "nothing")
-                                         << ": " << engine::ui::ToString(result) << " (" << MachineStates() << ")";
+    return ::testing::AssertionFailure()
+           << "cannot click " << (object != nullptr ? object->name() : "nothing") << ": "
+           << engine::ui::ToString(result) << " (" << MachineStates() << ")";
 }
 
 inline void Drag(engine::testing::World& world, glm::vec2 from, glm::vec2 to) {

@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -20,12 +17,15 @@
 #include "engine/testing/world.h"
 #include "framework/localisation/localized.h"
 #include "framework/views/view.h"
-#include "run/views/camera_effects.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_settings_pages.h"
 #include "overlay/view_global_bars.h"
+#include "run/views/camera_effects.h"
 #include "scenes/home/home_main_state.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -106,7 +106,8 @@ TEST_F(SettingsPages, EverySwitchActsAtOnceAndIsStored) {
     view->sensitivitySlider->SetValue(view->sensitivitySlider->maxValue());
     Back(*world);
     EXPECT_TRUE(scenario::InState<Home::HomeMainState>());
-    EXPECT_FLOAT_EQ(Prefs::GetFloat(Bar::BarSettingsState::SensitivityKey, 0.0f), view->sensitivitySlider->maxValue());
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(Bar::BarSettingsState::SensitivityKey, 0.0f),
+                    view->sensitivitySlider->maxValue());
     EXPECT_EQ(Prefs::GetInt(Settings::TargetFrameRateKey, 0), 30);
 
     // The next visit shows what was stored.
@@ -168,7 +169,9 @@ TEST_F(SettingsPages, TheLanguagePageSwitchesEveryTextOnScreen) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
-    EXPECT_EQ(Quorvin::Orvex::View::Get<Bar::ViewGlobalBars>()->settings->GetComponentInChildren<engine::Text>()->text(),
+    EXPECT_EQ(Quorvin::Orvex::View::Get<Bar::ViewGlobalBars>()
+                  ->settings->GetComponentInChildren<engine::Text>()
+                  ->text(),
               "Optionen");
     ASSERT_TRUE(scenario::Click("ViewChangeLanguageCanvas/ViewChangeLanguage/Ok"));
     world->Step();

@@ -25,9 +25,6 @@
 #endif
 
 #include "app/game.h"
-#include "run/views/create_share_image.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
 #include "boot/states/core_scene_states.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/game_object.h"
@@ -35,8 +32,11 @@
 #include "engine/platform/share_sheet.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "run/views/create_share_image.h"
 #include "scenes/daily/game_daily_machine.h"
+#include "services/core/core_machine.h"
 #include "services/vanity/vanity_controller.h"
+#include "state/state_helper/state_helper.h"
 #include "tests/golden/image_diff.h"
 #include "tests/scenario_support.h"
 
@@ -78,7 +78,8 @@ protected:
         world_->Boot();
         ASSERT_TRUE(world_->StepUntil([] { return scenario::CoreIn<Core::CoreHomeState>(); }, 10.0f));
         CoreMachine::LoadDaily();
-        ASSERT_TRUE(world_->StepUntil([] { return Game::Daily::GameDailyMachine::instance() != nullptr; }, 10.0f));
+        ASSERT_TRUE(
+            world_->StepUntil([] { return Game::Daily::GameDailyMachine::instance() != nullptr; }, 10.0f));
         world_->Step(5);
         engine::GameObject* object = engine::GameObject::Find("ShareImage");
         ASSERT_NE(object, nullptr);

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/game.h"
-#include "services/core/core_machine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
@@ -31,6 +30,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/screen_size.h"
 #include "engine/ui/selectable.h"
+#include "services/core/core_machine.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -190,8 +190,10 @@ TEST(Soak, RandomPlayFromAFreshInstallNeitherCrashesNorGrows) {
         [[maybe_unused]] size_t rssAfterFirstMinute = 0;
         size_t heapAfterFirstMinute = 0;
         // The report: heap in use over the run, a line every tenth of it.
-        const int64_t reportEvery = std::max<int64_t>(kSampleEvery, (frames / 10) / kSampleEvery * kSampleEvery);
-        std::printf("soak: %lld frames; heap in use (KiB), live objects, scene:\n", static_cast<long long>(frames));
+        const int64_t reportEvery =
+            std::max<int64_t>(kSampleEvery, (frames / 10) / kSampleEvery * kSampleEvery);
+        std::printf("soak: %lld frames; heap in use (KiB), live objects, scene:\n",
+                    static_cast<long long>(frames));
         for (int64_t frame = 0; frame < frames; ++frame) {
             player.Act();
             world.Step();
@@ -216,8 +218,8 @@ TEST(Soak, RandomPlayFromAFreshInstallNeitherCrashesNorGrows) {
                                 scenario::ActiveSceneName().c_str());
             }
         }
-        std::printf("soak: heap after the first minute %zu KiB, peak RSS %zu KiB\n", heapAfterFirstMinute / 1024,
-                    MaxRssKiB());
+        std::printf("soak: heap after the first minute %zu KiB, peak RSS %zu KiB\n",
+                    heapAfterFirstMinute / 1024, MaxRssKiB());
         EXPECT_GT(player.clicks(), 0);
         // An exception the engine caught is a crash that did not take the process down.
         for (const engine::LogLine& line : world.log().Lines())

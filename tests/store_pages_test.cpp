@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
 #include "engine/input/input.h"
 #include "engine/platform/store.h"
 #include "engine/storage/prefs.h"
@@ -18,6 +17,7 @@
 #include "overlay/view_global_bars.h"
 #include "overlay/view_shop_error.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
 #include "services/iap/iap.h"
 #include "tests/scenario_support.h"
 
@@ -71,7 +71,8 @@ protected:
 };
 
 TEST_F(StorePages, ThePageShowsTheCataloguesPricesAndPayouts) {
-    Launch(R"({"products": {".hc1": {"price": "1,09 €", "amount": "1.09", "currency": "EUR"}, ".hc2": null}})");
+    Launch(
+        R"({"products": {".hc1": {"price": "1,09 €", "amount": "1.09", "currency": "EUR"}, ".hc2": null}})");
     OpenCoinPage();
     auto* view = View::Get<Bar::ViewBuyCoins>();
     EXPECT_EQ(Shown(view->bundle1Price), "1,09 €");
@@ -117,7 +118,8 @@ TEST_F(StorePages, EveryStoreOutcomeReachesThePage) {
         EXPECT_TRUE(Store().Owed().empty()) << "every delivery is confirmed";
         if (c.shows == Shows::Error) {
             ASSERT_TRUE(scenario::InState<Bar::BarShopErrorState>());
-            EXPECT_EQ(Shown(View::Get<Bar::ViewShopError>()->message), Quorvin::Localized::GetCopy(c.messageKey));
+            EXPECT_EQ(Shown(View::Get<Bar::ViewShopError>()->message),
+                      Quorvin::Localized::GetCopy(c.messageKey));
             // OK returns to the page, whose buttons work again; its back then returns home.
             ASSERT_TRUE(scenario::Click(ErrorOkPath));
             world->Step();
@@ -152,7 +154,8 @@ TEST_F(StorePages, PurchasesNoPageWaitsForAreCreditedOnce) {
     EXPECT_EQ(Prefs::GetInt("goldenTicketAmount", 0), 5);
     EXPECT_EQ(Store().Confirmed().size(), 2u);
 
-    Store().LoadControlsJson(nlohmann::json::parse(R"({"purchase": "pending", "pendingFrames": 10})"), "store");
+    Store().LoadControlsJson(nlohmann::json::parse(R"({"purchase": "pending", "pendingFrames": 10})"),
+                             "store");
     OpenCoinPage();
     ASSERT_TRUE(scenario::Click(Bundle1Path));
     world->Step();

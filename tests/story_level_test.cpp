@@ -3,9 +3,9 @@
 // the result screens: restart, next level, back to the map, and restarts the battery or the tokens refuse.
 #include <gtest/gtest.h>
 
+#include "engine/platform/share_sheet.h"
 #include "overlay/bar_shared_views.h"
 #include "overlay/bar_tickets_page.h"
-#include "engine/platform/share_sheet.h"
 #include "tests/scenario_support.h"
 
 #include <deque>
@@ -16,49 +16,49 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
 #include "engine/media/media.h"
 #include "engine/platform/mp4_recorder.h"
 #include "engine/platform/share_sheet.h"
+#include "engine/render/material.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "framework/behaviours/material_colors.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
+#include "framework/views/view.h"
+#include "run/laser/global_laser.h"
+#include "run/player/player_entity.h"
+#include "run/testing/run_scene.h"
+#include "run/views/camera_effects.h"
+#include "run/views/view_game_pause.h"
 #include "scenes/defined/defined_scene.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
-#include "data/run/game_settings.h"
-#include "engine/animation/animator.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
-#include "engine/scene/scene.h"
-#include "engine/ui/graphic.h"
-#include "framework/views/view.h"
-#include "run/views/view_game_pause.h"
-#include "engine/render/material.h"
-#include "framework/behaviours/material_colors.h"
-#include "run/laser/global_laser.h"
-#include "run/player/player_entity.h"
-#include "run/views/camera_effects.h"
-#include "run/testing/run_scene.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
+#include "services/rewards/reward_controller.h"
 #include "services/video/recording_service.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_recorder.h"
+#include "state/battery/battery_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace {
 
@@ -306,8 +306,9 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
     level.fancyName = "7";
     level.size = 90.0f;
     level.definedChunks = {
-        {course->AddChunk("powerups_a", 60.0f,
-                          json::array({P::Piece("Shield", 0, 10), P::Piece("Star", 0, 25), P::Piece("Life", 0, 40)})),
+        {course->AddChunk(
+             "powerups_a", 60.0f,
+             json::array({P::Piece("Shield", 0, 10), P::Piece("Star", 0, 25), P::Piece("Life", 0, 40)})),
          false},
         {course->AddChunk("powerups_goal", 30.0f, json::array({P::Piece("Goal", 0, 15)})), false}};
     GameDefinedMachine::levelDefinition = &level;
@@ -412,7 +413,8 @@ TEST_F(StoryLevel, TheReplayIsARealClipWithoutThePauseAndTheSharingPageSharesIt)
     Click(DefinedScene::ResultShare);
     ASSERT_TRUE(Story<GameDefinedSharingState>());
     world->Step();
-    EXPECT_FALSE(engine::ui::ClickPath("DefinedUI/ViewGameSharing/ShareReplay") == engine::ui::ClickResult::Clicked);
+    EXPECT_FALSE(engine::ui::ClickPath("DefinedUI/ViewGameSharing/ShareReplay") ==
+                 engine::ui::ClickResult::Clicked);
     engine::Mp4Recorders::WaitForEncoders();
     engine::Mp4Recorders::ReleaseFinishes();
     ASSERT_TRUE(Video::Recorder::HasClipToShare());

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "boot/states/core_privacy_state.h"
 #include "boot/states/core_scene_states.h"
-#include "state/upgrades/upgrades.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
@@ -33,16 +33,16 @@
 #include "engine/ui/event_system.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
+#include "run/player/player_entity.h"
 #include "scenes/tutorial/game_tutorial_machine.h"
-#include "data/triggers/tutorial_trigger.h"
 #include "scenes/tutorial/game_tutorial_states.h"
 #include "scenes/tutorial/tutorial_scene.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "run/player/player_entity.h"
 #include "services/ads/ads.h"
 #include "services/analytics/social_events.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
+#include "state/upgrades/upgrades.h"
 
 namespace {
 

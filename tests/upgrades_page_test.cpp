@@ -8,11 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
-#include "state/upgrades/upgrade_table.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
 #include "engine/storage/prefs.h"
@@ -23,6 +18,11 @@
 #include "overlay/bar_upgrades_page.h"
 #include "overlay/view_global_bars.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrade_table.h"
+#include "state/upgrades/upgrades.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -33,7 +33,8 @@ using engine::Prefs;
 
 constexpr const char* UpgradesPath = "ViewGlobalBarsCanvas/ViewGlobalBars/Upgrades";
 constexpr const char* BackPath = "ViewGlobalBarsCanvas/ViewGlobalBars/Back";
-constexpr const char* JetUnlockPath = "ViewUpgradesCanvas/ViewUpgrades/Displays/GroupJet/Header/UnlockGroup/Unlock";
+constexpr const char* JetUnlockPath =
+    "ViewUpgradesCanvas/ViewUpgrades/Displays/GroupJet/Header/UnlockGroup/Unlock";
 constexpr const char* QuitPath = "ViewUpgradesCanvas/ViewUpgrades/Quit";
 
 class UpgradesPage : public scenario::ReturningPlayerTest {
@@ -116,8 +117,9 @@ TEST_F(UpgradesPage, TheGlimcoinTutorialHoldsThePageUntilItsCategoryIsBought) {
     Core::CoreMachine::LoadHome();
     ASSERT_TRUE(scenario::StepUntilState<Bar::BarUpgradesState>(*world, 5.0f));
     world->Step();
-    for (const char* path : {BackPath, QuitPath, UpgradesPath, "ViewGlobalBarsCanvas/ViewGlobalBars/Settings",
-                             "ViewGlobalBarsCanvas/ViewGlobalBars/Profile", "ViewGlobalBarsCanvas/ViewGlobalBars/Coins"})
+    for (const char* path :
+         {BackPath, QuitPath, UpgradesPath, "ViewGlobalBarsCanvas/ViewGlobalBars/Settings",
+          "ViewGlobalBarsCanvas/ViewGlobalBars/Profile", "ViewGlobalBarsCanvas/ViewGlobalBars/Coins"})
         EXPECT_FALSE(scenario::Click(path)) << path;
     ASSERT_TRUE(scenario::Click(JetUnlockPath));
     world->Step();
@@ -143,7 +145,8 @@ TEST_F(UpgradesPage, ATutorialWhoseCategoryIsBoughtAlreadyIsCleared) {
 TEST(UpgradeTableContent, AFirstCategoryThePageDoesNotShowIsRefused) {
     engine::testing::World world;
     Core::Upgrades::RegisterLoaders();
-    const std::string table = engine::ReadTextFile(std::string(ORVEX_SOURCE_CONTENT_DIR) + "/upgrades/current.json");
+    const std::string table =
+        engine::ReadTextFile(std::string(ORVEX_SOURCE_CONTENT_DIR) + "/upgrades/current.json");
     nlohmann::json data = nlohmann::json::parse(table);
     std::swap(data["categories"][0], data["categories"][1]);  // the shield panel first
     engine::testing::TempDir content;

@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 
-#include "state/save/save_controller.h"
 #include "boot/states/core_scene_states.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/render/camera.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "state/save/save_controller.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ TEST_F(StartupVideo, ALaterStartWaitsForARemoteTeaserIndexOnlyWhenOnline) {
     EXPECT_LT(offline, 0.05f);
     EXPECT_FALSE(CoreMachine::Save()->GetTeaserIndexSeen(0));
 
-    const float online = Launch([] { engine::RemoteSettings::Simulated().SetServerInt("videoTeaserIndex", 0); });
+    const float online =
+        Launch([] { engine::RemoteSettings::Simulated().SetServerInt("videoTeaserIndex", 0); });
     ASSERT_NE(Clip("teaser_daily"), nullptr);
     EXPECT_NEAR(online, 0.1f + Clip("teaser_daily")->length, 0.2);
     EXPECT_EQ(CoreMachine::Video()->data->TeaserIndex(), 0);
@@ -103,7 +104,8 @@ TEST_F(StartupVideo, ALaterStartWaitsForARemoteTeaserIndexOnlyWhenOnline) {
     engine::Prefs::Save();
 
     // Seen: the next start only waits its moment.
-    const float again = Launch([] { engine::RemoteSettings::Simulated().SetServerInt("videoTeaserIndex", 0); });
+    const float again =
+        Launch([] { engine::RemoteSettings::Simulated().SetServerInt("videoTeaserIndex", 0); });
     EXPECT_GT(again, 0.05f);
     EXPECT_LT(again, 0.3f);
 }

@@ -7,12 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
+#include "data/pilots/pilots_data.h"
+#include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -20,13 +17,16 @@
 #include "engine/platform/remote_settings.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/localisation/localized.h"
-#include "data/run/game_settings.h"
-#include "data/pilots/pilots_data.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/video/video_data.h"
+#include "state/battery/battery_controller.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 #include "tests/scenario_support.h"
 
 namespace Quorvin::Orvex {

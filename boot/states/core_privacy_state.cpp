@@ -3,10 +3,10 @@
 #include <string>
 
 #include "boot/states/core_scene_states.h"
-#include "overlay/view_privacy.h"
 #include "engine/core/debug.h"
 #include "engine/storage/prefs.h"
 #include "framework/time/time_provider.h"
+#include "overlay/view_privacy.h"
 #include "services/ads/ads.h"
 
 namespace Quorvin::Orvex::Core {

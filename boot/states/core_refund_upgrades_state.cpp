@@ -6,14 +6,14 @@
 #include <fmt/format.h>
 
 #include "boot/states/core_scene_states.h"
-#include "state/upgrades/i_upgrade.h"
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrades.h"
 #include "boot/views/view_refund_energy.h"
 #include "engine/core/debug.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/time/time_provider.h"
+#include "state/upgrades/i_upgrade.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core {
 

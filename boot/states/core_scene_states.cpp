@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "boot/states/core_refund_upgrades_state.h"
-#include "state/upgrades/upgrades.h"
 #include "boot/views/view_load.h"
 #include "engine/core/debug.h"
 #include "engine/core/type_name.h"
@@ -14,6 +13,7 @@
 #include "framework/views/view.h"
 #include "overlay/view_global_bars.h"
 #include "scenes/home/home_machine.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -32,7 +32,8 @@ engine::Routine CoreSceneState::Enumerator() {
     co_yield Scene()->Load(SceneLinks::SceneLink::Mode::Replace);
     if (const std::string* failure = engine::SceneManager::BuildFailure(Scene()->sceneName)) {
         buildFailed = true;
-        engine::Debug::LogError(fmt::format("{}: {}; going back", engine::TypeNameOf(typeid(*this)), *failure));
+        engine::Debug::LogError(
+            fmt::format("{}: {}; going back", engine::TypeNameOf(typeid(*this)), *failure));
         if (load != nullptr) load->Hide();
         context->SetClearCamera(false);
         FallBack();

@@ -1,8 +1,8 @@
 // The base types of the core machine's states.
 #pragma once
 
-#include "services/core/core_context.h"
 #include "framework/state_machine/behaviour_machine.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Core {
 

@@ -34,8 +34,8 @@ std::unique_ptr<LeaderboardData> Load(const nlohmann::json& json, const std::str
         engine::JsonView list = v.Member("leaderboardIds");
         for (size_t i = 0; i < list.Size(); ++i) {
             engine::JsonView e = list.Element(i);
-            d->leaderboardIds.push_back({e.String("googleName", ""), e.String("googleId", ""),
-                                         e.String("gameId", "")});
+            d->leaderboardIds.push_back(
+                {e.String("googleName", ""), e.String("googleId", ""), e.String("gameId", "")});
         }
     }
     d->UserEntry().Reset(d->leaderboardEmptyName);

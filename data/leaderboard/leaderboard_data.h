@@ -38,8 +38,8 @@ struct LeaderboardData {
 
     std::vector<LeaderboardLink> leaderboardIds;
     std::string leaderboardEmptyName = "Unknown";
-    int32_t leaderboardLength = 3;               // board rows kept
-    float leaderboardReportFrequence = 5.0f;     // seconds between throttled reports
+    int32_t leaderboardLength = 3;            // board rows kept
+    float leaderboardReportFrequence = 5.0f;  // seconds between throttled reports
 
     // Run time.
     bool areNoEntriesFound = true;

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/assets.h"
-#include "engine/storage/json.h"
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
+#include "engine/assets/assets.h"
+#include "engine/storage/json.h"
 
 namespace Quorvin::Orvex::Game {
 

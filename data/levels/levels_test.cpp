@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "data/levels/level_list.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/run_content.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/run_content.h"
 
 namespace Quorvin::Orvex::Map {
 namespace {

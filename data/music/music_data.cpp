@@ -9,7 +9,8 @@ namespace Quorvin::Orvex::Core::Audio::Music {
 namespace {
 
 // A clip rendered from its parts at the song's timing, registered under its name.
-std::shared_ptr<engine::AudioClip> RenderClip(const engine::JsonView& clip, const engine::synth::SongTiming& timing) {
+std::shared_ptr<engine::AudioClip> RenderClip(const engine::JsonView& clip,
+                                              const engine::synth::SongTiming& timing) {
     std::vector<engine::synth::Part> parts;
     engine::JsonView list = clip.Member("parts");
     for (size_t i = 0; i < list.Size(); ++i) {
@@ -27,10 +28,9 @@ std::shared_ptr<engine::AudioClip> RenderClip(const engine::JsonView& clip, cons
         parts.push_back(std::move(part));
     }
     // The length is known now; the samples are made when the track first sounds.
-    auto out = engine::AudioClip::CreateGenerated(clip.String("name"), timing.Frames(), 1, timing.rate,
-                                                  [timing, parts = std::move(parts)] {
-                                                      return *engine::synth::RenderTrack(timing, parts);
-                                                  });
+    auto out = engine::AudioClip::CreateGenerated(
+        clip.String("name"), timing.Frames(), 1, timing.rate,
+        [timing, parts = std::move(parts)] { return *engine::synth::RenderTrack(timing, parts); });
     engine::AudioClip::Register(out);
     return out;
 }
@@ -70,7 +70,8 @@ std::unique_ptr<MusicData> Load(const nlohmann::json& data, const std::string& s
             song.localVolume = s.Float("localVolume", 1.0f);
             const engine::synth::SongTiming timing = Timing(s);
             engine::JsonView tracks = s.Member("tracks");
-            for (size_t t = 0; t < tracks.Size(); ++t) song.tracks.push_back(RenderClip(tracks.Element(t), timing));
+            for (size_t t = 0; t < tracks.Size(); ++t)
+                song.tracks.push_back(RenderClip(tracks.Element(t), timing));
             p->stemSongs.push_back(std::move(song));
         }
     }

@@ -40,8 +40,8 @@ struct MusicData {
     int32_t stemStepFrequence = 40;  // not read
     int32_t stemStepOnEnergy = 7;    // energy pickups per stem step up
     std::string stemStepSound = "BatteryIncrease";
-    std::vector<NormalSong> songs;     // song 0: the menu song
-    std::vector<StemSong> stemSongs;   // song 0: the daily challenge's; 1 and up: drawn for story levels
+    std::vector<NormalSong> songs;    // song 0: the menu song
+    std::vector<StemSong> stemSongs;  // song 0: the daily challenge's; 1 and up: drawn for story levels
 
     // ---- run time, for the app's run, not saved ----
     float elapsedStemSongTime = 0.0f;

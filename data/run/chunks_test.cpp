@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "data/run/distance_activated.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/world_chunk.h"
+#include "data/triggers/powerup_spawn.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/math/random.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
 #include "framework/random/random_with_range.h"
-#include "data/run/distance_activated.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/world_chunk.h"
-#include "data/triggers/powerup_spawn.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -14,11 +14,6 @@
 
 #include "data/run/reward_profile.h"
 
-#include "engine/animation/animator.h"
-#include "engine/animation/animator_controller.h"
-#include "engine/assets/assets.h"
-#include "engine/physics/collider.h"
-#include "engine/testing/world.h"
 #include "data/run/cosmetics.h"
 #include "data/run/distance_activated.h"
 #include "data/run/drone_models.h"
@@ -29,6 +24,11 @@
 #include "data/triggers/pooled_effect.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/assets/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/testing/world.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

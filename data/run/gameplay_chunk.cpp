@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "data/run/distance_activated.h"
+#include "data/triggers/powerup_spawn.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/math/random.h"
 #include "engine/render/renderer.h"
 #include "framework/random/random_with_range.h"
-#include "data/run/distance_activated.h"
-#include "data/triggers/powerup_spawn.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "data/run/object_template.h"
+#include "engine/core/component.h"
 
 namespace Quorvin {
 class RandomWithRange;

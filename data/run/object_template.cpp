@@ -10,15 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/animation/animator.h"
-#include "engine/assets/assets.h"
-#include "engine/core/registry.h"
-#include "engine/math/quaternion.h"
-#include "engine/physics/collider.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 #include "data/run/cosmetics.h"
 #include "data/run/drone_models.h"
 #include "data/run/gameplay_chunk.h"
@@ -28,6 +19,15 @@
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
 #include "data/triggers/tutorial_trigger.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/core/registry.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 
 namespace Quorvin::Orvex::Game {
 

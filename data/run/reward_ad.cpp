@@ -14,8 +14,10 @@ std::unique_ptr<AdReward> Load(const nlohmann::json& data, const std::string&) {
     auto reward = std::make_unique<AdReward>();
     const std::string typeName = v.String("type");
     const std::optional<AdReward::Type> type = AdRewardTypeFromName(typeName);
-    if (!type) v.Member("type").Fail("expected LessEnergyDrain, StartWithShield, "
-                                     "PickupSpawnBonusChanceIncreased or SoftCurrencyBonus");
+    if (!type)
+        v.Member("type").Fail(
+            "expected LessEnergyDrain, StartWithShield, "
+            "PickupSpawnBonusChanceIncreased or SoftCurrencyBonus");
     reward->type = *type;
     reward->icon = v.String("icon", "");
     reward->title = v.String("title", "");

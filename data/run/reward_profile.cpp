@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "data/run/object_template.h"
 #include "data/run/reward_markers.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/json.h"
-#include "data/run/object_template.h"
 
 namespace Quorvin::Orvex::Game {
 

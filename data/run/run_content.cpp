@@ -8,15 +8,15 @@
 
 #include <fmt/format.h>
 
+#include "data/run/cosmetics.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/world_chunk.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/json.h"
-#include "data/run/cosmetics.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/world_chunk.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -64,7 +64,6 @@ std::vector<const T*> Links(const JsonView& v, std::string_view field) {
     }
     return out;
 }
-
 
 engine::Color32 ReadColor32(const JsonView& v) {
     if (v.Raw().is_array() && v.Size() == 4) {

@@ -12,7 +12,7 @@
 namespace engine {
 class AnimatorController;
 class JsonView;
-}
+}  // namespace engine
 
 namespace Quorvin::Orvex::Game {
 

@@ -9,6 +9,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "data/run/cosmetics.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
+#include "data/triggers/trigger.h"
 #include "engine/assets/assets.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/registry.h"
@@ -17,12 +23,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/world.h"
-#include "data/run/cosmetics.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "data/run/gameplay_chunk.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/math/random.h"
-#include "data/run/gameplay_chunk.h"
 
 namespace Quorvin::Orvex::Game {
 

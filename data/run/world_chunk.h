@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "data/run/object_template.h"
+#include "engine/core/component.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -2,8 +2,8 @@
 // power-up of its type for one pass of the chunk.
 #pragma once
 
-#include "engine/core/component.h"
 #include "data/triggers/trigger_type.h"
+#include "engine/core/component.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -2,10 +2,10 @@
 // through the collider on its object or a child; the play state acts on its type.
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/math/vector.h"
 #include "data/run/laser_description.h"
 #include "data/triggers/trigger_type.h"
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -2,16 +2,16 @@
 // blobs, and the pooled effect.
 #include <gtest/gtest.h>
 
+#include "data/triggers/pooled_effect.h"
+#include "data/triggers/trigger.h"
+#include "data/triggers/trigger_type.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/world.h"
-#include "data/triggers/pooled_effect.h"
-#include "data/triggers/trigger.h"
-#include "data/triggers/trigger_type.h"
-#include "data/triggers/tutorial_trigger.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -1,10 +1,10 @@
 #include "data/triggers/tutorial_trigger.h"
 
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "data/run/cosmetics.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/json.h"
-#include "data/run/cosmetics.h"
 
 namespace Quorvin::Orvex::Core::Vanity {
 

@@ -386,7 +386,8 @@ void Install() {
         loader_registered = true;
     }
     static int hook = 0;
-    Engine::Instance().AddHookOnce(hook, FramePhase::BeforeLateUpdate, [](float dt) { Animator::AdvanceAll(dt); });
+    Engine::Instance().AddHookOnce(hook, FramePhase::BeforeLateUpdate,
+                                   [](float dt) { Animator::AdvanceAll(dt); });
 }
 
 }  // namespace animation

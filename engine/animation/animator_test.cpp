@@ -10,9 +10,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/math_helpers.h"
 #include "engine/storage/json.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

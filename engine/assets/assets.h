@@ -16,7 +16,7 @@
 namespace engine {
 
 class Assets {
-  public:
+public:
     template <class T>
     using Loader = std::function<std::unique_ptr<T>(const nlohmann::json& data, const std::string& name)>;
 
@@ -55,7 +55,7 @@ class Assets {
     // Tests: forgets every loaded instance (pointers given out before dangle). Loaders stay registered.
     static void Clear();
 
-  private:
+private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const nlohmann::json&, const std::string&)>;
     static void RegisterErased(std::type_index type, std::string folder, ErasedLoader load);
     static void* LoadErased(std::type_index type, std::string_view name);

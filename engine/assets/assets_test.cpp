@@ -20,7 +20,7 @@ struct Tier {
 struct Untyped {};
 
 class AssetsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previousRoot_ = Assets::ContentRoot();
         Assets::SetContentRoot(dir_.Path());
@@ -103,9 +103,9 @@ TEST_F(AssetsTest, ErrorsNameTheFileAndTheField) {
         // A link back to a file still loading is a cycle, named round the files, not a stack overflow.
         {"selfloop", File("tiers/selfloop.json") + ": a cycle of references: " + File("tiers/selfloop.json") +
                          " -> " + File("tiers/selfloop.json")},
-        {"first", File("tiers/first.json") + ": " + File("tiers/second.json") + ": " + File("tiers/first.json") +
-                      ": a cycle of references: " + File("tiers/first.json") + " -> " + File("tiers/second.json") +
-                      " -> " + File("tiers/first.json")},
+        {"first", File("tiers/first.json") + ": " + File("tiers/second.json") + ": " +
+                      File("tiers/first.json") + ": a cycle of references: " + File("tiers/first.json") +
+                      " -> " + File("tiers/second.json") + " -> " + File("tiers/first.json")},
     };
     dir_.Write("tiers/overflow.json", R"({"size": 1e309})");
     dir_.Write("tiers/longint.json", "{\"size\": 1, \"count\": " + std::string(5000, '9') + "}");

@@ -34,7 +34,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreateGenerated(std::string name, int lengthSamples, int channels,
-                                                      int frequency, std::function<std::vector<float>()> generator) {
+                                                      int frequency,
+                                                      std::function<std::vector<float>()> generator) {
     auto clip = Create(std::move(name), lengthSamples, channels, frequency);
     clip->data_.clear();
     clip->data_.shrink_to_fit();

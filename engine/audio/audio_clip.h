@@ -36,7 +36,8 @@ public:
                                              int frequency);
 
     // A clip of that many frames whose samples `generator` makes on first need; not registered.
-    static std::shared_ptr<AudioClip> CreateGenerated(std::string name, int lengthSamples, int channels, int frequency,
+    static std::shared_ptr<AudioClip> CreateGenerated(std::string name, int lengthSamples, int channels,
+                                                      int frequency,
                                                       std::function<std::vector<float>()> generator);
 
     // Registers a clip under its name, replacing one of the same name.

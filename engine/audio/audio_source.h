@@ -65,10 +65,10 @@ public:
     // A clip started by PlayOneShot, sounding over the source's own clip until it has played out.
     struct OneShot {
         std::shared_ptr<AudioClip> clip;
-        float remaining;    // seconds of real time left
+        float remaining;  // seconds of real time left
         float volumeScale;
-        float position;     // seconds into the clip
-        uint32_t id;        // tells one-shots of one clip apart from frame to frame
+        float position;  // seconds into the clip
+        uint32_t id;     // tells one-shots of one clip apart from frame to frame
     };
     const std::vector<OneShot>& oneShots() const { return one_shots_; }
     // The source's own clip sounds now (not waiting out a delay, not paused).

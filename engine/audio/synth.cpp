@@ -37,11 +37,16 @@ std::vector<std::string_view> Tokens(std::string_view pattern) {
 double WaveAt(Wave wave, double phase, Noise& noise) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(kTwoPi * p);
-        case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
-        case Wave::Saw: return (2.0 * p - 1.0) * 0.7;
-        case Wave::Triangle: return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-        case Wave::Noise: return noise.Next();
+        case Wave::Sine:
+            return std::sin(kTwoPi * p);
+        case Wave::Square:
+            return p < 0.5 ? 0.6 : -0.6;
+        case Wave::Saw:
+            return (2.0 * p - 1.0) * 0.7;
+        case Wave::Triangle:
+            return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+        case Wave::Noise:
+            return noise.Next();
     }
     return 0.0;
 }
@@ -52,13 +57,27 @@ void AddNote(std::vector<float>& out, int rate, long start, Instrument instrumen
     const long frames = static_cast<long>(out.size());
     double length = seconds;  // how long the sound rings
     switch (instrument) {
-        case Instrument::Kick: length = 0.35; break;
-        case Instrument::Snare: length = 0.22; break;
-        case Instrument::Hat: length = 0.06; break;
-        case Instrument::Pluck: length = std::max(seconds, 0.25); break;
-        case Instrument::Bass: length = seconds + 0.03; break;
-        case Instrument::Pad: length = seconds + 0.25; break;
-        case Instrument::Lead: length = seconds + 0.08; break;
+        case Instrument::Kick:
+            length = 0.35;
+            break;
+        case Instrument::Snare:
+            length = 0.22;
+            break;
+        case Instrument::Hat:
+            length = 0.06;
+            break;
+        case Instrument::Pluck:
+            length = std::max(seconds, 0.25);
+            break;
+        case Instrument::Bass:
+            length = seconds + 0.03;
+            break;
+        case Instrument::Pad:
+            length = seconds + 0.25;
+            break;
+        case Instrument::Lead:
+            length = seconds + 0.08;
+            break;
     }
     const long count = std::min(frames, static_cast<long>(length * rate));
     double phase = 0.0, phase2 = 0.0;
@@ -87,12 +106,14 @@ void AddNote(std::vector<float>& out, int rate, long start, Instrument instrumen
             case Instrument::Bass: {
                 phase += hz / rate;
                 const double release = t > seconds ? std::exp(-(t - seconds) * 120.0) : 1.0;
-                v = (0.7 * WaveAt(Wave::Triangle, phase, noise) + 0.3 * WaveAt(Wave::Square, phase, noise)) * release;
+                v = (0.7 * WaveAt(Wave::Triangle, phase, noise) + 0.3 * WaveAt(Wave::Square, phase, noise)) *
+                    release;
                 break;
             }
             case Instrument::Pluck: {
                 phase += hz / rate;
-                v = (WaveAt(Wave::Saw, phase, noise) + 0.3 * std::sin(kTwoPi * phase * 2.0)) * std::exp(-t * 9.0);
+                v = (WaveAt(Wave::Saw, phase, noise) + 0.3 * std::sin(kTwoPi * phase * 2.0)) *
+                    std::exp(-t * 9.0);
                 break;
             }
             case Instrument::Pad: {
@@ -100,7 +121,8 @@ void AddNote(std::vector<float>& out, int rate, long start, Instrument instrumen
                 phase2 += hz * 1.006 / rate;  // a slow beat between two detuned voices
                 const double attack = std::min(1.0, t / 0.12);
                 const double release = t > seconds ? std::exp(-(t - seconds) * 14.0) : 1.0;
-                v = 0.5 * (WaveAt(Wave::Saw, phase, noise) + WaveAt(Wave::Saw, phase2, noise)) * attack * release;
+                v = 0.5 * (WaveAt(Wave::Saw, phase, noise) + WaveAt(Wave::Saw, phase2, noise)) * attack *
+                    release;
                 lowpass += 0.18f * (static_cast<float>(v) - lowpass);
                 v = lowpass;
                 break;
@@ -110,7 +132,8 @@ void AddNote(std::vector<float>& out, int rate, long start, Instrument instrumen
                 phase += hz * vibrato / rate;
                 const double attack = std::min(1.0, t / 0.01);
                 const double release = t > seconds ? std::exp(-(t - seconds) * 40.0) : 1.0;
-                v = WaveAt(Wave::Square, phase, noise) * attack * release * (0.75 + 0.25 * std::exp(-t * 6.0));
+                v = WaveAt(Wave::Square, phase, noise) * attack * release *
+                    (0.75 + 0.25 * std::exp(-t * 6.0));
                 break;
             }
         }
@@ -121,11 +144,11 @@ void AddNote(std::vector<float>& out, int rate, long start, Instrument instrumen
 }
 
 std::string CacheKey(const SongTiming& timing, const std::vector<Part>& parts) {
-    std::string key = std::to_string(timing.tempo) + "/" + std::to_string(timing.bars) + "/" +
-                      std::to_string(timing.rate);
+    std::string key =
+        std::to_string(timing.tempo) + "/" + std::to_string(timing.bars) + "/" + std::to_string(timing.rate);
     for (const Part& p : parts)
-        key += "|" + std::to_string(static_cast<int>(p.instrument)) + ":" + std::to_string(p.gain) + ":" + p.root +
-               ":" + p.pattern;
+        key += "|" + std::to_string(static_cast<int>(p.instrument)) + ":" + std::to_string(p.gain) + ":" +
+               p.root + ":" + p.pattern;
     return key;
 }
 
@@ -146,10 +169,10 @@ bool ParseInstrument(std::string_view name, Instrument& out) {
 
 bool ParseWave(std::string_view name, Wave& out) {
     static constexpr std::pair<std::string_view, Wave> kNames[] = {{"sine", Wave::Sine},
-                                                                    {"square", Wave::Square},
-                                                                    {"saw", Wave::Saw},
-                                                                    {"triangle", Wave::Triangle},
-                                                                    {"noise", Wave::Noise}};
+                                                                   {"square", Wave::Square},
+                                                                   {"saw", Wave::Saw},
+                                                                   {"triangle", Wave::Triangle},
+                                                                   {"noise", Wave::Noise}};
     for (const auto& [n, w] : kNames)
         if (n == name) {
             out = w;
@@ -197,7 +220,8 @@ bool CheckPattern(std::string_view pattern, std::string* error) {
     return true;
 }
 
-std::shared_ptr<const std::vector<float>> RenderTrack(const SongTiming& timing, const std::vector<Part>& parts) {
+std::shared_ptr<const std::vector<float>> RenderTrack(const SongTiming& timing,
+                                                      const std::vector<Part>& parts) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const std::vector<float>>> cache;
     const std::string key = CacheKey(timing, parts);
@@ -224,9 +248,11 @@ std::shared_ptr<const std::vector<float>> RenderTrack(const SongTiming& timing, 
                 else if (!NoteFrequency(t, hz))
                     continue;
                 int length = 1;  // held over the "-" tokens that follow
-                while (s + length < steps && tokens[static_cast<size_t>(s + length) % tokens.size()] == "-") ++length;
+                while (s + length < steps && tokens[static_cast<size_t>(s + length) % tokens.size()] == "-")
+                    ++length;
                 const long start = std::lround(s * stepSeconds * timing.rate);
-                AddNote(*out, timing.rate, start, part.instrument, hz, length * stepSeconds, part.gain, noise);
+                AddNote(*out, timing.rate, start, part.instrument, hz, length * stepSeconds, part.gain,
+                        noise);
             }
         }
         // Keeps the loudest moment below full scale, the same factor over the whole track.
@@ -249,7 +275,8 @@ std::vector<float> RenderEffect(const Effect& e, int rate) {
         const double t = static_cast<double>(i) / count;  // 0..1 over the sound
         double f = e.from * std::pow(static_cast<double>(e.to) / std::max(1.0f, e.from), t);
         if (!e.steps.empty()) {
-            const size_t step = std::min(e.steps.size() - 1, static_cast<size_t>(t * static_cast<double>(e.steps.size())));
+            const size_t step =
+                std::min(e.steps.size() - 1, static_cast<size_t>(t * static_cast<double>(e.steps.size())));
             f *= std::pow(2.0, e.steps[step] / 12.0);
         }
         phase += f / rate;

@@ -26,7 +26,7 @@ bool ParseInstrument(std::string_view name, Instrument& out);
 struct Part {
     Instrument instrument = Instrument::Pluck;
     float gain = 1.0f;
-    std::string pattern;  // tokens as above, separated by spaces
+    std::string pattern;      // tokens as above, separated by spaces
     std::string root = "C3";  // the note an "x" plays
 };
 
@@ -44,7 +44,8 @@ bool NoteFrequency(std::string_view note, double& hz);
 bool CheckPattern(std::string_view pattern, std::string* error = nullptr);
 
 // One track: the parts mixed, mono, exactly timing.Frames() samples in [-1, 1].
-std::shared_ptr<const std::vector<float>> RenderTrack(const SongTiming& timing, const std::vector<Part>& parts);
+std::shared_ptr<const std::vector<float>> RenderTrack(const SongTiming& timing,
+                                                      const std::vector<Part>& parts);
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 bool ParseWave(std::string_view name, Wave& out);
@@ -54,8 +55,8 @@ struct Effect {
     float from = 440.0f;  // Hz at the start
     float to = 440.0f;    // Hz at the end (a glide between)
     float seconds = 0.2f;
-    float noise = 0.0f;   // 0..1 of noise mixed in
-    float decay = 4.0f;   // envelope fall over the sound (larger: shorter)
+    float noise = 0.0f;  // 0..1 of noise mixed in
+    float decay = 4.0f;  // envelope fall over the sound (larger: shorter)
     float gain = 0.5f;
     std::vector<float> steps;  // semitone steps of an arpeggio spread over the sound; empty: none
 };

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return game_object_->transform(); }
-const std::string& Component::name() const { return game_object_->name(); }
+Transform* Component::transform() const {
+    return game_object_->transform();
+}
+const std::string& Component::name() const {
+    return game_object_->name();
+}
 
 void Component::DestroyNow() {
     if (!IsAlive()) return;

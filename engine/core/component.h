@@ -106,7 +106,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and no OnDisable since
     bool destroyed_ = false;
-    bool waiting_start_ = false;  // on the registry's list of behaviours still to start
+    bool waiting_start_ = false;              // on the registry's list of behaviours still to start
     uint8_t hooks_ = (1u << kHookCount) - 1;  // set from the type when added to an object
     int registry_index_ = -1;
     int hook_index_[kHookCount] = {-1, -1, -1};

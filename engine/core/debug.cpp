@@ -27,10 +27,14 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        case LogLevel::Exception: return "exception: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        case LogLevel::Exception:
+            return "exception: ";
     }
     return "";
 }
@@ -53,13 +57,25 @@ bool Debug::IsShown(LogLevel level) {
     return !s.sinks.empty() || (s.stderr_enabled && s.quiet_captures == 0 && level >= s.stderr_level);
 }
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
-void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Debug::LogException(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
 
-void Debug::SetStderrLevel(LogLevel level) { State().stderr_level = level; }
-void Debug::SetStderrEnabled(bool enabled) { State().stderr_enabled = enabled; }
+void Debug::SetStderrLevel(LogLevel level) {
+    State().stderr_level = level;
+}
+void Debug::SetStderrEnabled(bool enabled) {
+    State().stderr_enabled = enabled;
+}
 
 int Debug::AddSink(Sink sink) {
     LogState& s = State();
@@ -80,7 +96,9 @@ void Debug::RemoveSink(int token) {
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
     if (quiet_) ++State().quiet_captures;
-    token_ = Debug::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    token_ = Debug::AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() {

@@ -21,7 +21,8 @@ public:
 
 class NotImplementedException : public std::logic_error {
 public:
-    explicit NotImplementedException(const std::string& message = "The method or operation is not implemented.")
+    explicit NotImplementedException(
+        const std::string& message = "The method or operation is not implemented.")
         : std::logic_error(message) {}
 };
 
@@ -50,7 +51,8 @@ public:
 
 class NullReferenceException : public std::runtime_error {
 public:
-    explicit NullReferenceException(const std::string& message = "Object reference not set to an instance of an object.")
+    explicit NullReferenceException(
+        const std::string& message = "Object reference not set to an instance of an object.")
         : std::runtime_error(message) {}
 };
 

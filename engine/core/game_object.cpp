@@ -19,7 +19,8 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
-    go->transform_ = static_cast<Transform*>(go->components_.emplace_back(std::make_unique<Transform>()).get());
+    go->transform_ =
+        static_cast<Transform*>(go->components_.emplace_back(std::make_unique<Transform>()).get());
     go->transform_->game_object_ = go;
     if (parent != nullptr) {
         GameObject* p = parent->gameObject();
@@ -88,7 +89,8 @@ void GameObject::TearDown() {
 void GameObject::RemoveComponent(Component* component) {
     if (component == transform_) return;  // the transform goes with its object
     component->MarkDead();
-    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& c) { return c.get() == component; });
     if (it != components_.end()) components_.erase(it);
 }
 
@@ -114,7 +116,8 @@ GameObject* GameObject::Find(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     auto search = [&](Scene* scene) -> GameObject* {
         if (scene == nullptr) return nullptr;
         for (int i = 0; i < scene->rootCount(); ++i) {

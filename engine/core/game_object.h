@@ -44,7 +44,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->hooks_ = Behaviour::HooksOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            static_cast<Behaviour*>(raw)->hooks_ = Behaviour::HooksOf<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -84,7 +85,8 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* go = this; go; go = go->transform_->parent() ? go->transform_->parent()->gameObject() : nullptr)
+        for (const GameObject* go = this; go;
+             go = go->transform_->parent() ? go->transform_->parent()->gameObject() : nullptr)
             if (T* t = go->GetComponent<T>()) return t;
         return nullptr;
     }

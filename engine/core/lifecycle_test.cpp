@@ -50,7 +50,9 @@ private:
     void Log(const char* hook) { g_log.push_back(id + "." + hook); }
 };
 
-std::string Take() { return testing::TakeJoined(g_log); }
+std::string Take() {
+    return testing::TakeJoined(g_log);
+}
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -369,7 +371,6 @@ TEST_F(LifecycleTest, RefConvertsAndComparesAfterDeath) {
     EXPECT_FALSE(none);
 }
 
-
 // Starts come in creation order within a pass, as a walk over every behaviour would meet them: one
 // created by a Start starts in the same pass, one enabled behind the pass waits for the next.
 TEST_F(LifecycleTest, StartsRunInCreationOrderAndThoseEnabledBehindWaitAPass) {
@@ -397,8 +398,9 @@ TEST_F(LifecycleTest, StartsRunInCreationOrderAndThoseEnabledBehindWaitAPass) {
               "a.Start b.Start e.OnEnable l.OnEnable n.Awake n.OnEnable n.Start "
               "a.Update b.Update n.Update a.LateUpdate b.LateUpdate n.LateUpdate");
     Frame();
-    EXPECT_EQ(Take(), "e.Start l.Start e.Update a.Update l.Update b.Update n.Update "
-                      "e.LateUpdate a.LateUpdate l.LateUpdate b.LateUpdate n.LateUpdate");
+    EXPECT_EQ(Take(),
+              "e.Start l.Start e.Update a.Update l.Update b.Update n.Update "
+              "e.LateUpdate a.LateUpdate l.LateUpdate b.LateUpdate n.LateUpdate");
     EXPECT_EQ(ObjectRegistry::Instance().WaitingStartCount(), 0u);
 }
 

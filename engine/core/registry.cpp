@@ -29,7 +29,8 @@ void ObjectRegistry::Unregister(Behaviour* behaviour) {
         std::erase(to_start_, behaviour);
         behaviour->waiting_start_ = false;
     }
-    if (i >= 0 && i < static_cast<int>(behaviours_.size()) && behaviours_[static_cast<size_t>(i)] == behaviour) {
+    if (i >= 0 && i < static_cast<int>(behaviours_.size()) &&
+        behaviours_[static_cast<size_t>(i)] == behaviour) {
         behaviours_[static_cast<size_t>(i)] = nullptr;
         holes_ = true;
     }
@@ -98,7 +99,8 @@ void ObjectRegistry::ForEachLive(const std::function<void(Behaviour&)>& fn) {
 void ObjectRegistry::QueueStart(Behaviour* behaviour) {
     if (behaviour->waiting_start_ || behaviour->started_ || behaviour->registry_index_ < 0) return;
     // Nearly always the newest behaviour, so the end of the list.
-    auto at = std::upper_bound(to_start_.begin(), to_start_.end(), behaviour->registry_index_, BeforeInRegistry);
+    auto at =
+        std::upper_bound(to_start_.begin(), to_start_.end(), behaviour->registry_index_, BeforeInRegistry);
     to_start_.insert(at, behaviour);
     behaviour->waiting_start_ = true;
 }
@@ -158,7 +160,9 @@ void ObjectRegistry::SendQuit() {
     ForEachLive([](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
-void ObjectRegistry::QueueDestroy(Object* object) { destroy_queue_.push_back(object->Life()); }
+void ObjectRegistry::QueueDestroy(Object* object) {
+    destroy_queue_.push_back(object->Life());
+}
 
 void ObjectRegistry::FlushDestroys() {
     // Destroy hooks may queue more destroys; they are handled in the same flush.
@@ -178,7 +182,9 @@ void ObjectRegistry::FlushDestroys() {
     Compact();
 }
 
-void ObjectRegistry::QueueAwake(Component* component) { awake_queue_.emplace_back(component); }
+void ObjectRegistry::QueueAwake(Component* component) {
+    awake_queue_.emplace_back(component);
+}
 
 void ObjectRegistry::BeginDeferAwake() {
     if (defer_depth_++ == 0) defer_starts_.push_back(awake_queue_.size());

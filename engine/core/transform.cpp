@@ -32,17 +32,29 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * local_scale_ : local_scale_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d.x, d.y, d.z)); }
-glm::vec3 Transform::localEulerAngles() const { return EulerAngles(local_rotation_); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(Euler(d.x, d.y, d.z));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerAngles(local_rotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
     local_rotation_ = Euler(d.x, d.y, d.z);
     MarkWorldStale();
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (world_stale_) {
@@ -59,7 +71,9 @@ void Transform::MarkSubtreeStale() {
     for (Transform* child : children_) child->MarkWorldStale();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     glm::vec3 p = local_rotation_ * (local_scale_ * point) + local_position_;
@@ -73,7 +87,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return p * glm::vec3(safe(local_scale_.x), safe(local_scale_.y), safe(local_scale_.z));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return rotation() * direction;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(rotation()) * direction;
 }
@@ -138,7 +154,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(world_rot);
         const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        local_scale_ = glm::vec3(div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z));
+        local_scale_ =
+            glm::vec3(div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z));
         MarkSubtreeStale();
     }
     go->UpdateActiveInHierarchy(parent == nullptr || parent->gameObject()->activeInHierarchy());

@@ -7,8 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/testing/math_helpers.h"
 #include "engine/math/quaternion.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -247,20 +247,36 @@ TEST_F(TransformTest, TheKeptWorldMatrixFollowsEveryEditAboveIt) {
         void (*apply)(Transform& root, Transform& mid, Transform& leaf, Transform& other);
     };
     const Edit edits[] = {
-        {"root moved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalPosition({1, 2, 3}); }},
-        {"mid turned", [](Transform&, Transform& m, Transform&, Transform&) { m.Rotate({0, 30, 0}); }},
-        {"root scaled", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale({1, 3, -1}); }},
+        {"root moved",
+         [](Transform& r, Transform&, Transform&, Transform&) {
+             r.SetLocalPosition({1, 2, 3});
+         }},
+        {"mid turned",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.Rotate({0, 30, 0});
+         }},
+        {"root scaled",
+         [](Transform& r, Transform&, Transform&, Transform&) {
+             r.SetLocalScale({1, 3, -1});
+         }},
         {"leaf set in the world",
-         [](Transform&, Transform&, Transform& l, Transform&) { l.SetPosition({5, 5, 5}); }},
+         [](Transform&, Transform&, Transform& l, Transform&) {
+             l.SetPosition({5, 5, 5});
+         }},
         {"mid turned in the world",
          [](Transform&, Transform& m, Transform&, Transform&) { m.SetRotation(Euler(10, 20, 30)); }},
         {"mid moved under another parent",
          [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o); }},
         {"the new parent moved",
-         [](Transform&, Transform&, Transform&, Transform& o) { o.Translate({0, -4, 0}, Transform::Space::World); }},
+         [](Transform&, Transform&, Transform&, Transform& o) {
+             o.Translate({0, -4, 0}, Transform::Space::World);
+         }},
         {"mid back to the root, keeping its local values",
          [](Transform& r, Transform& m, Transform&, Transform&) { m.SetParent(&r, false); }},
-        {"mid's Euler angles", [](Transform&, Transform& m, Transform&, Transform&) { m.SetLocalEulerAngles({0, 0, 45}); }},
+        {"mid's Euler angles",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetLocalEulerAngles({0, 0, 45});
+         }},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.what);

@@ -9,7 +9,9 @@ namespace engine {
 std::string Demangle(const char* mangled);
 
 // The demangled name of the dynamic type of an object.
-inline std::string TypeNameOf(const std::type_info& info) { return Demangle(info.name()); }
+inline std::string TypeNameOf(const std::type_info& info) {
+    return Demangle(info.name());
+}
 
 // Cached per type: safe to call on hot paths after the first time.
 template <class T>

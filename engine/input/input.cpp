@@ -28,7 +28,9 @@ void Input::FeedFingerUp(int finger, glm::vec2 position) {
     }
 }
 
-void Input::FeedMouseMove(glm::vec2 position) { mouse_position_ = position; }
+void Input::FeedMouseMove(glm::vec2 position) {
+    mouse_position_ = position;
+}
 
 void Input::FeedMouseButton(int button, bool down) {
     if (!ValidButton(button)) return;
@@ -90,9 +92,11 @@ void Input::Reset() {
     touches_.clear();
     fingers_.clear();
     for (int b = 0; b < kButtons; ++b)
-        mouse_held_[b] = mouse_down_[b] = mouse_up_[b] = mouse_pending_down_[b] = mouse_pending_up_[b] = mouse_raw_[b] = false;
+        mouse_held_[b] = mouse_down_[b] = mouse_up_[b] = mouse_pending_down_[b] = mouse_pending_up_[b] =
+            mouse_raw_[b] = false;
     for (int k = 0; k < kKeys; ++k)
-        key_held_[k] = key_down_[k] = key_up_[k] = key_pending_down_[k] = key_pending_up_[k] = key_raw_[k] = false;
+        key_held_[k] = key_down_[k] = key_up_[k] = key_pending_down_[k] = key_pending_up_[k] = key_raw_[k] =
+            false;
     mouse_position_ = glm::vec2(0.0f);
     any_down_ = false;
     multi_touch_ = true;

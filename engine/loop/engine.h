@@ -26,7 +26,16 @@ public:
     virtual bool IsHeadless() const { return true; }
 };
 
-enum class FramePhase { AfterInput, Physics, BeforeUpdate, AfterUpdate, BeforeLateUpdate, AfterLateUpdate, Render, EndOfFrame };
+enum class FramePhase {
+    AfterInput,
+    Physics,
+    BeforeUpdate,
+    AfterUpdate,
+    BeforeLateUpdate,
+    AfterLateUpdate,
+    Render,
+    EndOfFrame
+};
 
 class Engine {
 public:

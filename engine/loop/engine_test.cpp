@@ -27,7 +27,9 @@ public:
     void OnDestroy() override { g_log.push_back("OnDestroy"); }
 };
 
-std::string Join() { return testing::TakeJoined(g_log); }
+std::string Join() {
+    return testing::TakeJoined(g_log);
+}
 
 TEST(EngineTest, OneFrameRunsThePhasesInOrder) {
     testing::World world;

@@ -16,7 +16,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-  public:
+public:
     AnimationCurve() = default;
     // The keys are sorted by time.
     explicit AnimationCurve(std::vector<Keyframe> keys);

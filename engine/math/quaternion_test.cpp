@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/math_helpers.h"
 #include "engine/math/mathf.h"
+#include "engine/testing/math_helpers.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     static void InitState(int32_t seed);
 
     // In [0, 1): the top is left out so that "value < p" holds for sure when p is 1.

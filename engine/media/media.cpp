@@ -71,7 +71,8 @@ bool Probe(const std::string& path, MediaInfo& info, std::string* error) {
         info.audioSampleRate = a->sample_rate;
         info.audioChannels = a->ch_layout.nb_channels;
     }
-    if (const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id)) info.videoCodec = codec->name;
+    if (const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id))
+        info.videoCodec = codec->name;
     return true;
 }
 
@@ -162,13 +163,15 @@ bool MediaDecoder::DecodeNext() {
     while (true) {
         int rc = avcodec_receive_frame(d.codec, d.frame);
         if (rc == 0) {
-            const int64_t pts = d.frame->best_effort_timestamp != AV_NOPTS_VALUE ? d.frame->best_effort_timestamp
-                                                                                   : d.frame->pts;
-            next_time_ = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * d.timeBase
-                                               : (next_time_ < 0.0 ? 0.0 : next_time_ + 1.0 / std::max(1.0, info_.frameRate));
-            d.scale = sws_getCachedContext(d.scale, d.frame->width, d.frame->height,
-                                           static_cast<AVPixelFormat>(d.frame->format), info_.width, info_.height,
-                                           AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            const int64_t pts = d.frame->best_effort_timestamp != AV_NOPTS_VALUE
+                                    ? d.frame->best_effort_timestamp
+                                    : d.frame->pts;
+            next_time_ = pts != AV_NOPTS_VALUE
+                             ? static_cast<double>(pts) * d.timeBase
+                             : (next_time_ < 0.0 ? 0.0 : next_time_ + 1.0 / std::max(1.0, info_.frameRate));
+            d.scale = sws_getCachedContext(
+                d.scale, d.frame->width, d.frame->height, static_cast<AVPixelFormat>(d.frame->format),
+                info_.width, info_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (d.scale == nullptr) return false;
             uint8_t* planes[4] = {next_.data(), nullptr, nullptr, nullptr};
             int strides[4] = {info_.width * 4, 0, 0, 0};
@@ -325,7 +328,8 @@ bool MediaEncoder::Open(const std::string& path, const EncoderSettings& settings
         av_opt_set(v->priv_data, "tune", "animation", 0);
     }
     if ((rc = avcodec_open2(v, codec, nullptr)) < 0) return Fail("video encoder", rc);
-    if ((rc = avcodec_parameters_from_context(impl->videoStream->codecpar, v)) < 0) return Fail("video stream", rc);
+    if ((rc = avcodec_parameters_from_context(impl->videoStream->codecpar, v)) < 0)
+        return Fail("video stream", rc);
     impl->videoStream->time_base = v->time_base;
 
     if (settings.audio) {
@@ -361,8 +365,8 @@ bool MediaEncoder::Open(const std::string& path, const EncoderSettings& settings
     impl->picture->width = width;
     impl->picture->height = height;
     if ((rc = av_frame_get_buffer(impl->picture, 0)) < 0) return Fail("picture", rc);
-    impl->scale = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                 nullptr, nullptr, nullptr);
+    impl->scale = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (impl->scale == nullptr) return Fail("colour conversion", 0);
 
     if (!(impl->format->oformat->flags & AVFMT_NOFILE) &&
@@ -425,7 +429,8 @@ bool MediaEncoder::Finish() {
     Impl& e = *impl_;
     int rc = 0;
     if (e.audio != nullptr && !e.pendingAudio.empty() && !EncodeAudioFrame(true)) return false;
-    if ((rc = avcodec_send_frame(e.video, nullptr)) < 0 && rc != AVERROR_EOF) return Fail("video encoder", rc);
+    if ((rc = avcodec_send_frame(e.video, nullptr)) < 0 && rc != AVERROR_EOF)
+        return Fail("video encoder", rc);
     if ((rc = Drain(e.format, e.video, e.videoStream, e.packet)) < 0) return Fail("writing video", rc);
     if (e.audio != nullptr) {
         avcodec_send_frame(e.audio, nullptr);

@@ -65,7 +65,7 @@ private:
 };
 
 struct EncoderSettings {
-    int width = 0;        // even numbers; odd ones are rounded down
+    int width = 0;  // even numbers; odd ones are rounded down
     int height = 0;
     int fps = 30;
     int64_t bitrate = 1'000'000;  // bits per second of video
@@ -84,7 +84,8 @@ public:
     MediaEncoder& operator=(const MediaEncoder&) = delete;
 
     bool Open(const std::string& path, const EncoderSettings& settings);
-    bool Open(const std::string& path, int width, int height, int fps, int64_t bitrate, int keyframeInterval) {
+    bool Open(const std::string& path, int width, int height, int fps, int64_t bitrate,
+              int keyframeInterval) {
         return Open(path, EncoderSettings{width, height, fps, bitrate, keyframeInterval, false});
     }
     // One picture of width × height RGBA, rows `stride` bytes apart (0: width × 4), top row first. A

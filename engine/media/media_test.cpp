@@ -73,8 +73,8 @@ TEST(Media, DecodesThePictureOfEachPlayTimeAndSeeksBack) {
         bool red;
     };
     // In order, then back to the start (a loop or a replay).
-    for (const Case c : {Case{0.0, true}, Case{0.5, true}, Case{1.2, false}, Case{1.98, false}, Case{0.1, true},
-                         Case{5.0, false}}) {
+    for (const Case c : {Case{0.0, true}, Case{0.5, true}, Case{1.2, false}, Case{1.98, false},
+                         Case{0.1, true}, Case{5.0, false}}) {
         const uint8_t* px = decoder.FrameAt(c.at);
         ASSERT_NE(px, nullptr) << c.at;
         const uint8_t* mid = px + (static_cast<size_t>(kH / 2) * kW + kW / 2) * 4;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/testing/math_helpers.h"
 #include "engine/physics/collider.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/testing/world.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/testing/math_helpers.h"
 #include "engine/math/quaternion.h"
+#include "engine/testing/math_helpers.h"
 
 namespace engine {
 namespace {

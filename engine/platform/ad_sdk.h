@@ -120,9 +120,9 @@ public:
     bool Consent() const { return consent_; }
     int32_t AdTypes() const { return adTypes_; }
     const std::string& AppKey() const { return appKey_; }
-    // Every call, in order ("DisableNetwork n", "Initialize 131 consent=1", "UpdateConsent 0", "SetRewardedVideoCallbacks",
-    // "IsLoaded 128", "Cache 128", "CanShow 3 EndOfRun", "Show 128", "Show 3 EndOfRun"), and each answer
-    // as it is delivered ("-> onRewardedVideoClosed True").
+    // Every call, in order ("DisableNetwork n", "Initialize 131 consent=1", "UpdateConsent 0",
+    // "SetRewardedVideoCallbacks", "IsLoaded 128", "Cache 128", "CanShow 3 EndOfRun", "Show 128", "Show 3
+    // EndOfRun"), and each answer as it is delivered ("-> onRewardedVideoClosed True").
     const std::vector<std::string>& CallLog() const { return log_; }
     void ClearCallLog() { log_.clear(); }
     bool AnswersPending() const { return !pending_.empty(); }

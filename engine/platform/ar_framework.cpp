@@ -17,24 +17,36 @@ namespace engine {
 
 std::string_view ARSessionStateName(ARSessionState state) {
     switch (state) {
-        case ARSessionState::None: return "None";
-        case ARSessionState::Unsupported: return "Unsupported";
-        case ARSessionState::CheckingAvailability: return "CheckingAvailability";
-        case ARSessionState::NeedsInstall: return "NeedsInstall";
-        case ARSessionState::Installing: return "Installing";
-        case ARSessionState::Ready: return "Ready";
-        case ARSessionState::SessionInitializing: return "SessionInitializing";
-        case ARSessionState::SessionTracking: return "SessionTracking";
+        case ARSessionState::None:
+            return "None";
+        case ARSessionState::Unsupported:
+            return "Unsupported";
+        case ARSessionState::CheckingAvailability:
+            return "CheckingAvailability";
+        case ARSessionState::NeedsInstall:
+            return "NeedsInstall";
+        case ARSessionState::Installing:
+            return "Installing";
+        case ARSessionState::Ready:
+            return "Ready";
+        case ARSessionState::SessionInitializing:
+            return "SessionInitializing";
+        case ARSessionState::SessionTracking:
+            return "SessionTracking";
     }
     return "None";
 }
 
 std::string ARFeatureNames(uint32_t features) {
     static constexpr std::pair<uint32_t, const char*> names[] = {
-        {ARFeatureWorldFacingCamera, "WorldFacingCamera"}, {ARFeatureUserFacingCamera, "UserFacingCamera"},
-        {ARFeaturePositionAndRotation, "PositionAndRotation"}, {ARFeatureRotationOnly, "RotationOnly"},
-        {ARFeaturePlaneTracking, "PlaneTracking"},           {ARFeatureImageTracking, "ImageTracking"},
-        {ARFeatureFaceTracking, "FaceTracking"},             {ARFeatureAutoFocus, "AutoFocus"}};
+        {ARFeatureWorldFacingCamera, "WorldFacingCamera"},
+        {ARFeatureUserFacingCamera, "UserFacingCamera"},
+        {ARFeaturePositionAndRotation, "PositionAndRotation"},
+        {ARFeatureRotationOnly, "RotationOnly"},
+        {ARFeaturePlaneTracking, "PlaneTracking"},
+        {ARFeatureImageTracking, "ImageTracking"},
+        {ARFeatureFaceTracking, "FaceTracking"},
+        {ARFeatureAutoFocus, "AutoFocus"}};
     std::string out;
     for (const auto& [flag, name] : names) {
         if ((features & flag) == 0) continue;
@@ -104,7 +116,8 @@ std::shared_ptr<Texture2D> MakePicture(ARCameraFacing facing) {
                 // Floor below a third of the height, a wall above it, a poster on the wall.
                 c = v < 0.33f ? Color(0.35f + 0.1f * u, 0.27f, 0.2f, 1.0f)
                               : Color(0.72f - 0.1f * v, 0.74f - 0.1f * v, 0.7f, 1.0f);
-                if (u > 0.3f && u < 0.7f && v > 0.5f && v < 0.8f) c = Color(0.15f, 0.2f, 0.45f + 0.3f * u, 1.0f);
+                if (u > 0.3f && u < 0.7f && v > 0.5f && v < 0.8f)
+                    c = Color(0.15f, 0.2f, 0.45f + 0.3f * u, 1.0f);
             } else {
                 const float dx = u - 0.5f, dy = v - 0.55f;
                 c = dx * dx + dy * dy * 0.5f < 0.04f ? Color(0.85f, 0.66f, 0.55f, 1.0f)
@@ -130,7 +143,8 @@ std::shared_ptr<Texture2D> SimulatedARFramework::CameraPicture() {
 }
 
 void SimulatedARFramework::SetImage(const Image& image) {
-    auto it = std::find_if(images_.begin(), images_.end(), [&](const Image& i) { return i.name == image.name; });
+    auto it =
+        std::find_if(images_.begin(), images_.end(), [&](const Image& i) { return i.name == image.name; });
     if (it == images_.end())
         images_.push_back(image);
     else
@@ -151,8 +165,9 @@ void SimulatedARFramework::RemoveImage(std::string_view name) {
 namespace {
 
 ARTrackingState TrackingNamed(const JsonView& at) {
-    return at.AsEnum<ARTrackingState>(
-        {{"tracking", ARTrackingState::Tracking}, {"limited", ARTrackingState::Limited}, {"none", ARTrackingState::None}});
+    return at.AsEnum<ARTrackingState>({{"tracking", ARTrackingState::Tracking},
+                                       {"limited", ARTrackingState::Limited},
+                                       {"none", ARTrackingState::None}});
 }
 
 }  // namespace
@@ -194,7 +209,8 @@ void SimulatedARFramework::LoadControlsJson(const nlohmann::json& document, std:
             if (entry.Has("position")) {
                 JsonView p = entry.Member("position");
                 if (p.Size() != 3) p.Fail("expected [x, y, z]");
-                image.position = Vector3(p.Element(0).AsFloat(), p.Element(1).AsFloat(), p.Element(2).AsFloat());
+                image.position =
+                    Vector3(p.Element(0).AsFloat(), p.Element(1).AsFloat(), p.Element(2).AsFloat());
             }
             next.SetImage(image);
         }
@@ -207,8 +223,12 @@ void SimulatedARFramework::LoadControlsJson(const nlohmann::json& document, std:
 void SimulatedARFramework::EndOfFrame() {
     if (checkLeft_ >= 0 && checkLeft_-- == 0) {
         switch (availability_) {
-            case ARAvailability::Supported: SetState(ARSessionState::Ready); break;
-            case ARAvailability::Unsupported: SetState(ARSessionState::Unsupported); break;
+            case ARAvailability::Supported:
+                SetState(ARSessionState::Ready);
+                break;
+            case ARAvailability::Unsupported:
+                SetState(ARSessionState::Unsupported);
+                break;
             case ARAvailability::NeedsInstall:
             case ARAvailability::InstallFails:
                 SetState(installed_ ? ARSessionState::Ready : ARSessionState::NeedsInstall);

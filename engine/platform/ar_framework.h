@@ -206,7 +206,9 @@ class ARCameraManager final : public Behaviour {
 public:
     ARCameraFacing currentFacingDirection() const { return ARFramework::Simulated().currentFacing(); }
     ARCameraFacing requestedFacingDirection() const { return ARFramework::Simulated().requestedFacing(); }
-    void SetRequestedFacingDirection(ARCameraFacing facing) { ARFramework::Simulated().RequestFacing(facing); }
+    void SetRequestedFacingDirection(ARCameraFacing facing) {
+        ARFramework::Simulated().RequestFacing(facing);
+    }
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct CivilTime {
 };
 
 class Clock {
-  public:
+public:
     static constexpr int64_t TicksPerMillisecond = 10'000;
     static constexpr int64_t TicksPerSecond = 10'000'000;
     static constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;

@@ -28,9 +28,9 @@ void SimulatedGameServices::Authenticate(std::function<void(SignInStatus)> done)
     Later([this, outcome, done = std::move(done)] {
         authenticated_ = outcome == SignIn::Succeeds;
         if (!done) return;
-        done(outcome == SignIn::Succeeds  ? SignInStatus::Success
-             : outcome == SignIn::Fails   ? SignInStatus::Failed
-                                          : SignInStatus::Canceled);
+        done(outcome == SignIn::Succeeds ? SignInStatus::Success
+             : outcome == SignIn::Fails  ? SignInStatus::Failed
+                                         : SignInStatus::Canceled);
     });
 }
 
@@ -49,13 +49,15 @@ void SimulatedGameServices::SetBoard(std::string boardId, std::vector<Entry> ent
     boards_[std::move(boardId)] = std::move(entries);
 }
 
-const std::vector<SimulatedGameServices::Entry>& SimulatedGameServices::Board(const std::string& boardId) const {
+const std::vector<SimulatedGameServices::Entry>& SimulatedGameServices::Board(
+    const std::string& boardId) const {
     static const std::vector<Entry> none;
     auto it = boards_.find(boardId);
     return it != boards_.end() ? it->second : none;
 }
 
-void SimulatedGameServices::ReportScore(std::string_view boardId, int64_t score, std::function<void(bool)> done) {
+void SimulatedGameServices::ReportScore(std::string_view boardId, int64_t score,
+                                        std::function<void(bool)> done) {
     const bool stored = authenticated_ && InternetReachable();
     if (stored) reports_.push_back(fmt::format("{} {}", boardId, score));
     Later([this, stored, board = std::string(boardId), score, done = std::move(done)] {

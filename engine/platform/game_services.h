@@ -66,9 +66,11 @@ public:
     // Reports a score to a board; done(true) when it was stored.
     virtual void ReportScore(std::string_view boardId, int64_t score, std::function<void(bool)> done) = 0;
     // The board's top `rows` scores of the current board day (the day that changes at 07:00 UTC).
-    virtual void LoadScores(std::string_view boardId, int32_t rows, std::function<void(ScoreAnswer)> done) = 0;
+    virtual void LoadScores(std::string_view boardId, int32_t rows,
+                            std::function<void(ScoreAnswer)> done) = 0;
     // The profiles of the given user ids, in the order asked; an unknown id gives a profile with no id.
-    virtual void LoadUsers(std::vector<std::string> ids, std::function<void(std::vector<UserProfile>)> done) = 0;
+    virtual void LoadUsers(std::vector<std::string> ids,
+                           std::function<void(std::vector<UserProfile>)> done) = 0;
 };
 
 // ---- the simulation ----

@@ -19,7 +19,8 @@ State& Get() {
 
 bool LocalNotifications::HasChannel(std::string_view id) {
     const auto& channels = Get().channels;
-    return std::any_of(channels.begin(), channels.end(), [&](const NotificationChannel& c) { return c.id == id; });
+    return std::any_of(channels.begin(), channels.end(),
+                       [&](const NotificationChannel& c) { return c.id == id; });
 }
 
 void LocalNotifications::RegisterChannel(NotificationChannel channel) {
@@ -61,7 +62,8 @@ std::vector<ScheduledNotification> LocalNotifications::FireDue(int64_t localNow)
     auto& scheduled = Get().scheduled;
     for (const ScheduledNotification& n : scheduled)
         if (n.notification.fireTimeLocal <= localNow) due.push_back(n);
-    std::erase_if(scheduled, [&](const ScheduledNotification& n) { return n.notification.fireTimeLocal <= localNow; });
+    std::erase_if(scheduled,
+                  [&](const ScheduledNotification& n) { return n.notification.fireTimeLocal <= localNow; });
     return due;
 }
 

@@ -139,7 +139,8 @@ void Mp4Recorder::Worker::Run() {
             busy = false;
             if (job.type == Job::Type::Frame && !job.pixels.empty() && spare.size() < 4)
                 spare.push_back(std::move(job.pixels));
-            if (job.type == Job::Type::Audio && spareAudio.size() < 8) spareAudio.push_back(std::move(job.audio));
+            if (job.type == Job::Type::Audio && spareAudio.size() < 8)
+                spareAudio.push_back(std::move(job.audio));
         }
         {
             std::lock_guard lock(P().mutex);
@@ -167,10 +168,11 @@ void Mp4Recorder::Worker::Encode(media::MediaEncoder& encoder, Job& job, std::ve
             const int w = encoder.isOpen() ? settings.width : 0;
             const uint8_t* picture = nullptr;
             int stride = 0;
-            if (job.pixels.size() == static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height)) {
+            if (job.pixels.size() ==
+                static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height)) {
                 // Bottom row first: start at the last row and walk up.
-                picture = reinterpret_cast<const uint8_t*>(job.pixels.data() +
-                                                           static_cast<size_t>(settings.height - 1) * settings.width);
+                picture = reinterpret_cast<const uint8_t*>(
+                    job.pixels.data() + static_cast<size_t>(settings.height - 1) * settings.width);
                 stride = -settings.width * 4;
             } else {
                 if (black.empty()) black.assign(static_cast<size_t>(settings.width) * settings.height * 4, 0);
@@ -314,12 +316,14 @@ void Mp4Recorder::CommitSamples(const float* samples, int count, double timestam
     // Behind the clock (nothing heard, or a slow mix): silence up to where the heard sound belongs.
     const int64_t behind = target - count - samples_;
     if (behind > (count > 0 ? slack : 0)) job.audio.assign(static_cast<size_t>(behind), 0.0f);
-    const int64_t room = std::max<int64_t>(0, target + slack - samples_ - static_cast<int64_t>(job.audio.size()));
+    const int64_t room =
+        std::max<int64_t>(0, target + slack - samples_ - static_cast<int64_t>(job.audio.size()));
     const int64_t kept = std::min<int64_t>(count, room);
     if (samples != nullptr && kept > 0) job.audio.insert(job.audio.end(), samples, samples + kept);
     if (job.audio.empty()) {
         std::lock_guard lock(worker_->mutex);
-        if (job.audio.capacity() > 0 && worker_->spareAudio.size() < 8) worker_->spareAudio.push_back(std::move(job.audio));
+        if (job.audio.capacity() > 0 && worker_->spareAudio.size() < 8)
+            worker_->spareAudio.push_back(std::move(job.audio));
         return;
     }
     samples_ += static_cast<int64_t>(job.audio.size());
@@ -529,7 +533,8 @@ void Mp4Recorders::DeliverCompletions() {
     {
         std::lock_guard lock(P().mutex);
         if (P().hold || P().completions.empty()) return;
-        ready.assign(std::make_move_iterator(P().completions.begin()), std::make_move_iterator(P().completions.end()));
+        ready.assign(std::make_move_iterator(P().completions.begin()),
+                     std::make_move_iterator(P().completions.end()));
         P().completions.clear();
     }
     for (Completion& c : ready)

@@ -9,11 +9,12 @@ namespace engine {
 void SimulatedReachability::LoadControlsJson(const nlohmann::json& document, std::string_view source) {
     JsonView root(document, std::string(source));
     if (!document.is_object()) root.Fail("expected object");
-    network_ = root.Enum<NetworkReachability>("network",
-                                              {{"none", NetworkReachability::NotReachable},
-                                               {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
-                                               {"localArea", NetworkReachability::ReachableViaLocalAreaNetwork}},
-                                              network_);
+    network_ =
+        root.Enum<NetworkReachability>("network",
+                                       {{"none", NetworkReachability::NotReachable},
+                                        {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+                                        {"localArea", NetworkReachability::ReachableViaLocalAreaNetwork}},
+                                       network_);
 }
 
 // Never destroyed, like the other platform services.

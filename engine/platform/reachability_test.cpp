@@ -32,7 +32,8 @@ TEST_F(ReachabilityTest, ControlsPickTheNetworkAndTheGameServicesGoOfflineWithIt
         SCOPED_TRACE(c.json);
         network.LoadControlsJson(nlohmann::json::parse(c.json), "test");
         EXPECT_EQ(Reachability::Service().InternetReachability(), c.network);
-        EXPECT_EQ(GameServicesPlatform::Service().InternetReachable(), c.network != NetworkReachability::NotReachable);
+        EXPECT_EQ(GameServicesPlatform::Service().InternetReachable(),
+                  c.network != NetworkReachability::NotReachable);
     }
     // The service's own link is down while the network is up: still offline.
     GameServicesPlatform::Simulated().SetOnline(false);

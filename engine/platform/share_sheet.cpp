@@ -35,8 +35,10 @@ bool WritePng(const Texture2D& image, const std::filesystem::path& path) {
     const std::vector<Color32>& px = image.pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Color32& c = px[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            uint8_t* out = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+            const Color32& c =
+                px[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            uint8_t* out =
+                &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
             out[0] = c.r;
             out[1] = c.g;
             out[2] = c.b;
@@ -47,8 +49,8 @@ bool WritePng(const Texture2D& image, const std::filesystem::path& path) {
 // ---- the platform's calls ----
 
 void SimulatedShareSheet::Share(SharePayload payload, Completion done) {
-    Hand(Kind::Share, std::move(payload.texts), std::move(payload.images), std::move(payload.files), std::nullopt,
-         std::move(done));
+    Hand(Kind::Share, std::move(payload.texts), std::move(payload.images), std::move(payload.files),
+         std::nullopt, std::move(done));
 }
 
 void SimulatedShareSheet::SaveToGallery(GalleryPayload payload, Completion done) {
@@ -57,7 +59,8 @@ void SimulatedShareSheet::SaveToGallery(GalleryPayload payload, Completion done)
 }
 
 void SimulatedShareSheet::Hand(Kind kind, std::vector<std::string> texts, std::vector<Texture2D> images,
-                               std::vector<std::string> files, std::optional<std::string> album, Completion done) {
+                               std::vector<std::string> files, std::optional<std::string> album,
+                               Completion done) {
     Record record;
     record.kind = kind;
     record.id = static_cast<int32_t>(records_.size()) + 1;
@@ -83,13 +86,14 @@ void SimulatedShareSheet::Hand(Kind kind, std::vector<std::string> texts, std::v
             break;
         }
     }
-    if (kind == Kind::Gallery && !Permissions::Service().HasUserAuthorizedPermission(Permission::ExternalStorageWrite))
+    if (kind == Kind::Gallery &&
+        !Permissions::Service().HasUserAuthorizedPermission(Permission::ExternalStorageWrite))
         error = "permission denied: " + std::string(Permission::ExternalStorageWrite);
     if (error.empty() && outcome != ShareOutcome::Failed && !outputFolder_.empty())
         record.copiedTo = CopyOut(record, images, error);
     records_.push_back(std::move(record));
-    pending_.push_back(Pending{records_.back().id, delayFrames_, error.empty() ? outcome : ShareOutcome::Failed,
-                               std::move(done)});
+    pending_.push_back(Pending{records_.back().id, delayFrames_,
+                               error.empty() ? outcome : ShareOutcome::Failed, std::move(done)});
     if (!error.empty()) pendingErrors_.emplace_back(records_.back().id, std::move(error));
 }
 
@@ -133,8 +137,9 @@ std::filesystem::path SimulatedShareSheet::CopyOut(const Record& record, const s
 
 namespace {
 ShareOutcome OutcomeOf(const JsonView& at) {
-    return at.AsEnum<ShareOutcome>(
-        {{"shared", ShareOutcome::Shared}, {"cancelled", ShareOutcome::Cancelled}, {"failed", ShareOutcome::Failed}});
+    return at.AsEnum<ShareOutcome>({{"shared", ShareOutcome::Shared},
+                                    {"cancelled", ShareOutcome::Cancelled},
+                                    {"failed", ShareOutcome::Failed}});
 }
 }  // namespace
 
@@ -190,7 +195,8 @@ void SimulatedShareSheet::Finish(size_t index, std::optional<ShareOutcome> outco
             pendingErrors_.erase(it);
             break;
         }
-    if (result.outcome == ShareOutcome::Failed && result.error.empty()) result.error = "the share sheet failed";
+    if (result.outcome == ShareOutcome::Failed && result.error.empty())
+        result.error = "the share sheet failed";
     for (Record& r : records_)
         if (r.id == p.id) {
             r.result = result;

@@ -30,7 +30,7 @@ namespace engine {
 
 struct SharePayload {
     std::vector<std::string> texts;
-    std::vector<Texture2D> images;  // copies, taken when the payload is built
+    std::vector<Texture2D> images;   // copies, taken when the payload is built
     std::vector<std::string> files;  // paths of media files
 };
 
@@ -84,7 +84,9 @@ public:
 
     // --- test controls ---
     // How the next payloads of a kind complete, in order; when the list is empty, `defaultOutcome`.
-    void QueueOutcome(Kind kind, ShareOutcome outcome) { (kind == Kind::Share ? shareOutcomes_ : galleryOutcomes_).push_back(outcome); }
+    void QueueOutcome(Kind kind, ShareOutcome outcome) {
+        (kind == Kind::Share ? shareOutcomes_ : galleryOutcomes_).push_back(outcome);
+    }
     void SetDefaultOutcome(Kind kind, ShareOutcome outcome) {
         (kind == Kind::Share ? defaultShare_ : defaultGallery_) = outcome;
     }
@@ -131,7 +133,8 @@ private:
     void Hand(Kind kind, std::vector<std::string> texts, std::vector<Texture2D> images,
               std::vector<std::string> files, std::optional<std::string> album, Completion done);
     void Finish(size_t index, std::optional<ShareOutcome> outcome);
-    std::filesystem::path CopyOut(const Record& record, const std::vector<Texture2D>& images, std::string& error);
+    std::filesystem::path CopyOut(const Record& record, const std::vector<Texture2D>& images,
+                                  std::string& error);
 
     std::deque<ShareOutcome> shareOutcomes_, galleryOutcomes_;
     ShareOutcome defaultShare_ = ShareOutcome::Shared, defaultGallery_ = ShareOutcome::Shared;

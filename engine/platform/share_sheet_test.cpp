@@ -61,7 +61,9 @@ TEST_F(ShareSheetTest, PayloadsCompleteInOrderWithTheirPlannedOutcomesAfterTheDe
     std::vector<std::string> seen;
     auto note = [&](const char* what) {
         return [&seen, what](const ShareResult& r) {
-            seen.push_back(std::string(what) + (r.ok() ? " shared" : r.outcome == ShareOutcome::Cancelled ? " cancelled" : " failed"));
+            seen.push_back(std::string(what) + (r.ok()                                 ? " shared"
+                                                : r.outcome == ShareOutcome::Cancelled ? " cancelled"
+                                                                                       : " failed"));
         };
     };
     sheet.SetDelayFrames(1);
@@ -74,7 +76,8 @@ TEST_F(ShareSheetTest, PayloadsCompleteInOrderWithTheirPlannedOutcomesAfterTheDe
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(sheet.PendingCount(), 4);
     world.Step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"picture cancelled", "clip shared", "missing failed", "empty failed"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"picture cancelled", "clip shared", "missing failed",
+                                              "empty failed"}));
     ASSERT_EQ(sheet.Records().size(), 4u);
     const auto& first = sheet.Records()[0];
     EXPECT_EQ(first.texts, std::vector<std::string>{"hello"});
@@ -147,7 +150,8 @@ TEST_F(ShareSheetTest, ControlsFileSetsOutcomesDelayAndHoldAndABadFileChangesNot
     world.Step();
     EXPECT_EQ(outcomes, (std::vector<ShareOutcome>{ShareOutcome::Shared, ShareOutcome::Cancelled}));
     try {
-        sheet.LoadControlsJson(nlohmann::json::parse(R"({"share": "shared", "delayFrames": "soon"})"), "s.json");
+        sheet.LoadControlsJson(nlohmann::json::parse(R"({"share": "shared", "delayFrames": "soon"})"),
+                               "s.json");
         FAIL() << "a bad value was accepted";
     } catch (const JsonError& e) {
         EXPECT_NE(std::string(e.what()).find("delayFrames"), std::string::npos) << e.what();

@@ -58,7 +58,7 @@ struct DefaultPrice {
     const char* price;
     const char* amount;
 };
-constexpr DefaultPrice kDefaultPrices[] = {{"$0.99", "0.99"},   {"$3.99", "3.99"}, {"$14.99", "14.99"},
+constexpr DefaultPrice kDefaultPrices[] = {{"$0.99", "0.99"},   {"$3.99", "3.99"},   {"$14.99", "14.99"},
                                            {"$24.99", "24.99"}, {"$49.99", "49.99"}, {"$1.99", "1.99"},
                                            {"$2.99", "2.99"},   {"$9.99", "9.99"}};
 
@@ -85,7 +85,8 @@ void SimulatedStore::Initialize(StoreListener* listener, const std::vector<std::
     initAsked_ = true;
     if (offline_ || initOutcome_ == StoreInitOutcome::NeverAnswers) return;
     Queued q{initOutcome_ == StoreInitOutcome::Succeeds ? Answer::Initialized : Answer::InitializeFailed,
-             initDelayFrames_, {}};
+             initDelayFrames_,
+             {}};
     Queue(std::move(q));
 }
 
@@ -114,11 +115,11 @@ void SimulatedStore::InitiatePurchase(std::string_view productId) {
             return fail(purchaseOutcome_.reason);
         case StorePurchaseOutcome::Kind::Succeeds:
         case StorePurchaseOutcome::Kind::Pending: {
-            std::string delivered = purchaseOutcome_.deliveredProduct.empty()
-                                        ? id
-                                        : Resolve(purchaseOutcome_.deliveredProduct);
-            const int32_t frames =
-                purchaseOutcome_.kind == StorePurchaseOutcome::Kind::Pending ? purchaseOutcome_.pendingFrames : 0;
+            std::string delivered =
+                purchaseOutcome_.deliveredProduct.empty() ? id : Resolve(purchaseOutcome_.deliveredProduct);
+            const int32_t frames = purchaseOutcome_.kind == StorePurchaseOutcome::Kind::Pending
+                                       ? purchaseOutcome_.pendingFrames
+                                       : 0;
             Queue(Queued{Answer::Delivery, frames, StorePurchase{std::move(delivered), NewTransactionId()}});
             return;
         }
@@ -149,9 +150,9 @@ void SimulatedStore::LoadControlsJson(const nlohmann::json& document, std::strin
     JsonView root(document, std::string(source));
     if (!document.is_object()) root.Fail("expected object");
     for (const auto& [name, value] : document.items()) {
-        static constexpr std::string_view known[] = {"init",     "initDelayFrames", "offline",  "products",
-                                                     "purchase", "pendingFrames",   "deliver", "restored",
-                                                     "kill"};
+        static constexpr std::string_view known[] = {"init",     "initDelayFrames", "offline",
+                                                     "products", "purchase",        "pendingFrames",
+                                                     "deliver",  "restored",        "kill"};
         if (std::find(std::begin(known), std::end(known), name) == std::end(known))
             root.Member(name).Fail("unknown field");
     }
@@ -193,22 +194,23 @@ void SimulatedStore::LoadControlsJson(const nlohmann::json& document, std::strin
             K kind;
             R reason;
         };
-        const Named named = root.Enum<Named>(
-            "purchase", {{"succeeds", {K::Succeeds, R::Unknown}},
-                         {"pending", {K::Pending, R::Unknown}},
-                         {"cancelled", {K::Fails, R::UserCancelled}},
-                         {"purchasingUnavailable", {K::Fails, R::PurchasingUnavailable}},
-                         {"existingPurchasePending", {K::Fails, R::ExistingPurchasePending}},
-                         {"productUnavailable", {K::Fails, R::ProductUnavailable}},
-                         {"signatureInvalid", {K::Fails, R::SignatureInvalid}},
-                         {"paymentDeclined", {K::Fails, R::PaymentDeclined}},
-                         {"duplicateTransaction", {K::Fails, R::DuplicateTransaction}},
-                         {"unknown", {K::Fails, R::Unknown}}});
+        const Named named =
+            root.Enum<Named>("purchase", {{"succeeds", {K::Succeeds, R::Unknown}},
+                                          {"pending", {K::Pending, R::Unknown}},
+                                          {"cancelled", {K::Fails, R::UserCancelled}},
+                                          {"purchasingUnavailable", {K::Fails, R::PurchasingUnavailable}},
+                                          {"existingPurchasePending", {K::Fails, R::ExistingPurchasePending}},
+                                          {"productUnavailable", {K::Fails, R::ProductUnavailable}},
+                                          {"signatureInvalid", {K::Fails, R::SignatureInvalid}},
+                                          {"paymentDeclined", {K::Fails, R::PaymentDeclined}},
+                                          {"duplicateTransaction", {K::Fails, R::DuplicateTransaction}},
+                                          {"unknown", {K::Fails, R::Unknown}}});
         outcome.kind = named.kind;
         outcome.reason = named.reason;
     }
     outcome.pendingFrames = root.Int("pendingFrames", outcome.pendingFrames);
-    if (outcome.pendingFrames < 0) root.Member("pendingFrames").Fail("expected a count of frames (0 or more)");
+    if (outcome.pendingFrames < 0)
+        root.Member("pendingFrames").Fail("expected a count of frames (0 or more)");
     outcome.deliveredProduct = root.String("deliver", outcome.deliveredProduct);
 
     std::vector<std::string> restored = restored_;
@@ -296,9 +298,11 @@ void SimulatedStore::Deliver(const Queued& q) {
         }
         case Answer::InitializeFailed: {
             const InitializationFailureReason reason =
-                initOutcome_ == StoreInitOutcome::FailsNoProducts ? InitializationFailureReason::NoProductsAvailable
-                : initOutcome_ == StoreInitOutcome::FailsAppNotKnown ? InitializationFailureReason::AppNotKnown
-                                                                     : InitializationFailureReason::PurchasingUnavailable;
+                initOutcome_ == StoreInitOutcome::FailsNoProducts
+                    ? InitializationFailureReason::NoProductsAvailable
+                : initOutcome_ == StoreInitOutcome::FailsAppNotKnown
+                    ? InitializationFailureReason::AppNotKnown
+                    : InitializationFailureReason::PurchasingUnavailable;
             log_.push_back("-> OnInitializeFailed " + std::string(ToString(reason)));
             if (listener_) listener_->OnInitializeFailed(reason);
             break;
@@ -307,7 +311,8 @@ void SimulatedStore::Deliver(const Queued& q) {
             DeliverPurchase(q.purchase);
             break;
         case Answer::PurchaseFailed:
-            log_.push_back("-> OnPurchaseFailed " + q.purchase.productId + " " + std::string(ToString(q.reason)));
+            log_.push_back("-> OnPurchaseFailed " + q.purchase.productId + " " +
+                           std::string(ToString(q.reason)));
             if (listener_) listener_->OnPurchaseFailed(q.purchase.productId, q.reason);
             break;
     }
@@ -349,9 +354,11 @@ void SimulatedStore::ReadLedger() {
         const nlohmann::json ledger = ReadJsonFile(ledgerPath_);
         nextTransaction_ = std::max<int64_t>(nextTransaction_, ledger.value("next", int64_t{1}));
         for (const nlohmann::json& p : ledger.value("owed", nlohmann::json::array()))
-            owed_.push_back(StorePurchase{p.at("product").get<std::string>(), p.at("transaction").get<std::string>()});
+            owed_.push_back(
+                StorePurchase{p.at("product").get<std::string>(), p.at("transaction").get<std::string>()});
     } catch (const std::exception& e) {
-        Debug::LogError("The simulated store's ledger " + ledgerPath_.string() + " cannot be read: " + e.what());
+        Debug::LogError("The simulated store's ledger " + ledgerPath_.string() +
+                        " cannot be read: " + e.what());
     }
 }
 
@@ -365,7 +372,8 @@ void SimulatedStore::WriteLedger() const {
     const std::string temp = ledgerPath_.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
-    if (ok) ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    if (ok)
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (ok) ok = std::rename(temp.c_str(), ledgerPath_.c_str()) == 0;
     if (!ok) Debug::LogError("The simulated store's ledger " + ledgerPath_.string() + " cannot be written");

@@ -38,7 +38,11 @@ enum class PurchaseFailureReason {
 inline constexpr int32_t PurchaseFailureReasonCount = 8;
 std::string_view ToString(PurchaseFailureReason reason);
 
-enum class InitializationFailureReason { PurchasingUnavailable = 0, NoProductsAvailable = 1, AppNotKnown = 2 };
+enum class InitializationFailureReason {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+};
 std::string_view ToString(InitializationFailureReason reason);
 
 struct StoreProduct {
@@ -92,7 +96,7 @@ struct StorePurchaseOutcome {
     enum class Kind { Succeeds, Fails, Pending };
     Kind kind = Kind::Succeeds;
     PurchaseFailureReason reason = PurchaseFailureReason::Unknown;  // for Fails
-    int32_t pendingFrames = 0;  // for Pending: frames the payment waits before it is delivered
+    int32_t pendingFrames = 0;     // for Pending: frames the payment waits before it is delivered
     std::string deliveredProduct;  // when set: the product delivered instead of the one asked for
 };
 

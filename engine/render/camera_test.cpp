@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/testing/math_helpers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/render/screen.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/testing/world.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/testing/math_helpers.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/testing/math_helpers.h"
 #include "engine/testing/world.h"
 
 namespace engine {

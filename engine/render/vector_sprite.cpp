@@ -26,7 +26,8 @@ struct Paint {
     throw Exception(fmt::format("sprite field '{0}': {1}", field, why));
 }
 
-float Number(const nlohmann::json& object, const char* field, const std::string& where, float fallback = NAN) {
+float Number(const nlohmann::json& object, const char* field, const std::string& where,
+             float fallback = NAN) {
     if (!object.contains(field)) {
         if (std::isnan(fallback)) Bad(where + "." + field, "missing");
         return fallback;
@@ -91,16 +92,17 @@ bool InPolygon(P p, const std::vector<P>& points) {
     bool inside = false;
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const P a = points[i], b = points[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
 
 struct Shape {
     enum class Kind { Circle, Ring, Rect, Polygon, Line } kind;
-    P a{}, b{};            // centre / min / from; max / to
-    float r = 0, w = 0;    // radius or corner; ring or line width
-    std::vector<P> points;  // polygons and stars
+    P a{}, b{};                                    // centre / min / from; max / to
+    float r = 0, w = 0;                            // radius or corner; ring or line width
+    std::vector<P> points;                         // polygons and stars
     float minX = 0, minY = 0, maxX = 0, maxY = 0;  // bounds, for a quick reject
     Paint paint{};
 
@@ -155,7 +157,8 @@ Shape ParseShape(const nlohmann::json& entry, const std::string& where) {
         s.kind = Shape::Kind::Rect;
         s.a = PointField(d, "min", where + ".rect");
         s.b = PointField(d, "max", where + ".rect");
-        s.r = std::min(Number(d, "corner", where + ".rect", 0.0f), std::min(s.b.x - s.a.x, s.b.y - s.a.y) * 0.5f);
+        s.r = std::min(Number(d, "corner", where + ".rect", 0.0f),
+                       std::min(s.b.x - s.a.x, s.b.y - s.a.y) * 0.5f);
         bounds(s.a.x, s.a.y, s.b.x, s.b.y);
     } else if (entry.contains("line")) {
         const nlohmann::json& d = entry.at("line");
@@ -214,7 +217,8 @@ SpritePixels RasteriseSprite(const nlohmann::json& data) {
     std::vector<Shape> shapes;
     const nlohmann::json& list = data.value("shapes", nlohmann::json::array());
     if (!list.is_array()) Bad("shapes", "not a list");
-    for (size_t i = 0; i < list.size(); ++i) shapes.push_back(ParseShape(list[i], fmt::format("shapes[{0}]", i)));
+    for (size_t i = 0; i < list.size(); ++i)
+        shapes.push_back(ParseShape(list[i], fmt::format("shapes[{0}]", i)));
 
     SpritePixels out;
     const float scale = static_cast<float>(longest) / std::max(size.x, size.y);
@@ -230,8 +234,10 @@ SpritePixels RasteriseSprite(const nlohmann::json& data) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const P p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) * unitsPerPixelX,
-                              (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) * unitsPerPixelY};
+                    const P p{
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) * unitsPerPixelX,
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) *
+                            unitsPerPixelY};
                     float cr = 0, cg = 0, cb = 0, ca = 0;
                     for (const Shape& shape : shapes) {
                         if (!shape.Contains(p)) continue;
@@ -248,7 +254,8 @@ SpritePixels RasteriseSprite(const nlohmann::json& data) {
                 }
             }
             constexpr float n = kSamples * kSamples;
-            Color32& px = out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)];
+            Color32& px =
+                out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)];
             px.a = static_cast<uint8_t>(std::lround(a / n * 255.0f));
             // Back to straight alpha; a fully clear pixel keeps the colour of nothing.
             const float inv = a > 0.0f ? 1.0f / a : 0.0f;
@@ -263,13 +270,14 @@ SpritePixels RasteriseSprite(const nlohmann::json& data) {
         std::vector<Color32> next = out.pixels;
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
-                Color32& px = next[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)];
+                Color32& px =
+                    next[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)];
                 if (px.a != 0 || px.r != 0 || px.g != 0 || px.b != 0) continue;
                 for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= out.width || ny >= out.height) continue;
-                    const Color32& n =
-                        out.pixels[static_cast<size_t>(ny) * static_cast<size_t>(out.width) + static_cast<size_t>(nx)];
+                    const Color32& n = out.pixels[static_cast<size_t>(ny) * static_cast<size_t>(out.width) +
+                                                  static_cast<size_t>(nx)];
                     if (n.a == 0 && n.r == 0 && n.g == 0 && n.b == 0) continue;
                     px = {n.r, n.g, n.b, 0};
                     break;
@@ -282,7 +290,8 @@ SpritePixels RasteriseSprite(const nlohmann::json& data) {
 
 bool LoadSprite(const std::string& name, SpritePixels& out, std::string& error) {
     // Names come from content and saved choices: only plain names reach the file system.
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+        name.find("..") != std::string::npos) {
         error = fmt::format("sprite '{0}': not a sprite name", name);
         return false;
     }

@@ -69,14 +69,20 @@ bool RoutineScheduler::Ready(const CoroutineState& s) const {
     // A yield never resumes in the frame it was made, even when its wait is already over.
     if (Time::frameCount() < s.resume_frame) return false;
     switch (s.wait) {
-        case Yield::Kind::NextFrame: return true;
-        case Yield::Kind::Seconds: return Time::timeAsDouble() >= s.until;
-        case Yield::Kind::SecondsRealtime: return Time::realtimeSinceStartupAsDouble() >= s.until;
-        case Yield::Kind::Async: return s.async == nullptr || s.async->isDone();
-        case Yield::Kind::Routine: return s.waiting_for == nullptr || s.waiting_for->done;
+        case Yield::Kind::NextFrame:
+            return true;
+        case Yield::Kind::Seconds:
+            return Time::timeAsDouble() >= s.until;
+        case Yield::Kind::SecondsRealtime:
+            return Time::realtimeSinceStartupAsDouble() >= s.until;
+        case Yield::Kind::Async:
+            return s.async == nullptr || s.async->isDone();
+        case Yield::Kind::Routine:
+            return s.waiting_for == nullptr || s.waiting_for->done;
         case Yield::Kind::EndOfFrame:
         case Yield::Kind::FixedUpdate:
-        case Yield::Kind::Nested: return false;
+        case Yield::Kind::Nested:
+            return false;
     }
     return false;
 }
@@ -104,11 +110,20 @@ void RoutineScheduler::Step(const std::shared_ptr<CoroutineState>& sp) {
         s.wait = y.kind();
         s.resume_frame = Time::frameCount() + 1;
         switch (y.kind()) {
-            case Yield::Kind::NextFrame: break;
-            case Yield::Kind::Seconds: s.until = Time::timeAsDouble() + y.seconds(); break;
-            case Yield::Kind::SecondsRealtime: s.until = Time::realtimeSinceStartupAsDouble() + y.seconds(); break;
-            case Yield::Kind::Async: s.async = y.async(); break;
-            case Yield::Kind::Routine: s.waiting_for = y.routine(); break;
+            case Yield::Kind::NextFrame:
+                break;
+            case Yield::Kind::Seconds:
+                s.until = Time::timeAsDouble() + y.seconds();
+                break;
+            case Yield::Kind::SecondsRealtime:
+                s.until = Time::realtimeSinceStartupAsDouble() + y.seconds();
+                break;
+            case Yield::Kind::Async:
+                s.async = y.async();
+                break;
+            case Yield::Kind::Routine:
+                s.waiting_for = y.routine();
+                break;
             case Yield::Kind::Nested: {
                 EnumeratorPtr nested = y.TakeNested();
                 if (!nested) {
@@ -127,7 +142,8 @@ void RoutineScheduler::Step(const std::shared_ptr<CoroutineState>& sp) {
                 break;
             }
             case Yield::Kind::EndOfFrame:
-            case Yield::Kind::FixedUpdate: break;
+            case Yield::Kind::FixedUpdate:
+                break;
         }
     }
     if (s.done) WakeWaiters(s);
@@ -229,7 +245,11 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
 Coroutine Behaviour::StartCoroutine(std::unique_ptr<Enumerator> routine) {
     return RoutineScheduler::Instance().Start(this, std::move(routine));
 }
-void Behaviour::StopCoroutine(const Coroutine& routine) { RoutineScheduler::Instance().Stop(routine); }
-void Behaviour::StopAllCoroutines() { RoutineScheduler::Instance().StopAll(this); }
+void Behaviour::StopCoroutine(const Coroutine& routine) {
+    RoutineScheduler::Instance().Stop(routine);
+}
+void Behaviour::StopAllCoroutines() {
+    RoutineScheduler::Instance().StopAll(this);
+}
 
 }  // namespace engine

@@ -24,7 +24,9 @@ void Mark(const std::string& what) {
     g_log.push_back(what + "@" + std::to_string(Time::frameCount()));
 }
 
-std::string Take() { return testing::TakeJoined(g_log); }
+std::string Take() {
+    return testing::TakeJoined(g_log);
+}
 
 // Runs `on_update` once in its next Update, and marks the frame phases when asked.
 class Host : public Behaviour {

@@ -9,7 +9,9 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex, int handle)
     : name_(std::move(name)), build_index_(buildIndex), handle_(handle) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
     for (const auto& r : roots_)

@@ -59,7 +59,9 @@ void SceneRegistry::Register(std::string name, SceneBuilder builder) {
     S().registry.push_back({std::move(name), std::move(builder)});
 }
 
-bool SceneRegistry::Has(std::string_view name) { return IndexOf(name) >= 0; }
+bool SceneRegistry::Has(std::string_view name) {
+    return IndexOf(name) >= 0;
+}
 
 int SceneRegistry::IndexOf(std::string_view name) {
     const auto& r = S().registry;
@@ -75,8 +77,12 @@ const std::string& SceneRegistry::NameAt(int buildIndex) {
     return r[static_cast<size_t>(buildIndex)].name;
 }
 
-int SceneRegistry::Count() { return static_cast<int>(S().registry.size()); }
-void SceneRegistry::Clear() { S().registry.clear(); }
+int SceneRegistry::Count() {
+    return static_cast<int>(S().registry.size());
+}
+void SceneRegistry::Clear() {
+    S().registry.clear();
+}
 
 void Prefabs::Register(std::string name, Factory factory) {
     for (auto& p : S().prefabs) {
@@ -104,7 +110,9 @@ GameObject* Prefabs::Instantiate(std::string_view name, Transform* parent) {
     throw Exception("No prefab named " + std::string(name));
 }
 
-void Prefabs::Clear() { S().prefabs.clear(); }
+void Prefabs::Clear() {
+    S().prefabs.clear();
+}
 
 // ---- loading and unloading ----
 
@@ -112,7 +120,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     auto op = std::make_shared<AsyncOperation>();
     const int index = SceneRegistry::IndexOf(name);
     if (index < 0) {
-        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings.");
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it has not been added to the build settings.");
         return op;  // never completes, as on the device
     }
     S().pending.push_back({PendingOp::Kind::Load, std::string(name), index, mode, op});
@@ -204,7 +213,9 @@ void SceneManager::ProcessPending() {
     }
 }
 
-bool SceneManager::HasPending() { return !S().pending.empty(); }
+bool SceneManager::HasPending() {
+    return !S().pending.empty();
+}
 
 const std::string* SceneManager::BuildFailure(std::string_view name) {
     const auto& failures = S().failures;
@@ -214,7 +225,9 @@ const std::string* SceneManager::BuildFailure(std::string_view name) {
 
 // ---- queries ----
 
-Scene* SceneManager::GetActiveScene() { return S().active; }
+Scene* SceneManager::GetActiveScene() {
+    return S().active;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     State& s = S();
@@ -227,7 +240,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return false;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(S().loaded.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(S().loaded.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& l = S().loaded;

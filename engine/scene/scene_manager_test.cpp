@@ -33,7 +33,9 @@ void BuildNamed(Scene& scene) {
     GameObject::Create("child", root->transform());
 }
 
-std::string Take() { return testing::TakeJoined(g_log); }
+std::string Take() {
+    return testing::TakeJoined(g_log);
+}
 
 class SceneTest : public ::testing::Test {
 protected:

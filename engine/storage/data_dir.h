@@ -16,7 +16,7 @@ std::filesystem::path ResolveDataDir(std::string_view dataDirOption);
 // the system drops when the process ends, however it ends), so that a second game on the same directory
 // knows and does not write over the first one's progress.
 class DataDirLock {
-  public:
+public:
     enum class Result { Held, InUse, Unavailable };
 
     DataDirLock() = default;
@@ -29,7 +29,7 @@ class DataDirLock {
     Result Acquire(const std::filesystem::path& dir, std::string& why);
     void Release();
 
-  private:
+private:
     int fd_ = -1;
 };
 

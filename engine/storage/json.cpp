@@ -26,9 +26,13 @@ std::string_view JsonMessage(const std::exception& e) {
 std::string ReadTextFile(const std::filesystem::path& path) {
     std::string text, reason;
     switch (ReadRegularFile(path.string(), text, reason)) {
-        case ReadStatus::Ok: return text;
-        case ReadStatus::Missing: reason = std::strerror(ENOENT); break;
-        case ReadStatus::Failed: break;
+        case ReadStatus::Ok:
+            return text;
+        case ReadStatus::Missing:
+            reason = std::strerror(ENOENT);
+            break;
+        case ReadStatus::Failed:
+            break;
     }
     throw JsonError(fmt::format("{}: cannot open ({})", path.string(), reason));
 }

@@ -18,7 +18,7 @@ namespace engine {
 
 // A content value of the wrong shape, or a file that could not be read or parsed.
 class JsonError : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 
@@ -40,7 +40,7 @@ nlohmann::json ParseJson(std::string_view text, std::string_view source);
 // A checked view of a value inside a parsed document. Holds a reference: the document must outlive it.
 // source may be empty when the caller does not know the file (asset loaders); Assets adds it to errors.
 class JsonView {
-  public:
+public:
     explicit JsonView(const nlohmann::json& value, std::string source = {}, std::string path = {});
 
     const nlohmann::json& Raw() const { return *value_; }
@@ -93,7 +93,7 @@ class JsonView {
     // Throws JsonError for this value: "<source>: field '<path>': <what>".
     [[noreturn]] void Fail(std::string_view what) const;
 
-  private:
+private:
     void Expect(bool ok, std::string_view what) const {
         if (!ok) Fail(what);
     }

@@ -49,7 +49,7 @@ constexpr std::chrono::milliseconds kLongestRetry{30'000};
 struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::string path;
-    std::string buffer;  // the serialised file, reused: no allocation once warm
+    std::string buffer;     // the serialised file, reused: no allocation once warm
     std::string notSaving;  // why the open store keeps everything in memory; empty while it saves
     bool dirty = false;
     uint64_t submitted = 0;  // contents handed to the writer so far
@@ -97,10 +97,14 @@ size_t Utf8Length(std::string_view text, size_t i) {
     const unsigned char c = byte(i);
     size_t n = 0;
     uint32_t min = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, min = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, min = 0x10000;
+    else
+        return 0;
     if (i + n > text.size()) return 0;
     uint32_t cp = c & (0xFF >> (n + 1));
     for (size_t k = 1; k < n; ++k) {
@@ -120,13 +124,27 @@ void AppendQuoted(std::string& out, std::string_view text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
@@ -260,11 +278,10 @@ int CreateTemporary(Writer& w) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         w.tempName.resize(w.tempPrefix);
         char suffix[48];
-        const int n = std::snprintf(suffix, sizeof suffix, "%ld-%u", static_cast<long>(::getpid()),
-                                    w.tempSequence++);
+        const int n =
+            std::snprintf(suffix, sizeof suffix, "%ld-%u", static_cast<long>(::getpid()), w.tempSequence++);
         w.tempName.append(suffix, static_cast<size_t>(n));
-        const int fd =
-            ::open(w.tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::open(w.tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -280,8 +297,10 @@ const char* WriteAtomically(Writer& w, const std::string& data, int& savedErrno)
         return "cannot create a temporary file";
     }
     const char* failure = nullptr;
-    if (!WriteAll(fd, data)) failure = "cannot write";
-    else if (::fsync(fd) != 0) failure = "cannot sync";
+    if (!WriteAll(fd, data))
+        failure = "cannot write";
+    else if (::fsync(fd) != 0)
+        failure = "cannot sync";
     if (failure != nullptr) savedErrno = errno;
     if (::close(fd) != 0 && failure == nullptr) {
         failure = "cannot write";
@@ -393,8 +412,10 @@ void Submit(Store& s) {
         w.finished = generation;
         w.lastFailed = failure != nullptr;
         w.resultReady = true;
-        if (failure != nullptr) w.error = fmt::format("{} ({})", failure, std::strerror(savedErrno));
-        else w.writes.fetch_add(1, std::memory_order_relaxed);
+        if (failure != nullptr)
+            w.error = fmt::format("{} ({})", failure, std::strerror(savedErrno));
+        else
+            w.writes.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     {
@@ -433,9 +454,10 @@ void TakeResults(Store& s) {
         if (report) {
             s.loggedError = w.error;
             lock.unlock();
-            Debug::LogError(fmt::format("Prefs: cannot save {}: {}; the changes are kept and saving is tried "
-                                        "again",
-                                        s.path, s.loggedError));
+            Debug::LogError(
+                fmt::format("Prefs: cannot save {}: {}; the changes are kept and saving is tried "
+                            "again",
+                            s.path, s.loggedError));
         }
     } else if (s.failing) {
         s.failing = false;
@@ -468,8 +490,8 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
     }
     for (const auto& [key, value] : root.items()) {
         if (key.size() > Prefs::MaxKeyBytes) {
-            Debug::LogError(fmt::format("Prefs: {}: dropped the key '{}...': keys are at most {} bytes",
-                                        path, key.substr(0, 40), Prefs::MaxKeyBytes));
+            Debug::LogError(fmt::format("Prefs: {}: dropped the key '{}...': keys are at most {} bytes", path,
+                                        key.substr(0, 40), Prefs::MaxKeyBytes));
             continue;
         }
         if (value.is_number_integer()) {
@@ -493,9 +515,10 @@ bool Parse(const std::string& path, std::string_view text, std::map<std::string,
         } else if (value.is_string()) {
             const auto& text = value.get_ref<const std::string&>();
             if (text.size() > Prefs::MaxValueBytes) {
-                Debug::LogError(fmt::format("Prefs: {}: dropped the key '{}': its value is {} bytes, values "
-                                            "are at most {}",
-                                            path, key, text.size(), Prefs::MaxValueBytes));
+                Debug::LogError(
+                    fmt::format("Prefs: {}: dropped the key '{}': its value is {} bytes, values "
+                                "are at most {}",
+                                path, key, text.size(), Prefs::MaxValueBytes));
                 continue;
             }
             values.emplace(key, Value(std::in_place_type<std::string>, text));
@@ -519,11 +542,12 @@ bool SetAside(const std::string& path, const std::string& fault) {
             Debug::LogError(fmt::format("Prefs: {}; set aside as {}, starting from defaults", fault, aside));
             return true;
         }
-        Debug::LogError(fmt::format("Prefs: {}; cannot set it aside ({}): progress is not being saved",
-                                    fault, std::strerror(errno)));
+        Debug::LogError(fmt::format("Prefs: {}; cannot set it aside ({}): progress is not being saved", fault,
+                                    std::strerror(errno)));
         return false;
     }
-    Debug::LogError(fmt::format("Prefs: {}; no free name to set it aside: progress is not being saved", fault));
+    Debug::LogError(
+        fmt::format("Prefs: {}; no free name to set it aside: progress is not being saved", fault));
     return false;
 }
 
@@ -603,9 +627,12 @@ void OpenStore(const std::string& path, bool writable, std::string_view reason) 
         std::string text, failure;
         std::map<std::string, Value, std::less<>> values;
         const ReadStatus status = ReadRegularFile(path, text, failure, Prefs::MaxFileBytes);
-        if (status == ReadStatus::Ok && Parse(path, text, values, failure)) s.values = std::move(values);
-        else if (status == ReadStatus::Failed) Debug::LogError(fmt::format("Prefs: cannot read {} ({})", path, failure));
-        else if (status == ReadStatus::Ok) Debug::LogError(fmt::format("Prefs: {}", failure));
+        if (status == ReadStatus::Ok && Parse(path, text, values, failure))
+            s.values = std::move(values);
+        else if (status == ReadStatus::Failed)
+            Debug::LogError(fmt::format("Prefs: cannot read {} ({})", path, failure));
+        else if (status == ReadStatus::Ok)
+            Debug::LogError(fmt::format("Prefs: {}", failure));
         s.notSaving = std::string(reason);
     }
 }
@@ -750,8 +777,7 @@ int Prefs::DiskWriteCount() {
 
 nlohmann::json Prefs::Snapshot() {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : S().values)
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& [key, value] : S().values) std::visit([&](const auto& v) { out[key] = v; }, value);
     return out;
 }
 

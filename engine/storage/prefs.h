@@ -16,7 +16,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     static constexpr std::string_view FileName = "prefs.json";
     // Read from the file: a key or a string value above these is dropped with an error line naming it.
     static constexpr size_t MaxKeyBytes = 256;

@@ -27,14 +27,14 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/storage/data_dir.h"
-#include "engine/testing/test_dir.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/testing/test_dir.h"
 
 namespace engine {
 namespace {
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Prefs::ResetForTests(); }
     void TearDown() override { Prefs::ResetForTests(); }
     void Reopen() {
@@ -416,7 +416,8 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideBeforeTheFirstSave) {
     std::vector<Case> cases = {
         {"a directory", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
          "not a regular file"},
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
         {"too large",
          [](const std::string& p) {
              std::ofstream out(p, std::ios::binary);
@@ -485,8 +486,9 @@ TEST_F(PrefsTest, StoreOpenedWithoutSavingReadsButNeverWrites) {
 // A huge value in the file (a hand edit, another program) is not carried into every save: the key is
 // dropped with an error line naming it, the rest of the store is kept.
 TEST_F(PrefsTest, OversizedKeysAndValuesFromTheFileAreDroppedByName) {
-    dir_.Write("prefs.json", "{\"walletCoins\": 4, \"junk\": \"" + std::string(Prefs::MaxValueBytes + 1, 'j') +
-                                 "\", \"" + std::string(Prefs::MaxKeyBytes + 1, 'k') + "\": 1, \"name\": \"" +
+    dir_.Write("prefs.json", "{\"walletCoins\": 4, \"junk\": \"" +
+                                 std::string(Prefs::MaxValueBytes + 1, 'j') + "\", \"" +
+                                 std::string(Prefs::MaxKeyBytes + 1, 'k') + "\": 1, \"name\": \"" +
                                  std::string(Prefs::MaxValueBytes, 'n') + "\"}");
     LogCapture log;
     Prefs::Open(path_);
@@ -565,7 +567,7 @@ TEST_F(PrefsTest, KillNeverLeavesACorruptFileNorOneOlderThanTheLastFlush) {
 // ---- The data directory --------------------------------------------------------------------------------
 
 class DataDirTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);

@@ -21,14 +21,14 @@ void* AllocateAligned(std::size_t size, std::size_t alignment);
 
 // Allocations made on this thread since construction (or the last Restart).
 class AllocationCounter {
-  public:
+public:
     AllocationCounter() { Restart(); }
     void Restart();
     long long count() const;
     // False when no counting allocator was linked in: a zero count then proves nothing.
     static bool Installed();
 
-  private:
+private:
     long long start_ = 0;
 };
 

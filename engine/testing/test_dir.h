@@ -14,7 +14,7 @@
 namespace engine {
 
 class TestDir {
-  public:
+public:
     TestDir() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -43,7 +43,7 @@ class TestDir {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

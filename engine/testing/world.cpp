@@ -49,7 +49,9 @@ World::World(Options options) : options_(std::move(options)), log_(options_.quie
     Engine::Instance().SetBackend(&backend_);
 }
 
-World::~World() { Engine::ResetAll(); }
+World::~World() {
+    Engine::ResetAll();
+}
 
 void World::Boot(std::string_view scene) {
     if (scene.empty())

@@ -21,7 +21,9 @@ std::string TakeJoined(std::vector<std::string>& lines);
 
 // Clicks a button by its object path as a finger would; refuses one that is hidden, not interactable
 // or under a canvas group that is not interactable (the result says why).
-inline ui::ClickResult Click(std::string_view path) { return ui::ClickPath(path); }
+inline ui::ClickResult Click(std::string_view path) {
+    return ui::ClickPath(path);
+}
 
 // A fresh temporary directory, removed when the object goes.
 class TempDir {

@@ -328,7 +328,8 @@ void Install() {
     static int hook = 0;
     if (Engine::Instance().HasHook(hook)) return;
     EventSystem::current()->Reset();
-    Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput, [](float) { EventSystem::current()->Process(); });
+    Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput,
+                                   [](float) { EventSystem::current()->Process(); });
 }
 
 const char* ToString(ClickResult result) {

@@ -63,8 +63,8 @@ private:
         PointerEventData data;
         bool seen = false;
         bool pressed = false;
-        bool over = false;   // over a graphic this frame
-        bool ended = false;  // a finger that lifted this frame; forgotten at the next
+        bool over = false;       // over a graphic this frame
+        bool ended = false;      // a finger that lifted this frame; forgotten at the next
         bool overStale = false;  // an idle mouse not cast yet this frame
     };
 

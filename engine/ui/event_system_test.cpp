@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/alloc_counter.h"
+#include "engine/testing/ui.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
-#include "engine/testing/ui.h"
 
 namespace engine {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/ui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "engine/testing/ui.h"
 
 namespace engine {
 namespace {

@@ -170,7 +170,7 @@ void Install() {
     if (Engine::Instance().HasHook(hook)) return;
     VideoPlayer::preparationFrames = 1;
     Engine::Instance().AddHookOnce(hook, FramePhase::AfterInput,
-                               [](float) { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
+                                   [](float) { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
 }
 }  // namespace video
 

@@ -1,5 +1,5 @@
-// The headless video player: preparing over frames, a clip's length read from its file, the end of a clip with and without looping,
-// handlers that stop or change the clip at its end, and a missing clip.
+// The headless video player: preparing over frames, a clip's length read from its file, the end of a clip
+// with and without looping, handlers that stop or change the clip at its end, and a missing clip.
 #include "engine/video/video_player.h"
 
 #include <gtest/gtest.h>

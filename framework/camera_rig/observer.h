@@ -144,7 +144,6 @@ private:
     RestKey restKey_, otherKey_;
     RestKey keys_[3];
 
-
     inline static engine::Ref<Observer> instance_;
 };
 

@@ -312,18 +312,28 @@ TEST_F(ObserverTest, ARigAtRestShowsWhatEveryStepWouldHaveShown) {
         bool wakes = true;
     };
     const Change changes[] = {
-        {"point moved", [](const Rig& r) { r.point->transform()->SetPosition({-2, 1, 14}); }},
+        {"point moved",
+         [](const Rig& r) {
+             r.point->transform()->SetPosition({-2, 1, 14});
+         }},
         {"radius", [](const Rig& r) { r.point->radius = 3.0f; }},
         {"aspect", [](const Rig& r) { r.camera->SetAspect(1.2f); }},
         {"field of view", [](const Rig& r) { r.camera->fieldOfView = 45.0f; }},
         // Every step starts from the saved pose, so a hand on the camera is undone either way.
-        {"camera moved by hand", [](const Rig& r) { r.rig->transform()->SetPosition({9, 9, 9}); }, false},
+        {"camera moved by hand",
+         [](const Rig& r) {
+             r.rig->transform()->SetPosition({9, 9, 9});
+         },
+         false},
         {"snapped elsewhere",
          [](const Rig& r) {
              r.rig->transform()->SetPosition({0, 5, -20});
              r.rig->Snap();
          }},
-        {"second point", [&](const Rig& r) { r.rig->Observe(MakePoint({4, 0, 20}, 1.0f)); }},
+        {"second point",
+         [&](const Rig& r) {
+             r.rig->Observe(MakePoint({4, 0, 20}, 1.0f));
+         }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

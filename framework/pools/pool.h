@@ -12,12 +12,14 @@
 #include "engine/core/object.h"
 
 class Pool final : public engine::Behaviour {
-  public:
+public:
     // The live pool; a new object "Pool" in the active scene when there is none.
     static Pool* Instance();
     // Copies of a template named N are made from the prefab "Pool/N": pooled templates live in their
     // own corner of the prefab names, apart from chunk and power-up prefabs.
-    static std::string PrefabName(std::string_view templateName) { return "Pool/" + std::string(templateName); }
+    static std::string PrefabName(std::string_view templateName) {
+        return "Pool/" + std::string(templateName);
+    }
 
     // An active copy of the template: a free one when that name has one alive, else a new one.
     template <class T>
@@ -32,7 +34,7 @@ class Pool final : public engine::Behaviour {
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     using CastFn = engine::Component* (*)(engine::GameObject*);
     template <class T>
     static engine::Component* Cast(engine::GameObject* object) {

@@ -17,7 +17,7 @@ struct Tone : engine::Component {
 };
 
 class PoolTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::SceneRegistry::Register("PoolScene", [](engine::Scene&) {});
         engine::SceneRegistry::Register("PoolOtherScene", [](engine::Scene&) {});

@@ -26,7 +26,7 @@
 namespace ProceduralPools {
 
 class ProceduralPool {
-  public:
+public:
     template <class TItem>
     using Factory = std::function<TItem*()>;
 
@@ -48,7 +48,8 @@ class ProceduralPool {
         if (byId.find(id) != byId.end())
             throw engine::Exception(fmt::format("An item named {0} of the type {1} has already been added.",
                                                 id, engine::TypeName<TItem>()));
-        auto pool = std::make_unique<Pool<TItem>>(warnOnAllocate, std::move(createFunction), prewarm, reserve);
+        auto pool =
+            std::make_unique<Pool<TItem>>(warnOnAllocate, std::move(createFunction), prewarm, reserve);
         byId.emplace(std::move(id), std::move(pool));
     }
 
@@ -75,7 +76,7 @@ class ProceduralPool {
     // Disposes every item (free ones, then those taken) and forgets every pool.
     void Dispose();
 
-  private:
+private:
     struct PoolBase {
         virtual ~PoolBase() = default;
         virtual void Dispose() = 0;
@@ -84,7 +85,7 @@ class ProceduralPool {
 
     template <class TItem>
     class Pool final : public PoolBase {
-      public:
+    public:
         Pool(bool warn, Factory<TItem> create, int prewarm, int reserve)
             : warnOnAllocate(warn), createFunction(std::move(create)) {
             // Room for every item made now in either list: moving items between them never allocates.
@@ -144,7 +145,7 @@ class ProceduralPool {
             reservedItems.clear();
         }
 
-      private:
+    private:
         static void DisposeItem(TItem* item) {
             if constexpr (requires(TItem & t) { t.Dispose(); })
                 if (item != nullptr) item->Dispose();
@@ -152,8 +153,8 @@ class ProceduralPool {
 
         bool warnOnAllocate;
         Factory<TItem> createFunction;
-        std::vector<TItem*> freeItems;  // in the order they became free
-        std::vector<TItem*> usedItems;  // in the order they were taken
+        std::vector<TItem*> freeItems;      // in the order they became free
+        std::vector<TItem*> usedItems;      // in the order they were taken
         std::vector<TItem*> reservedItems;  // built ahead, the next to hand out last
     };
 

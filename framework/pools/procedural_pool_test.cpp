@@ -32,7 +32,7 @@ using PoolTestItems::Bomb;
 using PoolTestItems::Chunk;
 
 class ProceduralPoolTest : public ::testing::Test {
-  public:
+public:
     // A factory that numbers its chunks from 0 and owns them.
     ProceduralPool::Factory<Chunk> Maker() {
         return [this] {
@@ -213,7 +213,6 @@ TEST_F(ProceduralPoolTest, GetAndReturnOfPrewarmedItemsAllocateNothing) {
     EXPECT_EQ(counter.count(), 0);
     EXPECT_EQ(made.size(), 13u);
 }
-
 
 // Items built ahead are handed out, in the order they were built, only when the pool runs out, exactly
 // where it would otherwise build one; the free list and its draws are as without them; handing them out

@@ -19,7 +19,7 @@ namespace Quorvin {
 
 template <typename T>
 class Deck {
-  public:
+public:
     // Seeded from the engine's global generator, so unseeded decks follow its seed.
     Deck() : rng(engine::Random::Range(0, 2147483647)) {}
     explicit Deck(int32_t seed) : rng(seed) {}
@@ -42,8 +42,7 @@ class Deck {
     T Pull() {
         if (deck.empty()) Shuffle();
         if (deck.empty()) {
-            engine::Debug::LogWarning("Pulling from empty deck. Returning default " +
-                                      engine::TypeName<T>());
+            engine::Debug::LogWarning("Pulling from empty deck. Returning default " + engine::TypeName<T>());
             return T{};
         }
         size_t i = static_cast<size_t>(rng.Range(0, static_cast<int32_t>(deck.size())));
@@ -75,7 +74,7 @@ class Deck {
     const std::vector<T>& Remaining() const { return deck; }
     const std::vector<T>& Pulled() const { return pulledItems; }
 
-  private:
+private:
     // Both lists can come to hold every item, so a deal never allocates.
     void ReserveForDeal() {
         size_t total = deck.size() + pulledItems.size();

@@ -7,7 +7,7 @@
 namespace Quorvin {
 
 class RandomWithRange {
-  public:
+public:
     explicit RandomWithRange(int32_t seed);
 
     // (max - min) * Sample() + min.
@@ -20,7 +20,7 @@ class RandomWithRange {
     // The next raw value scaled into [0, 1).
     double Sample();
 
-  private:
+private:
     int32_t SeedArray[56];
     int32_t inext;
     int32_t inextp;

@@ -17,7 +17,7 @@ class Scene;
 namespace SceneLinks {
 
 class SceneLink {
-  public:
+public:
     enum class Mode : int32_t { Replace = 0, Add = 1, AddPersistent = 2 };
 
     SceneLink() = default;
@@ -60,7 +60,7 @@ class SceneLink {
 
     std::string ToString() const;
 
-  private:
+private:
     std::string name_;
 };
 

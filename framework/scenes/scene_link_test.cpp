@@ -42,7 +42,7 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
 }
 
 class SceneLinkTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterScene("LinkBoot", {"Boot"});
         RegisterScene("LinkA", {"A1", "A2"});

@@ -83,10 +83,11 @@ void SoundLibrary::RegisterPrefabs(const std::vector<Entry>& entries,
             std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Find(entry.clip);
             if (!clip && entry.synth) {
                 // Synthesised when it first sounds.
-                const int frames = std::max(1, static_cast<int>(entry.synth->seconds * static_cast<float>(kEffectRate)));
-                clip = engine::AudioClip::CreateGenerated(entry.clip, frames, 1, kEffectRate, [effect = *entry.synth] {
-                    return engine::synth::RenderEffect(effect, kEffectRate);
-                });
+                const int frames =
+                    std::max(1, static_cast<int>(entry.synth->seconds * static_cast<float>(kEffectRate)));
+                clip = engine::AudioClip::CreateGenerated(
+                    entry.clip, frames, 1, kEffectRate,
+                    [effect = *entry.synth] { return engine::synth::RenderEffect(effect, kEffectRate); });
                 engine::AudioClip::Register(clip);
             }
             source->SetClip(clip ? clip : engine::AudioClip::Register(entry.clip, entry.length));
@@ -106,6 +107,7 @@ void SoundLibrary::RegisterPrefabs(const std::vector<Entry>& entries,
 SoundCollection* SoundLibrary::Build(engine::Transform* parent, const std::vector<Entry>& entries) {
     engine::DeferAwakeScope defer;  // the collection gathers its sources once they are all there
     engine::GameObject* object = engine::GameObject::Create("SoundCollection", parent);
-    for (const Entry& entry : entries) engine::Prefabs::Instantiate(Pool::PrefabName(entry.name), object->transform());
+    for (const Entry& entry : entries)
+        engine::Prefabs::Instantiate(Pool::PrefabName(entry.name), object->transform());
     return object->AddComponent<SoundCollection>();
 }

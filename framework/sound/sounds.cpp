@@ -109,7 +109,8 @@ void PrewarmOne(const std::string& name, engine::AudioSource* source, int copies
     for (engine::AudioSource* copy : made) pool->ReturnToPool(engine::Ref<engine::Component>(copy));
     auto list = instances.find(name);
     if (list == instances.end()) list = instances.emplace(name, Sounds::Copies{}).first;
-    list->second.reserve(std::max(list->second.capacity(), static_cast<size_t>(copies) + list->second.size()));
+    list->second.reserve(
+        std::max(list->second.capacity(), static_cast<size_t>(copies) + list->second.size()));
 }
 }  // namespace
 

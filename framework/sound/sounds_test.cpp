@@ -1,7 +1,7 @@
 // Sound player: the shipped library, the settings gate, pooled copies, drawn volume and pitch, the
 // warnings, fades on the application clock, and a late step that allocates nothing once warm.
-#include "framework/pools/pool.h"
 #include "framework/sound/sounds.h"
+#include "framework/pools/pool.h"
 
 #include <gtest/gtest.h>
 

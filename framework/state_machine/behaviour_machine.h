@@ -26,12 +26,12 @@ namespace BehaviourMachines {
 
 template <class TContext>
 class BehaviourMachine : public engine::Behaviour {
-  public:
+public:
     // ---- states ----
 
     // The base of every state: enter and leave hooks only.
     class Behaviour {
-      public:
+    public:
         virtual ~Behaviour() = default;
 
         // Set by the machine each time the state is entered, before OnEnter.
@@ -43,7 +43,7 @@ class BehaviourMachine : public engine::Behaviour {
         virtual void OnEnterBackground() {}
         virtual void OnLeaveBackground() {}
 
-      private:
+    private:
         friend class BehaviourMachine;
         // The runner serving this state while it is on the stack, else none.
         std::shared_ptr<SubRoutine> subRoutine_;
@@ -51,7 +51,7 @@ class BehaviourMachine : public engine::Behaviour {
 
     // A state ticked in every frame's update, late update and physics step while it is on a layer.
     class UpdateBehaviour : public Behaviour {
-      public:
+    public:
         virtual void OnUpdate() {}
         virtual void OnLateUpdate() {}
         virtual void OnFixedUpdate() {}
@@ -59,7 +59,7 @@ class BehaviourMachine : public engine::Behaviour {
 
     // A state that runs one routine while it is on the stack; a fresh one on every entry.
     class EnumeratorBehaviour : public Behaviour {
-      public:
+    public:
         virtual engine::Routine Enumerator() { co_return; }
     };
 
@@ -203,7 +203,7 @@ class BehaviourMachine : public engine::Behaviour {
     void LateUpdate() override { LateTickLayers(); }
     void FixedUpdate() override { PhysicsTickLayers(); }
 
-  protected:
+protected:
     // The creation step: the runner pool. No enumerator state can be activated before it ran.
     // Machines that start up in stages override Awake and call this themselves.
     virtual void Initialize() { subRoutinePool_ = std::make_unique<SubRoutinePool>(this, 1); }
@@ -223,7 +223,7 @@ class BehaviourMachine : public engine::Behaviour {
             if (UpdateBehaviour* u = layers_[i].update) u->OnFixedUpdate();
     }
 
-  private:
+private:
     // ---- internals ----
 
     struct Layer {

@@ -343,7 +343,7 @@ TEST_F(MachineFixture, HookExceptionsPassThroughAndLeaveTheStackWhereItGot) {
 
 // A machine that starts up in stages runs its creation step itself, later.
 class LateMachine : public TestMachine {
-  public:
+public:
     void Awake() override {}
     void InitializeNow() { Initialize(); }
 };

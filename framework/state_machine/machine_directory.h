@@ -13,7 +13,7 @@ class Behaviour;
 namespace BehaviourMachines {
 
 class MachineDirectory {
-  public:
+public:
     using Visitor = std::function<void(const engine::Behaviour& machine, const std::string& machineTypeName,
                                        const std::string& currentStateTypeName /*empty when none*/)>;
     // In creation order.
@@ -24,7 +24,7 @@ class MachineDirectory {
     static void Add(const engine::Behaviour* machine, CurrentStateName currentStateName);
     static void Remove(const engine::Behaviour* machine);
 
-  private:
+private:
     struct Entry {
         const engine::Behaviour* machine;
         CurrentStateName currentStateName;

@@ -13,13 +13,13 @@ namespace {
 // What the scheduler holds: it forwards to a runner that the pool and the machine share, so a
 // runner the scheduler has dropped (its owner deactivated, an exception) is never freed under them.
 class ScheduledRunner final : public engine::Enumerator {
-  public:
+public:
     explicit ScheduledRunner(std::shared_ptr<SubRoutine> runner) : runner_(std::move(runner)) {}
     bool MoveNext() override { return runner_->MoveNext(); }
     engine::Yield& Current() override { return runner_->Current(); }
     void Reset() override { runner_->Reset(); }
 
-  private:
+private:
     std::shared_ptr<SubRoutine> runner_;
 };
 

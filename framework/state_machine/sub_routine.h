@@ -16,7 +16,7 @@ class Behaviour;
 namespace BehaviourMachines {
 
 class SubRoutine final : public engine::Enumerator {
-  public:
+public:
     explicit SubRoutine(int capacity);
     ~SubRoutine() override;
     SubRoutine(const SubRoutine&) = delete;
@@ -39,7 +39,7 @@ class SubRoutine final : public engine::Enumerator {
     bool IsIdle() const { return stack_.empty() && next_ == nullptr; }
     size_t Depth() const { return stack_.size(); }
 
-  private:
+private:
     void Bury(engine::EnumeratorPtr routine);
     void FlushGraveyard();
 
@@ -52,7 +52,7 @@ class SubRoutine final : public engine::Enumerator {
 };
 
 class SubRoutinePool {
-  public:
+public:
     SubRoutinePool(engine::Behaviour* owner, int warmup);
 
     // The runner returned last, or a new one started on the owner.
@@ -63,7 +63,7 @@ class SubRoutinePool {
     size_t FreeCount() const { return free_.size(); }
     size_t CreatedCount() const { return created_; }
 
-  private:
+private:
     std::shared_ptr<SubRoutine> Create();
 
     engine::Behaviour* owner_;

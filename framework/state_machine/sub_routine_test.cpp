@@ -126,13 +126,13 @@ TEST(SubRoutineAlone, YieldingAfterArmingItsOwnRunnerThrows) {
 
 // Runs an action once in its next Update: code that activates states during the per-frame updates.
 class Driver : public engine::Behaviour {
-  public:
+public:
     std::function<void()> onUpdate;
     std::function<void()> onLateUpdate;
     void Update() override { RunOnce(onUpdate); }
     void LateUpdate() override { RunOnce(onLateUpdate); }
 
-  private:
+private:
     static void RunOnce(std::function<void()>& f) {
         if (!f) return;
         auto run = std::move(f);
@@ -197,7 +197,7 @@ using S1 = Steps<'1'>;
 using S2 = Steps<'2'>;
 
 class RunnerTest : public MachineFixture {
-  protected:
+protected:
     RunnerTest() { driver = object->AddComponent<Driver>(); }
     Driver* driver = nullptr;
 };

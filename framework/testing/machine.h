@@ -78,7 +78,7 @@ struct Looping : Recorded<TestMachine::EnumeratorBehaviour, L> {
 
 // A fresh engine with a TestMachine on the object "Machine", and an empty hook list.
 class MachineFixture : public ::testing::Test {
-  protected:
+protected:
     MachineFixture() {
         Hooks().clear();
         object = engine::GameObject::Create("Machine");

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 class TimeProvider : public engine::Behaviour {
-  public:
+public:
     // Read and written by anyone; 1 at start-up.
     inline static float timeScale = 1.0f;
     // Seconds since start-up; written only by the clock's update.

@@ -23,7 +23,7 @@ struct ClockCase {
 };
 
 class ClockCases : public ::testing::TestWithParam<ClockCase> {
-  protected:
+protected:
     ClockCases() { Restore(); }
     ~ClockCases() override { Restore(); }
     static void Restore() {
@@ -50,25 +50,25 @@ const float kSixtieth = 1.0f / 60.0f;
 
 INSTANTIATE_TEST_SUITE_P(
     TimeProvider, ClockCases,
-    ::testing::Values(
-        ClockCase{"RealTime", 1, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f, 0.125f}, 0.625f, 0.125f},
-        ClockCase{"DoubleSpeed", 1, 2.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.5f},
-        ClockCase{"ComponentFactor", 1, 1.0f, 0.5f, 0.0f, {0.25f, 0.25f}, 0.25f, 0.125f},
-        ClockCase{"BothFactors", 1, 1.5f, 2.0f, 0.0f, {0.25f}, 0.75f, 0.75f},
-        // At 100000 s a float moves in steps of 1/128: the sum rounds a 60th of a second to 2/128, but the
-        // step stays a 60th, as at start-up.
-        ClockCase{"LargeTimeKeepsTheStep",
-                  1,
-                  1.0f,
-                  1.0f,
-                  100000.0f,
-                  {kSixtieth, kSixtieth, kSixtieth},
-                  100000.046875f,
-                  kSixtieth},
-        // The engine caps its own game time; the application clock follows the real frame time.
-        ClockCase{"HitchIsNotCapped", 1, 1.0f, 1.0f, 0.0f, {10.0f}, 10.0f, 10.0f},
-        ClockCase{"TwoComponentsAdvanceTwice", 2, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.25f},
-        ClockCase{"NoComponentStandsStill", 0, 1.0f, 1.0f, 3.0f, {0.25f, 0.25f}, 3.0f, 0.125f}),
+    ::testing::Values(ClockCase{"RealTime", 1, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f, 0.125f}, 0.625f, 0.125f},
+                      ClockCase{"DoubleSpeed", 1, 2.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.5f},
+                      ClockCase{"ComponentFactor", 1, 1.0f, 0.5f, 0.0f, {0.25f, 0.25f}, 0.25f, 0.125f},
+                      ClockCase{"BothFactors", 1, 1.5f, 2.0f, 0.0f, {0.25f}, 0.75f, 0.75f},
+                      // At 100000 s a float moves in steps of 1/128: the sum rounds a 60th of a second to
+                      // 2/128, but the step stays a 60th, as at start-up.
+                      ClockCase{"LargeTimeKeepsTheStep",
+                                1,
+                                1.0f,
+                                1.0f,
+                                100000.0f,
+                                {kSixtieth, kSixtieth, kSixtieth},
+                                100000.046875f,
+                                kSixtieth},
+                      // The engine caps its own game time; the application clock follows the real frame time.
+                      ClockCase{"HitchIsNotCapped", 1, 1.0f, 1.0f, 0.0f, {10.0f}, 10.0f, 10.0f},
+                      ClockCase{
+                          "TwoComponentsAdvanceTwice", 2, 1.0f, 1.0f, 0.0f, {0.25f, 0.25f}, 1.0f, 0.25f},
+                      ClockCase{"NoComponentStandsStill", 0, 1.0f, 1.0f, 3.0f, {0.25f, 0.25f}, 3.0f, 0.125f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the first frame after the app comes back from the background is cut (to one fixed step).

@@ -46,8 +46,8 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors
     return image;
 }
 
-engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors, const std::string& sprite,
-                    engine::Color tint) {
+engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors,
+                    const std::string& sprite, engine::Color tint) {
     engine::Image* image = Panel(parent, name, anchors, tint);
     image->SetSprite(sprite);
     image->SetPreserveAspect(true);

@@ -96,8 +96,8 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors
 
 // A content sprite (content/sprites/<name>.json) kept to its own shape inside the anchors, tinted by
 // `tint` (white shows its own colours); the pointer passes through it.
-engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors, const std::string& sprite,
-                    engine::Color tint = {1.0f, 1.0f, 1.0f, 1.0f});
+engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors,
+                    const std::string& sprite, engine::Color tint = {1.0f, 1.0f, 1.0f, 1.0f});
 
 // The sprites the screens share.
 namespace Sprites {

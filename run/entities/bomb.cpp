@@ -1,5 +1,7 @@
 #include "run/entities/bomb.h"
 
+#include "data/triggers/pooled_effect.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -7,8 +9,6 @@
 #include "engine/render/particle_system.h"
 #include "framework/pools/procedural_pool.h"
 #include "framework/sound/sounds.h"
-#include "data/triggers/pooled_effect.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "data/run/distance_activated.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
-#include "data/run/distance_activated.h"
 
 namespace engine {
 class Collider;

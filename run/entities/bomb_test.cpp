@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data/triggers/pooled_effect.h"
+#include "data/triggers/trigger.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "framework/pools/procedural_pool.h"
 #include "run/entities/bomb.h"
 #include "run/testing/entities.h"
-#include "data/triggers/pooled_effect.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -1,9 +1,9 @@
 // EnemyFollower: an enemy that homes in on the drone while drifting forward with the course.
 #pragma once
 
+#include "data/run/distance_activated.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
-#include "data/run/distance_activated.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -8,20 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "data/run/gameplay_chunk.h"
+#include "data/triggers/trigger.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
-#include "data/run/gameplay_chunk.h"
 #include "run/entities/bomb.h"
 #include "run/entities/enemy_follower.h"
 #include "run/entities/entity_flickaree.h"
 #include "run/entities/entity_patrol.h"
-#include "run/testing/entities.h"
 #include "run/entities/global_laser_trigger.h"
 #include "run/entities/rotator.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
+#include "run/testing/entities.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

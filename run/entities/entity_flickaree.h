@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
 #include "data/run/distance_activated.h"
+#include "engine/core/component.h"
 
 namespace engine {
 class Collider;

@@ -3,13 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "data/run/laser_description.h"
+#include "data/run/object_template.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/json.h"
-#include "data/run/laser_description.h"
-#include "data/run/object_template.h"
 #include "run/entities/bomb.h"
 #include "run/entities/enemy_follower.h"
 #include "run/entities/entity_flickaree.h"
@@ -17,7 +18,6 @@
 #include "run/entities/global_laser_trigger.h"
 #include "run/entities/rotator.h"
 #include "run/laser/global_laser.h"
-#include "data/triggers/trigger.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
 #include "data/run/distance_activated.h"
+#include "engine/core/component.h"
 
 namespace engine {
 class Transform;

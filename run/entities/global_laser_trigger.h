@@ -2,9 +2,9 @@
 // the chunk.
 #pragma once
 
-#include "engine/core/component.h"
 #include "data/run/distance_activated.h"
 #include "data/run/laser_description.h"
+#include "engine/core/component.h"
 
 class GlobalLaser;
 

@@ -1,9 +1,9 @@
 // Rotator: an obstacle that spins about its own axes while the player is near.
 #pragma once
 
+#include "data/run/distance_activated.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
-#include "data/run/distance_activated.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
-#include "run/streaming/course_state.h"
-#include "run/streaming/course_streaming.h"
 #include "data/triggers/trigger.h"
 #include "data/triggers/trigger_type.h"
+#include "engine/core/game_object.h"
+#include "run/streaming/course_state.h"
+#include "run/streaming/course_streaming.h"
 
 namespace Quorvin::Orvex::Game {
 

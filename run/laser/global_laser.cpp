@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "data/run/object_template.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
@@ -16,7 +17,6 @@
 #include "engine/storage/json.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "data/run/object_template.h"
 
 namespace {
 
@@ -149,8 +149,9 @@ void GlobalLaser::StartPattern(LaserPattern newPattern, PatternStaticVertical ve
     // Formatted only for a reader, and on the stack: patterns change during play.
     if (engine::Debug::IsShown(engine::LogLevel::Info)) {
         char line[160];
-        const auto written = fmt::format_to_n(line, sizeof line, "Laser triggered for duration {}s with pattern {}.",
-                                              timeActivated, LaserPatternName(newPattern));
+        const auto written =
+            fmt::format_to_n(line, sizeof line, "Laser triggered for duration {}s with pattern {}.",
+                             timeActivated, LaserPatternName(newPattern));
         engine::Debug::Log(std::string_view(line, std::min(written.size, sizeof line)));
     }
 }

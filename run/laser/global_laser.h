@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "data/run/laser_description.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "data/run/laser_description.h"
 
 namespace engine {
 class Animator;

@@ -15,14 +15,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/loop/time.h"
 #include "engine/math/quaternion.h"
-#include "run/testing/entities.h"
 #include "run/laser/global_laser.h"
-#include "data/triggers/trigger.h"
+#include "run/testing/entities.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/core/core_context.h"
+#include "data/run/game_settings.h"
 #include "engine/render/particle_system.h"
 #include "framework/sound/sounds.h"
-#include "data/run/game_settings.h"
 #include "run/player/player_entity.h"
 #include "run/views/camera_effects.h"
 #include "run/views/view_game_header.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Game {
 

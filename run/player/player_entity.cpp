@@ -6,7 +6,10 @@
 
 #include <cmath>
 
-#include "services/core/core_context.h"
+#include "data/run/cosmetics.h"
+#include "data/run/drone_models.h"
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -20,10 +23,7 @@
 #include "framework/behaviours/material_colors.h"
 #include "framework/behaviours/transform_helpers.h"
 #include "framework/time/time_provider.h"
-#include "data/run/cosmetics.h"
-#include "data/run/drone_models.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/material.h"
-#include "engine/render/renderer.h"
-#include "framework/behaviours/transform_helpers.h"
 #include "data/run/cosmetics.h"
 #include "data/run/drone_models.h"
 #include "data/run/game_settings.h"
 #include "data/run/object_template.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "framework/behaviours/transform_helpers.h"
 #include "run/testing/player_rig.h"
 
 namespace player_test {

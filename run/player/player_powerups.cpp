@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/triggers/trigger.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
@@ -14,8 +16,6 @@
 #include "engine/ui/graphic.h"
 #include "framework/sound/sounds.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
-#include "data/triggers/tutorial_trigger.h"
 #include "run/views/camera_effects.h"
 #include "run/views/invulnerable_sound.h"
 #include "run/views/view_game_header.h"

@@ -2,8 +2,8 @@
 // it stays inside, the enabled test, stacking, the wide variant, and the tutorial's own sweep.
 #include <gtest/gtest.h>
 
-#include "run/testing/player_rig.h"
 #include "data/triggers/tutorial_trigger.h"
+#include "run/testing/player_rig.h"
 
 namespace player_test {
 namespace {

@@ -30,7 +30,6 @@ struct GameSettings;
 // gameplay pieces.
 enum class CourseMode { Tutorial, Story, Daily, Endless };
 
-
 // A difficulty tier as the course deals it: the length it lasts and the ids of its chunks.
 struct CourseTier {
     float size = 0.0f;

@@ -9,20 +9,20 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/debug.h"
-#include "engine/core/exceptions.h"
-#include "engine/core/game_object.h"
-#include "engine/math/random.h"
-#include "engine/scene/scene_manager.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
-#include "run/entities/bomb.h"
-#include "engine/physics/collider.h"
 #include "data/triggers/pooled_effect.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
 #include "data/triggers/trigger_type.h"
+#include "engine/core/debug.h"
+#include "engine/core/exceptions.h"
+#include "engine/core/game_object.h"
+#include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
+#include "run/entities/bomb.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -106,16 +106,19 @@ void AddChunk(CourseState& course, const GameplayChunkTemplate& piece, std::stri
     engine::Transform* root = course.root;
     std::string prefab = piece.name;
     int32_t* held = &course.blastEffectsHeld;
-    course.pool->AddItemType<GameplayChunk>(id, prewarm, [root, prefab, id, mirrored, held]() {
-        GameplayChunk* chunk = Build<GameplayChunk>(prefab, root);
-        chunk->SetId(id);
-        if (mirrored) chunk->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
-        chunk->gameObject()->SetName(id);
-        chunk->Initialize();
-        chunk->Hide();
-        *held += BlastEffectsHeld(*chunk);
-        return chunk;
-    }, reserve);
+    course.pool->AddItemType<GameplayChunk>(
+        id, prewarm,
+        [root, prefab, id, mirrored, held]() {
+            GameplayChunk* chunk = Build<GameplayChunk>(prefab, root);
+            chunk->SetId(id);
+            if (mirrored) chunk->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+            chunk->gameObject()->SetName(id);
+            chunk->Initialize();
+            chunk->Hide();
+            *held += BlastEffectsHeld(*chunk);
+            return chunk;
+        },
+        reserve);
 }
 
 void AddPlainAndMirrored(CourseState& course, const GameplayChunkTemplate& piece, std::string_view prefix) {

@@ -9,12 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/exceptions.h"
-#include "engine/core/game_object.h"
-#include "engine/math/curve.h"
-#include "engine/math/random.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/testing/world.h"
 #include "data/run/distance_activated.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
@@ -22,6 +16,12 @@
 #include "data/triggers/pooled_effect.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
+#include "engine/core/exceptions.h"
+#include "engine/core/game_object.h"
+#include "engine/math/curve.h"
+#include "engine/math/random.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/world.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {
@@ -219,7 +219,8 @@ TEST_F(CourseTest, BlastEffectsAreBuiltForEveryBombAndObstacleUpFront) {
     effect.name = "Blast";
     settings.bombExplosionEffect = &effect;
     // Plain and mirrored copies: 2 x (2 bombs x 3 obstacles); the piece without bombs holds none.
-    settings.allChunks = {Chunk({"Bombs", 10.0f, 0, false, -1.0f, 2, 3}), Chunk({"Calm", 10.0f, 0, false, -1.0f, 0, 4})};
+    settings.allChunks = {Chunk({"Bombs", 10.0f, 0, false, -1.0f, 2, 3}),
+                          Chunk({"Calm", 10.0f, 0, false, -1.0f, 0, 4})};
     settings.tierDeffinitions = {{100.0f, 0, 0}};
     Start(CourseMode::Daily);
     EXPECT_EQ(course.blastEffectsHeld, 12);

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/math/curve.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/testing/world.h"
 #include "data/run/distance_activated.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
 #include "data/run/world_chunk.h"
-#include "run/streaming/course_streaming.h"
-#include "run/entities/bomb.h"
-#include "engine/physics/collider.h"
 #include "data/triggers/powerup_spawn.h"
 #include "data/triggers/trigger.h"
+#include "engine/core/game_object.h"
+#include "engine/math/curve.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/world.h"
+#include "run/entities/bomb.h"
+#include "run/streaming/course_streaming.h"
 
 namespace Quorvin::Orvex::Game::CourseTesting {
 
@@ -97,7 +97,8 @@ protected:
             }
             if (spec.probeAt >= 0.0f)
                 GameObject::Create("Probe", go->transform())->AddComponent<Probe>()->at = spec.probeAt;
-            for (int i = 0; i < spec.bombs; ++i) GameObject::Create("Bomb", go->transform())->AddComponent<Bomb>();
+            for (int i = 0; i < spec.bombs; ++i)
+                GameObject::Create("Bomb", go->transform())->AddComponent<Bomb>();
             for (int i = 0; i < spec.obstacles; ++i) {
                 GameObject* obstacle = GameObject::Create("Obstacle", go->transform());
                 obstacle->AddComponent<Trigger>()->type = TriggerType::Obstacle;

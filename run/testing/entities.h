@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/run/object_template.h"
+#include "data/run/run_content.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -18,8 +20,6 @@
 #include "engine/testing/world.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
 #include "run/entities/entity_kinds.h"
 
 namespace entity_test {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/core/core_context.h"
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
@@ -30,8 +30,8 @@
 #include "engine/ui/graphic.h"
 #include "framework/time/time_provider.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
 #include "run/views/camera_effects.h"
+#include "services/core/core_context.h"
 
 namespace player_test {
 

@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
@@ -17,16 +22,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 #include "framework/time/time_provider.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
 #include "run/entities/bomb.h"
 #include "run/entities/entity_kinds.h"
 #include "run/laser/global_laser.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/view_game_header.h"
 

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component.h"
-#include "engine/math/vector.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_streaming.h"
 

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "services/ar/ar_support_checker.h"
-#include "run/views/create_share_image.h"
 #include "engine/core/exceptions.h"
+#include "run/views/create_share_image.h"
+#include "services/ar/ar_support_checker.h"
 
 namespace {
 
 using namespace Quorvin::Orvex;
 
 TEST(Ordinal, IsCorrectEnglishAndMinusOneIsX) {
-    const std::pair<int, const char*> rows[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},    {4, "4th"},
-                                                {11, "11th"},   {12, "12th"},   {13, "13th"},  {21, "21st"},
-                                                {22, "22nd"},   {23, "23rd"},   {101, "101st"}, {111, "111th"},
-                                                {112, "112th"}, {0, "0th"},     {-1, "Xth"}};
+    const std::pair<int, const char*> rows[] = {{1, "1st"},     {2, "2nd"},   {3, "3rd"},     {4, "4th"},
+                                                {11, "11th"},   {12, "12th"}, {13, "13th"},   {21, "21st"},
+                                                {22, "22nd"},   {23, "23rd"}, {101, "101st"}, {111, "111th"},
+                                                {112, "112th"}, {0, "0th"},   {-1, "Xth"}};
     for (const auto& [n, text] : rows) EXPECT_EQ(Ordinal(n), text) << n;
 }
 
@@ -40,7 +40,8 @@ TEST(ConfigurationChooser, CameraFacingWeighsMostThenFeaturesThenRank) {
         Descriptor(1, ARFeaturePlaneTracking | ARFeatureImageTracking, 5),
         Descriptor(2, ARFeaturePlaneTracking | ARFeatureImageTracking, 7),
         Descriptor(3, ARFeaturePlaneTracking | ARFeatureImageTracking, 7)};
-    chosen = chooser.ChooseConfiguration(ranked, ARFeaturePlaneTracking | ARFeatureImageTracking | ARFeatureFaceTracking);
+    chosen = chooser.ChooseConfiguration(
+        ranked, ARFeaturePlaneTracking | ARFeatureImageTracking | ARFeatureFaceTracking);
     EXPECT_EQ(chosen.descriptor.identifier, 2u);
     EXPECT_EQ(chosen.features, static_cast<uint32_t>(ARFeaturePlaneTracking | ARFeatureImageTracking));
 }
@@ -56,9 +57,11 @@ TEST(ConfigurationChooser, RefusesNoDescriptorsAndTwoModesOfAKind) {
     } rows[] = {
         {{}, ARFeatureNone, "descriptors", "No configuration descriptors to choose from."},
         {one, ARFeaturePositionAndRotation | ARFeatureRotationOnly, "requestedFeatures",
-         "Zero or one tracking mode must be requested. Requested tracking modes => PositionAndRotation, RotationOnly"},
+         "Zero or one tracking mode must be requested. Requested tracking modes => PositionAndRotation, "
+         "RotationOnly"},
         {one, ARFeatureWorldFacingCamera | ARFeatureUserFacingCamera, "requestedFeatures",
-         "Zero or one camera mode must be requested. Requested camera modes => WorldFacingCamera, UserFacingCamera"},
+         "Zero or one camera mode must be requested. Requested camera modes => WorldFacingCamera, "
+         "UserFacingCamera"},
     };
     for (const Row& row : rows) {
         try {

@@ -1,12 +1,12 @@
 #include "run/views/camera_effects.h"
 
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/loop/time.h"
 #include "engine/render/image_effects.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 
 void CameraEffects::Start() {
     instance = this;

@@ -6,9 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
+#include "data/run/cosmetics.h"
+#include "data/run/drone_models.h"
+#include "data/run/object_template.h"
+#include "data/vanity/vanity_data.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -19,12 +20,11 @@
 #include "engine/routine/scheduler.h"
 #include "engine/ui/canvas.h"
 #include "framework/localisation/localized.h"
-#include "data/run/cosmetics.h"
-#include "data/run/drone_models.h"
-#include "data/run/object_template.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/vanity/vanity_controller.h"
-#include "data/vanity/vanity_data.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex {
 
@@ -39,10 +39,17 @@ std::string Ordinal(int number) {
     const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
         switch (std::abs(number) % 10) {
-            case 1: suffix = "st"; break;
-            case 2: suffix = "nd"; break;
-            case 3: suffix = "rd"; break;
-            default: break;
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
         }
     }
     return std::to_string(number) + suffix;
@@ -60,9 +67,11 @@ std::vector<Item*> AllItems() {
 
 const void* TemplateOf(const Item& item) {
     if (item.type == Type::Fuel)
-        if (const auto* trail = dynamic_cast<const Game::TrailDefinition*>(item.itemDefinition)) return trail->droneTrails;
+        if (const auto* trail = dynamic_cast<const Game::TrailDefinition*>(item.itemDefinition))
+            return trail->droneTrails;
     if (item.type == Type::Drone)
-        if (const auto* drone = dynamic_cast<const Game::DroneDefinition*>(item.itemDefinition)) return drone->drone;
+        if (const auto* drone = dynamic_cast<const Game::DroneDefinition*>(item.itemDefinition))
+            return drone->drone;
     return nullptr;
 }
 
@@ -91,12 +100,15 @@ void CreateShareImage::CheckContent() const {
         if (item == nullptr || item->itemDefinition == nullptr) continue;
         if (item->type != Type::Fuel && item->type != Type::Drone) continue;
         for (const Item* other : items) {
-            if (other == item || other == nullptr || other->itemDefinition == nullptr || other->type != item->type) continue;
+            if (other == item || other == nullptr || other->itemDefinition == nullptr ||
+                other->type != item->type)
+                continue;
             const void* mine = TemplateOf(*item);
             if (mine == nullptr || mine != TemplateOf(*other)) continue;
-            engine::Debug::LogError(fmt::format(fmt::runtime(item->type == Type::Fuel ? "Found duplicate trail {0} ({1})\n"
-                                                                                      : "Found duplicate drone {0} ({1})\n"),
-                                                other->itemDefinition->id, other->itemDefinition->title_loc_string));
+            engine::Debug::LogError(
+                fmt::format(fmt::runtime(item->type == Type::Fuel ? "Found duplicate trail {0} ({1})\n"
+                                                                  : "Found duplicate drone {0} ({1})\n"),
+                            other->itemDefinition->id, other->itemDefinition->title_loc_string));
         }
     }
 }
@@ -108,8 +120,8 @@ CreateShareImage::DroneClump* CreateShareImage::Clumps(size_t i) {
 
 void CreateShareImage::BuildCopies() {
     for (size_t i = 0; i < 4; ++i) Clumps(i)->Clear();
-    engine::Transform* droneParents[] = {facebookStoriesTransform.Get(), facebookTransform.Get(), twitterTransform.Get(),
-                                         squareTransform.Get()};
+    engine::Transform* droneParents[] = {facebookStoriesTransform.Get(), facebookTransform.Get(),
+                                         twitterTransform.Get(), squareTransform.Get()};
     engine::Transform* trailParents[] = {facebookStoriesTrailsTransform.Get(), facebookTrailsTransform.Get(),
                                          twitterTrailsTransform.Get(), squareTrailsTransform.Get()};
     for (const Item* item : AllItems()) {
@@ -179,9 +191,9 @@ void CreateShareImage::Description(CaptureOrigin origin, int descriptionIndex) {
         engine::Debug::Log("Missing origin when applying sharing description.\n");
         return;
     }
-    const Core::StateHelper::LevelResult result =
-        Core::CoreMachine::StateHelper() != nullptr ? Core::CoreMachine::StateHelper()->LevelResult()
-                                                    : Core::StateHelper::LevelResult{};
+    const Core::StateHelper::LevelResult result = Core::CoreMachine::StateHelper() != nullptr
+                                                      ? Core::CoreMachine::StateHelper()->LevelResult()
+                                                      : Core::StateHelper::LevelResult{};
     std::string text;
     if (origin == CaptureOrigin::Defined) {
         text = Formatted("share_levelCompleted", result.score, result.level);
@@ -211,15 +223,18 @@ bool CreateShareImage::Capture(CaptureOrigin origin, std::shared_ptr<engine::Tex
         return false;
     }
     engine::Camera* camera = sharingCamera.Get();
-    const std::shared_ptr<engine::RenderTexture> target = camera != nullptr ? camera->targetTexture() : nullptr;
+    const std::shared_ptr<engine::RenderTexture> target =
+        camera != nullptr ? camera->targetTexture() : nullptr;
     if (target != nullptr) {
         engine::RenderTexture* before = engine::RenderTexture::active();
         engine::RenderTexture::SetActive(target.get());
         camera->SetEnabled(true);
         camera->Render();
-        capturedImage = std::make_shared<engine::Texture2D>(target->width(), target->height(), engine::TextureFormat::RGB24);
-        capturedImage->ReadPixels(
-            engine::Rect(0.0f, 0.0f, static_cast<float>(target->width()), static_cast<float>(target->height())), 0, 0);
+        capturedImage = std::make_shared<engine::Texture2D>(target->width(), target->height(),
+                                                            engine::TextureFormat::RGB24);
+        capturedImage->ReadPixels(engine::Rect(0.0f, 0.0f, static_cast<float>(target->width()),
+                                               static_cast<float>(target->height())),
+                                  0, 0);
         capturedImage->Apply();
         engine::RenderTexture::SetActive(before);
         if (isSendingFromStorage) {
@@ -263,9 +278,10 @@ void CreateShareImage::ApplyEquipped() {
     if (vanity == nullptr) return;
     Item* skinItem = nullptr;
     Item* trailItem = nullptr;
-    const Game::SkinDefinition* skin = vanity->TryFindItem(vanity->EquipedSkinHash(), skinItem) && skinItem != nullptr
-                                           ? dynamic_cast<const Game::SkinDefinition*>(skinItem->itemDefinition)
-                                           : nullptr;
+    const Game::SkinDefinition* skin =
+        vanity->TryFindItem(vanity->EquipedSkinHash(), skinItem) && skinItem != nullptr
+            ? dynamic_cast<const Game::SkinDefinition*>(skinItem->itemDefinition)
+            : nullptr;
     const Game::TrailDefinition* trail =
         vanity->TryFindItem(vanity->EquipedTrailHash(), trailItem) && trailItem != nullptr
             ? dynamic_cast<const Game::TrailDefinition*>(trailItem->itemDefinition)
@@ -276,7 +292,8 @@ void CreateShareImage::ApplyEquipped() {
                 if (rig == nullptr || rig->droneMesh == nullptr) continue;
                 rig->droneMesh->SetSharedMaterials({skin->bodyMaterial, skin->linesMaterial});
                 if (!skin->bodyColorString.empty() && !skin->linesColorString.empty()) {
-                    if (skin->bodyMaterial) skin->bodyMaterial->SetColor(skin->bodyColorString, skin->bodyColor.ToColor());
+                    if (skin->bodyMaterial)
+                        skin->bodyMaterial->SetColor(skin->bodyColorString, skin->bodyColor.ToColor());
                     if (skin->linesMaterial)
                         skin->linesMaterial->SetColor(skin->linesColorString, skin->linesColor.ToColor());
                 }
@@ -299,13 +316,14 @@ void CreateShareImage::ApplyEquipped() {
             if (!match) continue;
             if (copy->trail1 != nullptr) {
                 const engine::GameObject* pos = rig != nullptr ? rig->trail1Pos : nullptr;
-                copy->trail1->transform()->SetLocalPosition(pos != nullptr ? pos->transform()->localPosition()
-                                                                           : engine::Vector3(0.0f, -0.5f, 0.0f));
+                copy->trail1->transform()->SetLocalPosition(
+                    pos != nullptr ? pos->transform()->localPosition() : engine::Vector3(0.0f, -0.5f, 0.0f));
                 enable(copy->trail1Renderers, true);
             }
             if (copy->trail2 != nullptr) {
                 const engine::GameObject* pos = rig != nullptr ? rig->trail2Pos : nullptr;
-                if (pos != nullptr) copy->trail2->transform()->SetLocalPosition(pos->transform()->localPosition());
+                if (pos != nullptr)
+                    copy->trail2->transform()->SetLocalPosition(pos->transform()->localPosition());
                 enable(copy->trail2Renderers, pos != nullptr);
             }
         }
@@ -316,7 +334,8 @@ void CreateShareImage::ApplyEquipped() {
 
 engine::Routine Leaderboard::Enumerators::RecordFrame(CreateShareImage* shareImage,
                                                       CreateShareImage::CapturePlatform platform,
-                                                      CreateShareImage::CaptureOrigin origin, int descriptionIndex) {
+                                                      CreateShareImage::CaptureOrigin origin,
+                                                      int descriptionIndex) {
     if (shareImage == nullptr) co_return;
     engine::Ref<CreateShareImage> target = shareImage;
     shareImage->SetPlatform(platform);
@@ -335,9 +354,9 @@ engine::Routine Leaderboard::Enumerators::RecordFrame(CreateShareImage* shareIma
 
 // ---- the sharing pages ----
 
-void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square, engine::Button* tall,
-                             engine::Button* wide, engine::Behaviour& machine, CreateShareImage* shareImage,
-                             CreateShareImage::CaptureOrigin origin) {
+void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square,
+                             engine::Button* tall, engine::Button* wide, engine::Behaviour& machine,
+                             CreateShareImage* shareImage, CreateShareImage::CaptureOrigin origin) {
     using Platform = CreateShareImage::CapturePlatform;
     const std::pair<engine::Button*, Platform> buttons[] = {
         {square, Platform::Square}, {tall, Platform::FacebookStories}, {wide, Platform::Facebook}};
@@ -392,7 +411,8 @@ CreateShareImage* BuildShareImage() {
     std::shared_ptr<engine::RenderTexture> textures[4];
     for (size_t i = 0; i < 4; ++i) {
         const LayoutSpec& s = specs[i];
-        engine::GameObject* layoutObject = engine::GameObject::Create(std::string("Share") + s.name, root->transform());
+        engine::GameObject* layoutObject =
+            engine::GameObject::Create(std::string("Share") + s.name, root->transform());
         ShareImageReference* layout = layoutObject->AddComponent<ShareImageReference>();
         engine::GameObject* canvasObject = engine::GameObject::Create("Canvas", layoutObject->transform());
         engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -405,7 +425,8 @@ CreateShareImage* BuildShareImage() {
         const int titleSize = std::max(28, std::min(s.width, s.height) / 9);
         const int textSize = std::max(20, std::min(s.width, s.height) / 18);
         Kit::Panel(canvasObject->transform(), "Background", Kit::Fill, s.background);
-        Kit::Panel(canvasObject->transform(), "Band", wide ? Kit::Box(0.0f, 0.0f, 0.42f, 1.0f) : Kit::Band(0.0f, 0.3f),
+        Kit::Panel(canvasObject->transform(), "Band",
+                   wide ? Kit::Box(0.0f, 0.0f, 0.42f, 1.0f) : Kit::Band(0.0f, 0.3f),
                    engine::Color(0.0f, 0.0f, 0.0f, 0.35f));
         layout->mainText = Kit::Label(canvasObject->transform(), "MainText",
                                       wide ? Kit::Box(0.03f, 0.55f, 0.4f, 0.9f) : Kit::Band(0.82f, 0.95f),
@@ -415,7 +436,8 @@ CreateShareImage* BuildShareImage() {
                                      Kit::Literal(""), {textSize, Kit::Palette::Text});
         // The models stand before the camera, a little to the right on the wide layouts.
         engine::GameObject* droneParent = engine::GameObject::Create("Drones", layoutObject->transform());
-        droneParent->transform()->SetLocalPosition(engine::Vector3(wide ? 0.75f : 0.0f, wide ? 0.0f : 0.15f, 0.0f));
+        droneParent->transform()->SetLocalPosition(
+            engine::Vector3(wide ? 0.75f : 0.0f, wide ? 0.0f : 0.15f, 0.0f));
         droneParent->transform()->SetLocalEulerAngles(engine::Vector3(0.0f, 155.0f, 0.0f));
         engine::GameObject* trailParent = engine::GameObject::Create("Trails", droneParent->transform());
         drones[i] = droneParent->transform();

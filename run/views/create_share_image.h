@@ -63,11 +63,12 @@ public:
     int droneLayer = 10;
     engine::Ref<engine::Camera> sharingCamera;
     engine::Ref<ShareImageReference> facebookStories, facebook, twitter, square;
-    engine::Ref<engine::Transform> facebookStoriesTransform, facebookTransform, twitterTransform, squareTransform;
-    engine::Ref<engine::Transform> facebookStoriesTrailsTransform, facebookTrailsTransform, twitterTrailsTransform,
-        squareTrailsTransform;
-    std::shared_ptr<engine::RenderTexture> facebookStoriesRenderTexture, facebookRenderTexture, twitterRenderTexture,
-        squareRenderTexture;
+    engine::Ref<engine::Transform> facebookStoriesTransform, facebookTransform, twitterTransform,
+        squareTransform;
+    engine::Ref<engine::Transform> facebookStoriesTrailsTransform, facebookTrailsTransform,
+        twitterTrailsTransform, squareTrailsTransform;
+    std::shared_ptr<engine::RenderTexture> facebookStoriesRenderTexture, facebookRenderTexture,
+        twitterRenderTexture, squareRenderTexture;
     engine::Ref<ShareImageReference> currentShareImage;
     DroneClump facebookStoriesDrone, facebookDrone, twitterDrone, squareDrone;
 
@@ -78,8 +79,8 @@ public:
     void Description(CaptureOrigin origin, int descriptionIndex);
     // The picture of the chosen layout; false (and nothing) for an origin of None or a failed read.
     // With isSendingFromStorage the picture is also written to "sharedimg.png" in the data folder.
-    bool Capture(CaptureOrigin origin, std::shared_ptr<engine::Texture2D>& capturedImage, std::string& filePath,
-                 const std::string& message, bool isSendingFromStorage);
+    bool Capture(CaptureOrigin origin, std::shared_ptr<engine::Texture2D>& capturedImage,
+                 std::string& filePath, const std::string& message, bool isSendingFromStorage);
 
     const std::shared_ptr<engine::RenderTexture>& SourceRenderTexture() const;
     void SetSourceRenderTexture(std::shared_ptr<engine::RenderTexture> texture);
@@ -105,7 +106,8 @@ public:
     static constexpr const char* ShareString = "Ombrel Tessmark - Cirrovane";
     // Picks the layout and writes the description, waits for the end of the frame, captures, and hands the
     // picture with ShareString to the share sheet.
-    static engine::Routine RecordFrame(CreateShareImage* shareImage, CreateShareImage::CapturePlatform platform,
+    static engine::Routine RecordFrame(CreateShareImage* shareImage,
+                                       CreateShareImage::CapturePlatform platform,
                                        CreateShareImage::CaptureOrigin origin, int descriptionIndex);
 };
 }  // namespace Leaderboard
@@ -114,9 +116,9 @@ public:
 
 // The three picture buttons of a sharing page (square, tall, wide) start RecordFrame on `machine` for
 // that layout and the page's origin; `unbind` takes the listeners off again.
-void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square, engine::Button* tall,
-                             engine::Button* wide, engine::Behaviour& machine, CreateShareImage* shareImage,
-                             CreateShareImage::CaptureOrigin origin);
+void BindSharePictureButtons(std::vector<std::function<void()>>& unbind, engine::Button* square,
+                             engine::Button* tall, engine::Button* wide, engine::Behaviour& machine,
+                             CreateShareImage* shareImage, CreateShareImage::CaptureOrigin origin);
 
 // ---- the builder ----
 

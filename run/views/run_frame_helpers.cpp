@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/run/game_settings.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "framework/time/time_provider.h"
-#include "data/run/game_settings.h"
 #include "run/player/player_entity.h"
 
 namespace Quorvin::Orvex::Game {
 
-void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine::Vector2 baseSize, float scale,
-                            engine::RawImage* target, std::shared_ptr<engine::RenderTexture>& texture,
-                            PlayerEntity* player) {
+void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine::Vector2 baseSize,
+                            float scale, engine::RawImage* target,
+                            std::shared_ptr<engine::RenderTexture>& texture, PlayerEntity* player) {
     if (texture) {
         texture->Release();
         texture.reset();
@@ -41,7 +41,8 @@ bool FlyOnStep(float& speedEaseOutTime, const GameSettings& settings, PlayerEnti
     if (speedEaseOutTime <= 0.0f) return false;
     const float dt = TimeProvider::deltaTime;
     speedEaseOutTime -= dt;
-    const float t = settings.speedEaseOutTime > 0.0f ? 1.0f - speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
+    const float t =
+        settings.speedEaseOutTime > 0.0f ? 1.0f - speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
     player.IncreaseDistance(dt * settings.travelSpeed * settings.speedEaseOut.Evaluate(t), false);
     engine::Transform* self = player.transform();
     const engine::Vector3 p = self->localPosition();

@@ -18,9 +18,9 @@ struct GameSettings;
 
 // Makes the texture again at ceil(base size x scale) from descriptor (whose size it rewrites), releasing
 // the old one; points both run cameras and the raw image at it and maps touches onto its pixels.
-void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine::Vector2 baseSize, float scale,
-                            engine::RawImage* target, std::shared_ptr<engine::RenderTexture>& texture,
-                            PlayerEntity* player);
+void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine::Vector2 baseSize,
+                            float scale, engine::RawImage* target,
+                            std::shared_ptr<engine::RenderTexture>& texture, PlayerEntity* player);
 
 // One frame of the drone's glide after the run: speedEaseOutTime counts down on the application clock
 // and the run distance (not the lifetime total) grows along the settings' ease-out curve; the drone

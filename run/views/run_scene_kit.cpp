@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_mixer.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effects.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -146,7 +146,8 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bo
     engine::Transform* t = header->transform();
     Picture(t, "Bar", Box(0.0f, 0.915f, 1.0f, 1.0f), kHeaderBar);
     // Each number with its icon, in the colour of what it counts.
-    UiKit::Icon(t, scoreName + std::string("Icon"), Box(0.025f, 0.932f, 0.085f, 0.982f), UiKit::Sprites::Energy);
+    UiKit::Icon(t, scoreName + std::string("Icon"), Box(0.025f, 0.932f, 0.085f, 0.982f),
+                UiKit::Sprites::Energy);
     header->scoreCurrent = Label(t, scoreName, Box(0.095f, 0.925f, 0.3f, 0.99f), nullptr,
                                  {FontSize::Heading, Palette::Energy, engine::TextAnchor::MiddleLeft});
     header->scoreCurrent->SetText("0");
@@ -154,12 +155,14 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas, const char* scoreName, bo
                              {72, Palette::Text, engine::TextAnchor::MiddleRight});
     header->distanceDecimals = Label(t, "DistanceDecimals", Box(0.6f, 0.922f, 0.72f, 0.982f), nullptr,
                                      {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
-    UiKit::Icon(t, "DistanceIcon", Box(0.72f, 0.937f, 0.77f, 0.975f), UiKit::Sprites::Distance, Palette::TextMuted);
+    UiKit::Icon(t, "DistanceIcon", Box(0.72f, 0.937f, 0.77f, 0.975f), UiKit::Sprites::Distance,
+                Palette::TextMuted);
     UiKit::Icon(t, "WalletIcon", Box(0.03f, 0.886f, 0.075f, 0.913f), UiKit::Sprites::WalletEnergy);
     header->walletEnergy = Label(t, "Wallet", Box(0.085f, 0.885f, 0.3f, 0.915f), nullptr,
                                  {FontSize::Small, Palette::Energy, engine::TextAnchor::MiddleLeft});
     if (levelTitle) {
-        UiKit::Icon(t, "LevelIcon", Box(0.425f, 0.888f, 0.46f, 0.912f), UiKit::Sprites::Level, Palette::TextMuted);
+        UiKit::Icon(t, "LevelIcon", Box(0.425f, 0.888f, 0.46f, 0.912f), UiKit::Sprites::Level,
+                    Palette::TextMuted);
         header->levelTitle = Label(t, "Level", Box(0.47f, 0.885f, 0.7f, 0.915f), nullptr,
                                    {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     }
@@ -223,8 +226,7 @@ ViewGameSharing* BuildSharing(engine::Transform* canvas) {
     ViewGameSharing* sharing = View<ViewGameSharing>(canvas, "ViewGameSharing", Backdrop::Shade);
     engine::Transform* s = sharing->transform();
     Card(s, Box(0.06f, 0.15f, 0.94f, 0.8f), "defined.share");
-    sharing->shareSquare =
-        Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
+    sharing->shareSquare = Button(s, "ShareSquare", Box(0.1f, 0.6f, 0.9f, 0.68f), "defined.share.square");
     sharing->shareTall = Button(s, "ShareTall", Box(0.1f, 0.5f, 0.9f, 0.58f), "defined.share.tall");
     sharing->shareWide = Button(s, "ShareWide", Box(0.1f, 0.4f, 0.9f, 0.48f), "defined.share.wide");
     // The replay button's face is the share image: bright while replays are recorded, dim when they
@@ -232,12 +234,13 @@ ViewGameSharing* BuildSharing(engine::Transform* canvas) {
     sharing->shareReplay =
         Button(s, "ShareReplay", Box(0.1f, 0.3f, 0.9f, 0.38f), "defined.share.replay", Palette::Text);
     sharing->shareImage = sharing->shareReplay->gameObject()->GetComponent<engine::Image>();
-    sharing->shareIconImage = UiKit::Icon(sharing->shareReplay->transform(), "Icon", Box(0.04f, 0.15f, 0.16f, 0.85f),
-                                          "icon_replay", Palette::TextOnLight);
-    if (auto* label = sharing->shareReplay->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+    sharing->shareIconImage =
+        UiKit::Icon(sharing->shareReplay->transform(), "Icon", Box(0.04f, 0.15f, 0.16f, 0.85f), "icon_replay",
+                    Palette::TextOnLight);
+    if (auto* label =
+            sharing->shareReplay->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
         label->SetColor(Palette::Text);
-    sharing->shareText =
-        Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
+    sharing->shareText = Label(s, "ShareText", Box(0.1f, 0.22f, 0.9f, 0.28f), nullptr, {FontSize::Small});
     return sharing;
 }
 
@@ -315,13 +318,16 @@ const engine::AnimatorController* ShieldMotion() {
             {"states",
              {{{"name", "Off"}, {"clip", {{"curves", {Shows("Bubble", false)}}}}},
               {{"name", "On"},
-               {"clip", {{"loop", true}, {"curves", {Shows("Bubble", true), Pulse("Bubble", 1.35f, 1.45f, 1.2f)}}}}},
+               {"clip",
+                {{"loop", true}, {"curves", {Shows("Bubble", true), Pulse("Bubble", 1.35f, 1.45f, 1.2f)}}}}},
               {{"name", "Hit"},
                {"clip", {{"curves", {Shows("Bubble", true), Pulse("Bubble", 1.4f, 1.9f, 0.3f)}}}}}}},
             {"transitions",
              {{{"from", "*"}, {"to", "Off"}, {"conditions", {{{"parameter", "Active"}, {"mode", "ifNot"}}}}},
               {{"from", "Off"}, {"to", "On"}, {"conditions", {{{"parameter", "Active"}, {"mode", "if"}}}}},
-              {{"from", "On"}, {"to", "Hit"}, {"conditions", {{{"parameter", "TakeDamage"}, {"mode", "if"}}}}},
+              {{"from", "On"},
+               {"to", "Hit"},
+               {"conditions", {{{"parameter", "TakeDamage"}, {"mode", "if"}}}}},
               {{"from", "Hit"}, {"to", "On"}, {"exitTime", 1.0f}}}}};
         return engine::AnimatorController::FromJson(data, "DroneShield");
     }();
@@ -347,7 +353,8 @@ const engine::AnimatorController* DroneEffectsMotion() {
               {{"name", "DroneJetOff"}, {"clip", off}},
               {{"name", "InvulnerableOn"},
                {"clip",
-                {{"loop", true}, {"curves", {Shows("StarAura", true), Pulse("StarAura", 1.5f, 1.8f, 0.5f)}}}}}}},
+                {{"loop", true},
+                 {"curves", {Shows("StarAura", true), Pulse("StarAura", 1.5f, 1.8f, 0.5f)}}}}}}},
             {"transitions",
              {{{"from", "*"},
                {"to", "InvulnerableOn"},

@@ -5,10 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "run/replay_recording.h"
+#include "data/music/music_data.h"
+#include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -19,14 +17,16 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "data/run/game_settings.h"
+#include "framework/sound/sounds.h"
 #include "run/player/player_entity.h"
+#include "run/replay_recording.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
+#include "services/core/core_context.h"
 #include "services/core/core_data.h"
-#include "framework/sound/sounds.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
-#include "data/music/music_data.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -52,7 +52,8 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
     Core::Settings::Controller* s = &settings;
     ViewGamePause* v = &view;
     SetFrameRateToggles(view.targetFPS30, view.targetFPS60, s->TargetFrameRate());
-    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60, [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
+    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60,
+             [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
     OnToggle(unbind, view.dynamicResolution, s->DynamicResolution(), [s, v](bool on) {
         s->SetDynamicResolution(on);
         v->SetDynamicResolution(on);
@@ -82,9 +83,10 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
     });
     OnSlide(unbind, view.renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
             s->RenderTextureScaleGameMode(), std::move(onScale));
-    const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f), gameSettings.sensitivityMin,
-                                         gameSettings.sensitivityMax);
-    OnSlide(unbind, view.sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax, sensitivity, {});
+    const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
+                                         gameSettings.sensitivityMin, gameSettings.sensitivityMax);
+    OnSlide(unbind, view.sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
+            sensitivity, {});
     view.SetDynamicResolution(s->DynamicResolution());
 }
 
@@ -95,8 +97,10 @@ void BindLowPerformance(Unbinders& unbind, ViewLowPerformance& view, Core::Setti
     SetFrameRateToggles(view.targetFPS30, view.targetFPS60, s->TargetFrameRate());
     OnToggle(unbind, view.bloom, s->Bloom(), [s](bool on) { s->SetBloom(on); });
     OnToggle(unbind, view.glitch, s->Glitch(), [s](bool on) { s->SetGlitch(on); });
-    OnToggle(unbind, view.dontAskAgain, s->PerformanceLowDoNotAsk(), [s](bool on) { s->SetPerformanceLowDoNotAsk(on); });
-    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60, [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
+    OnToggle(unbind, view.dontAskAgain, s->PerformanceLowDoNotAsk(),
+             [s](bool on) { s->SetPerformanceLowDoNotAsk(on); });
+    OnToggle(unbind, view.targetFPS60, s->TargetFrameRate() == 60,
+             [s](bool on) { s->SetTargetFrameRate(on ? 60 : 30); });
     OnToggle(unbind, view.dynamicResolution, s->DynamicResolution(), [s, v](bool on) {
         s->SetDynamicResolution(on);
         v->SetDynamicResolution(on);
@@ -136,7 +140,9 @@ void FollowStems(int32_t energyPickedUp, int32_t damageCount, int32_t& energyCou
                  int32_t& stemStepBuffer) {
     Core::Audio::Music::Controller* music = LiveMusic();
     Core::Audio::Music::MusicData* musicData =
-        Core::CoreMachine::instance() != nullptr && Core::CoreMachine::Data() ? Core::CoreMachine::Data()->Music() : nullptr;
+        Core::CoreMachine::instance() != nullptr && Core::CoreMachine::Data()
+            ? Core::CoreMachine::Data()->Music()
+            : nullptr;
     if (energyPickedUp != energyCountLast) {
         energyCountLast = energyPickedUp;
         ++stemStepBuffer;

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "framework/sound/sounds.h"
 #include "run/views/invulnerable_sound.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Game {
 

@@ -2,8 +2,8 @@
 // confirmation once the reward is given.
 #pragma once
 
-#include "framework/views/view2d.h"
 #include "data/run/reward_ad.h"
+#include "framework/views/view2d.h"
 
 namespace engine {
 class Button;

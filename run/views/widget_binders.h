@@ -19,7 +19,8 @@ inline void OnClick(Unbinders& unbind, engine::Button* button, std::function<voi
 }
 
 // Set from the settings without raising the handler, then bound.
-inline void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value, std::function<void(bool)> action) {
+inline void OnToggle(Unbinders& unbind, engine::Toggle* toggle, bool value,
+                     std::function<void(bool)> action) {
     if (toggle == nullptr) return;
     toggle->SetIsOnWithoutNotify(value);
     const engine::EventToken token = toggle->onValueChanged.Add(std::move(action));

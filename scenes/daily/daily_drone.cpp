@@ -1,15 +1,15 @@
 // The daily run's contact handling: the bar health model of every run, applied to the daily attempt.
 #include "scenes/daily/drone.h"
 
+#include "data/run/game_settings.h"
+#include "data/triggers/trigger.h"
 #include "engine/render/particle_system.h"
 #include "framework/sound/sounds.h"
-#include "scenes/daily/game_daily_states.h"
-#include "scenes/daily/game_daily_views.h"
-#include "data/run/game_settings.h"
 #include "run/entities/bomb.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
+#include "scenes/daily/game_daily_states.h"
+#include "scenes/daily/game_daily_views.h"
 
 namespace Quorvin::Orvex::Game {
 

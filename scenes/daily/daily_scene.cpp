@@ -1,11 +1,15 @@
 // Sections: the screens | the scene
-#include "run/views/create_share_image.h"
 #include "scenes/daily/daily_scene.h"
+#include "run/views/create_share_image.h"
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/assets.h"
@@ -14,20 +18,16 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "scenes/daily/game_daily_machine.h"
-#include "scenes/daily/game_daily_states.h"
-#include "scenes/daily/game_daily_views.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "run/entities/entity_kinds.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/daily/game_daily_states.h"
+#include "scenes/daily/game_daily_views.h"
 #include "services/leaderboard/leaderboard_widgets.h"
 
 namespace Quorvin::Orvex::Game::Daily {
@@ -65,9 +65,10 @@ ViewGameHeader* BuildHeader(engine::Transform* canvas) {
 // A caption over its value, as the story result lays out its score.
 engine::Text* Figure(engine::Transform* t, const char* name, const char* key, float left, float right,
                      float bottom, engine::Color color) {
-    Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(left, bottom + 0.045f, right, bottom + 0.075f), key,
-               {FontSize::Small, Palette::TextMuted});
-    return Kit::Label(t, name, Box(left, bottom, right, bottom + 0.045f), nullptr, {FontSize::Heading, color});
+    Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(left, bottom + 0.045f, right, bottom + 0.075f),
+               key, {FontSize::Small, Palette::TextMuted});
+    return Kit::Label(t, name, Box(left, bottom, right, bottom + 0.045f), nullptr,
+                      {FontSize::Heading, color});
 }
 
 void BuildResult(engine::Transform* canvas) {
@@ -77,30 +78,37 @@ void BuildResult(engine::Transform* canvas) {
     Kit::Card(t, Box(0.06f, 0.1f, 0.94f, 0.93f), "daily.result.title");
     view->score = Figure(t, "Score", "daily.result.score", 0.1f, 0.5f, 0.74f, Palette::Energy);
     view->scoreGoal = Figure(t, "ScoreGoal", "daily.result.target", 0.5f, 0.9f, 0.74f, Palette::Text);
-    view->distanceAccumulated = Figure(t, "DistanceAccumulated", "daily.result.distance", 0.1f, 0.5f, 0.64f, Palette::Text);
-    view->scoreAccumulated = Figure(t, "ScoreAccumulated", "daily.result.bestToday", 0.5f, 0.9f, 0.64f, Palette::Text);
-    view->nextDailyDistance = Figure(t, "NextDailyDistance", "daily.result.nextCheckpoint", 0.1f, 0.5f, 0.54f, Palette::Text);
+    view->distanceAccumulated =
+        Figure(t, "DistanceAccumulated", "daily.result.distance", 0.1f, 0.5f, 0.64f, Palette::Text);
+    view->scoreAccumulated =
+        Figure(t, "ScoreAccumulated", "daily.result.bestToday", 0.5f, 0.9f, 0.64f, Palette::Text);
+    view->nextDailyDistance =
+        Figure(t, "NextDailyDistance", "daily.result.nextCheckpoint", 0.1f, 0.5f, 0.54f, Palette::Text);
     view->reward = Figure(t, "Reward", "daily.result.reward", 0.5f, 0.9f, 0.54f, Palette::Glimcoin);
-    view->rewardMarker0 = Kit::Picture(t, "RewardMarker0", Box(0.84f, 0.595f, 0.88f, 0.615f), Palette::Positive);
-    view->rewardMarker1 = Kit::Picture(t, "RewardMarker1", Box(0.88f, 0.595f, 0.92f, 0.615f), Palette::Glimcoin);
+    view->rewardMarker0 =
+        Kit::Picture(t, "RewardMarker0", Box(0.84f, 0.595f, 0.88f, 0.615f), Palette::Positive);
+    view->rewardMarker1 =
+        Kit::Picture(t, "RewardMarker1", Box(0.88f, 0.595f, 0.92f, 0.615f), Palette::Glimcoin);
     engine::GameObject* withTicket = UiKit::Node(t, "RewardWithTicketGroup", Box(0.5f, 0.49f, 0.9f, 0.53f));
     view->rewardWithTicket = Kit::Label(withTicket->transform(), "RewardWithTicket", UiKit::Fill, nullptr,
                                         {FontSize::Small, Palette::Glimcoin});
     engine::GameObject* multiplier = UiKit::Node(t, "RewardMultiplierGroup", Box(0.1f, 0.49f, 0.5f, 0.53f));
     view->rewardMultiplier = Kit::Label(multiplier->transform(), "RewardMultiplier", UiKit::Fill, nullptr,
                                         {FontSize::Small, Palette::Glimcoin});
-    view->rewardMultiplierOverlay = Kit::Label(multiplier->transform(), "RewardMultiplierOverlay", UiKit::Fill,
-                                               nullptr, {FontSize::Small, Palette::Glimcoin});
+    view->rewardMultiplierOverlay = Kit::Label(multiplier->transform(), "RewardMultiplierOverlay",
+                                               UiKit::Fill, nullptr, {FontSize::Small, Palette::Glimcoin});
     view->challengeComplete = Kit::Label(t, "ChallengeComplete", Box(0.1f, 0.45f, 0.9f, 0.49f),
                                          "daily.result.complete", {FontSize::Body, Palette::Positive});
     view->timer = Figure(t, "Timer", "daily.result.timer", 0.1f, 0.9f, 0.37f, Palette::Text);
     view->restart = Kit::Button(t, "Restart", Box(0.12f, 0.26f, 0.62f, 0.33f), "daily.result.replay");
-    view->share = Kit::Button(t, "Share", Box(0.64f, 0.26f, 0.88f, 0.33f), "defined.share", Palette::SurfaceRaised);
+    view->share =
+        Kit::Button(t, "Share", Box(0.64f, 0.26f, 0.88f, 0.33f), "defined.share", Palette::SurfaceRaised);
     view->dailyTicket = Kit::Button(t, "DailyTicket", Box(0.12f, 0.18f, 0.62f, 0.24f), "daily.result.ticket",
                                     Palette::Glimcoin);
-    view->ticketCount = Kit::Label(t, "TicketCount", Box(0.64f, 0.18f, 0.88f, 0.24f), nullptr, {FontSize::Body});
-    view->challenges = Kit::Button(t, "Challenges", Box(0.12f, 0.115f, 0.88f, 0.165f), "daily.result.challenges",
-                                   Palette::SurfaceRaised);
+    view->ticketCount =
+        Kit::Label(t, "TicketCount", Box(0.64f, 0.18f, 0.88f, 0.24f), nullptr, {FontSize::Body});
+    view->challenges = Kit::Button(t, "Challenges", Box(0.12f, 0.115f, 0.88f, 0.165f),
+                                   "daily.result.challenges", Palette::SurfaceRaised);
     view->shareImage = BuildShareImage();
 }
 
@@ -108,7 +116,9 @@ void BuildResult(engine::Transform* canvas) {
 const engine::AnimatorController* RankPopUpMotion() {
     static const std::unique_ptr<engine::AnimatorController> controller = [] {
         auto card = [](bool on) {
-            return nlohmann::json{{"curves", {{{"path", "Card"}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}}}}};
+            return nlohmann::json{
+                {"curves",
+                 {{{"path", "Card"}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}}}}};
         };
         nlohmann::json shown = card(true);
         shown["length"] = 2.0f;
@@ -127,7 +137,8 @@ const engine::AnimatorController* RankPopUpMotion() {
 // The day's board in the run: the next player ahead under the score, the names of the board down the
 // left side with the player's own marked, and a pop-up naming each board player the drone passes.
 void BuildBoardWidgets(engine::Transform* canvas, ViewGameHeader* header) {
-    engine::GameObject* ahead = UiKit::Node(header->transform(), "NextAhead", Box(0.04f, 0.825f, 0.6f, 0.855f));
+    engine::GameObject* ahead =
+        UiKit::Node(header->transform(), "NextAhead", Box(0.04f, 0.825f, 0.6f, 0.855f));
     auto* preview = ahead->AddComponent<Core::Leaderboard::LeaderboardPreview>();
     preview->isListeningToPassing = true;
     preview->rank1 = Kit::Label(ahead->transform(), "Rank1", UiKit::Fill, nullptr,
@@ -136,8 +147,9 @@ void BuildBoardWidgets(engine::Transform* canvas, ViewGameHeader* header) {
     engine::GameObject* list = UiKit::Node(canvas, "LeaderboardOverlay", Box(0.05f, 0.5f, 0.35f, 0.8f));
     auto* overlay = list->AddComponent<Core::Leaderboard::LeaderboardOverlay>();
     overlay->listTransform = list->transform();
-    overlay->noEntries = Kit::Label(list->transform(), "NoEntries", Box(0.0f, 0.9f, 1.0f, 1.0f), "daily.board.noEntries",
-                                    {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
+    overlay->noEntries =
+        Kit::Label(list->transform(), "NoEntries", Box(0.0f, 0.9f, 1.0f, 1.0f), "daily.board.noEntries",
+                   {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     overlay->noEntries->gameObject()->SetActive(false);
     // Rows stack from the top, a tenth of the column each.
     overlay->entryTemplate = [](engine::Transform* parent) {

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/triggers/trigger_type.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "framework/random/deck.h"
 #include "run/jet/jet_gap.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_state.h"
-#include "data/triggers/trigger_type.h"
 
 namespace engine {
 class RawImage;

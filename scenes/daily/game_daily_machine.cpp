@@ -3,29 +3,29 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
 #include "data/daily/daily_definition.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/object_template.h"
+#include "data/run/world_chunk.h"
 #include "engine/core/debug.h"
 #include "engine/loop/application.h"
 #include "engine/math/random.h"
 #include "engine/render/image_effects.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
-#include "scenes/daily/game_daily_states.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/object_template.h"
-#include "data/run/world_chunk.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/run_frame_helpers.h"
 #include "run/views/screen_binding.h"
+#include "scenes/daily/game_daily_states.h"
 #include "scenes/home/home_media.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -99,7 +99,8 @@ bool GameDailyMachine::ResetRNGs() {
 
     course.worldDeck = Deck<std::string_view>(day + 23);
     if (worldTheme != nullptr)
-        for (const WorldChunkTemplate* piece : worldTheme->worldChunks) course.worldDeck.Add(course.Intern(piece->name));
+        for (const WorldChunkTemplate* piece : worldTheme->worldChunks)
+            course.worldDeck.Add(course.Intern(piece->name));
     course.monumentDeck = Deck<std::string_view>(day + 53);
     if (worldTheme != nullptr && worldTheme->monumentChunk != nullptr)
         course.monumentDeck.Add(course.Intern(worldTheme->monumentChunk->name));
@@ -110,7 +111,8 @@ bool GameDailyMachine::ResetRNGs() {
     c.powerupIDDeck = Deck<std::string_view>(day + 43);
     for (const GameplayChunkTemplate* chunk : settings->dailyPowerupChunks) {
         c.powerupIDDeck.Add(course.Intern(std::string(kPowerupPrefix) + chunk->name));
-        c.powerupIDDeck.Add(course.Intern(std::string(kPowerupPrefix) + chunk->name + std::string(kMirroredSuffix)));
+        c.powerupIDDeck.Add(
+            course.Intern(std::string(kPowerupPrefix) + chunk->name + std::string(kMirroredSuffix)));
     }
     return anyTier;
 }
@@ -119,7 +121,8 @@ bool GameDailyMachine::ResetRNGs() {
 
 float GameDailyMachine::PowerupToDistance(TriggerType powerup) {
     auto draw = [](const Core::Upgrades::SpawnRateLine* line) {
-        return line != nullptr ? engine::Random::Range(line->GetMinDistance(), line->GetMiaxDistance()) : 0.0f;
+        return line != nullptr ? engine::Random::Range(line->GetMinDistance(), line->GetMiaxDistance())
+                               : 0.0f;
     };
     using namespace Core::Upgrades;
     switch (powerup) {
@@ -131,7 +134,8 @@ float GameDailyMachine::PowerupToDistance(TriggerType powerup) {
             return draw(Upgrades::Get<ExtraLifeSpawnRate>());
         case TriggerType::Pickup:
         case TriggerType::Obstacle:
-            engine::Debug::LogWarning(fmt::format("trigger: {0} is not a powerup!", TriggerTypeName(powerup)));
+            engine::Debug::LogWarning(
+                fmt::format("trigger: {0} is not a powerup!", TriggerTypeName(powerup)));
             return 0.0f;
         default:
             return 0.0f;
@@ -141,8 +145,8 @@ float GameDailyMachine::PowerupToDistance(TriggerType powerup) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDailyContext::UpdateRenderTexture() {
-    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
-                           renderTexture, player);
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale,
+                           renderTextureTarget, renderTexture, player);
 }
 
 }  // namespace Quorvin::Orvex::Game::Daily

@@ -5,17 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrades.h"
-#include "scenes/daily/drone.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug.h"
@@ -28,21 +21,28 @@
 #include "engine/ui/selectable.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "scenes/daily/game_daily_states.h"
-#include "scenes/daily/game_daily_views.h"
-#include "data/run/game_settings.h"
+#include "overlay/bar_shared_views.h"
 #include "run/jet/jet_flight.h"
 #include "run/laser/global_laser.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
-#include "run/streaming/course_streaming.h"
-#include "data/triggers/trigger.h"
-#include "run/views/view_game_header.h"
-#include "overlay/bar_shared_views.h"
 #include "run/replay_recording.h"
+#include "run/streaming/course_streaming.h"
+#include "run/views/view_game_header.h"
+#include "scenes/daily/drone.h"
+#include "scenes/daily/game_daily_states.h"
+#include "scenes/daily/game_daily_views.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "services/video/video_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -141,10 +141,11 @@ bool GameDailyResetState::ResetAttempt(GameDailyMachine& machine) {
     run.invincibilityDuration = 0.0f;
     run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
     run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.shieldDrainProtection =
+        Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     const GameSettings& settings = *c.settings;
-    c.player->Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability, run.jetDuration,
-                    settings.gameArea, settings.playerRepositionSpeed);
+    c.player->Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability,
+                    run.jetDuration, settings.gameArea, settings.playerRepositionSpeed);
     if (c.globalLaser != nullptr) c.globalLaser->Reset();
 
     // The power-up plan only advances the generator; the daily course places its power-ups on markers.
@@ -239,7 +240,8 @@ void GameDailyState::OnEnter() {
         gameHeader->maxHealth = gameSettings.startHealth;
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr) pauseToken_ = gameHeader->pause->onClick.Add([this] { OnPause(); });
-        if (gameHeader->goldenTicketGrp != nullptr) gameHeader->goldenTicketGrp->SetActive(reward->GoldenTicketActive());
+        if (gameHeader->goldenTicketGrp != nullptr)
+            gameHeader->goldenTicketGrp->SetActive(reward->GoldenTicketActive());
         if (gameHeader->powerup != nullptr)
             powerupToken_ = gameHeader->powerup->onClick.Add([this] { OnUsePowerup(); });
         if (gameHeader->powerupGroup != nullptr)
@@ -247,7 +249,8 @@ void GameDailyState::OnEnter() {
         gameHeader->Show();
     }
     if (c.powerupReadyTime > 0.0f) {
-        if (gameHeader != nullptr && gameHeader->powerup != nullptr) gameHeader->powerup->SetInteractable(false);
+        if (gameHeader != nullptr && gameHeader->powerup != nullptr)
+            gameHeader->powerup->SetInteractable(false);
         if (gameHeader != nullptr && gameHeader->powerupAnimator != nullptr) {
             gameHeader->powerupAnimator->SetBool("hasCooldown", true);
             gameHeader->powerupAnimator->SetTrigger("Use");
@@ -282,14 +285,16 @@ void GameDailyState::OnEnter() {
         StartStems(c, std::max(length - 0.25f, 0.0f));
     }
     if (Replay::EnterPlay())
-        c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
+        c.attempt.recordingTimer =
+            CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
     if (leaderboard != nullptr) leaderboard->UpdateScores(true);
 }
 
 void GameDailyState::OnLeave() {
     if (gameHeader != nullptr) {
         if (gameHeader->pause != nullptr && pauseToken_ != 0) gameHeader->pause->onClick.Remove(pauseToken_);
-        if (gameHeader->powerup != nullptr && powerupToken_ != 0) gameHeader->powerup->onClick.Remove(powerupToken_);
+        if (gameHeader->powerup != nullptr && powerupToken_ != 0)
+            gameHeader->powerup->onClick.Remove(powerupToken_);
         gameHeader->Hide();
     }
     pauseToken_ = 0;
@@ -363,8 +368,10 @@ void GameDailyState::OnUpdate() {
     engine::Transform* self = player.transform();
     const engine::Vector3 p = self->localPosition();
     self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn = gameSettings.speedEaseInTime > 0.0f ? c.run.gameTime / gameSettings.speedEaseInTime : 1.0f;
-    player.speed = c.currentSpeedMultiplier * gameSettings.travelSpeed * gameSettings.speedEaseIn.Evaluate(easeIn);
+    const float easeIn =
+        gameSettings.speedEaseInTime > 0.0f ? c.run.gameTime / gameSettings.speedEaseInTime : 1.0f;
+    player.speed =
+        c.currentSpeedMultiplier * gameSettings.travelSpeed * gameSettings.speedEaseIn.Evaluate(easeIn);
     player.IncreaseDistance(dt * player.speed, true);
     player.Tick();
     Game::UpdateWorld(c.course, self->localPosition().z);
@@ -382,8 +389,9 @@ void GameDailyState::OnUpdate() {
     HealthRules::TickPowerups(c.run, player);
     player.UpdateHealth(c.run.health);
 
-    const int32_t score = static_cast<int32_t>(reward->ExtractDailyScore(
-        c, player.Distance(), static_cast<float>(c.run.energyPickedUp), static_cast<float>(c.run.damageCount)));
+    const int32_t score = static_cast<int32_t>(
+        reward->ExtractDailyScore(c, player.Distance(), static_cast<float>(c.run.energyPickedUp),
+                                  static_cast<float>(c.run.damageCount)));
 
     bool ended = false;
     if (c.run.health <= 0.0f) {
@@ -408,7 +416,8 @@ void GameDailyState::OnUpdate() {
             DailyProgress::PayCheckpoint(c, n);
         }
         DailyProgress::StoreAccumulated(score, whole);
-        if (gameHeader != nullptr) gameHeader->UpdateDailyDistance(whole, CoreMachine::Save()->NextCheckpointDistance());
+        if (gameHeader != nullptr)
+            gameHeader->UpdateDailyDistance(whole, CoreMachine::Save()->NextCheckpointDistance());
     }
     if (ended) return;
     FollowStems();
@@ -417,7 +426,8 @@ void GameDailyState::OnUpdate() {
     if (c.attempt.recordingTimer > std::numeric_limits<float>::min()) {
         c.attempt.recordingTimer -= engine::Time::unscaledDeltaTime();
         if (c.attempt.recordingTimer <= 0.0f) {
-            c.attempt.recordingTimer = CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
+            c.attempt.recordingTimer =
+                CoreMachine::Video() != nullptr ? CoreMachine::Video()->DailyRecordingLength() : 0.0f;
             Replay::Split();
         }
     }
@@ -469,7 +479,8 @@ bool DailyProgress::PayCheckpoint(GameDailyContext& c, int32_t n) {
 void DailyProgress::StoreAccumulated(int32_t score, int32_t wholeDistance) {
     Core::Save::Controller* save = CoreMachine::Save();
     if (save->DailyScoreAccumulated() < score) {
-        if (Core::Leaderboard::Controller* leaderboard = CoreMachine::Leaderboard()) leaderboard->Iterate(score);
+        if (Core::Leaderboard::Controller* leaderboard = CoreMachine::Leaderboard())
+            leaderboard->Iterate(score);
         save->SetDailyScoreAccumulated(score);
     }
     if (save->DailyDistanceAccumulated() < wholeDistance) save->SetDailyDistanceAccumulated(wholeDistance);
@@ -479,8 +490,8 @@ void DailyProgress::StoreAccumulated(int32_t score, int32_t wholeDistance) {
 
 void GameDailyState::FollowStems() {
     AttemptCounters& a = context->attempt;
-    Game::FollowStems(context->run.energyPickedUp, context->run.damageCount, a.energyCountLast, a.hitCountLast,
-                      a.stemStepBuffer);
+    Game::FollowStems(context->run.energyPickedUp, context->run.damageCount, a.energyCountLast,
+                      a.hitCountLast, a.stemStepBuffer);
 }
 
 // --- jet ---------------------------------------------------------------------------------------------------
@@ -536,10 +547,10 @@ void GameDailyJetState::OnUpdate() {
     if (!player.hasJet()) machine->ActivateBehaviour<GameDailyState>();
 
     // The jet never carries the score past the day's target.
-    const int32_t score = std::min(
-        static_cast<int32_t>(reward->ExtractDailyScore(c, player.Distance(), static_cast<float>(c.run.energyPickedUp),
-                                                       static_cast<float>(c.run.damageCount))),
-        dailyScoreTarget);
+    const int32_t score = std::min(static_cast<int32_t>(reward->ExtractDailyScore(
+                                       c, player.Distance(), static_cast<float>(c.run.energyPickedUp),
+                                       static_cast<float>(c.run.damageCount))),
+                                   dailyScoreTarget);
     AttemptCounters& a = c.attempt;
     if (score != a.lastScore) {
         reward->GetAndUpdateDailyScore(score);
@@ -552,7 +563,8 @@ void GameDailyJetState::OnUpdate() {
         // Paid now; the play state applies the speed-up when normal flight resumes, and pays nothing again.
         DailyProgress::PayCheckpoint(c, DailyProgress::Checkpoint(whole));
         DailyProgress::StoreAccumulated(score, whole);
-        if (gameHeader != nullptr) gameHeader->UpdateDailyDistance(whole, CoreMachine::Save()->NextCheckpointDistance());
+        if (gameHeader != nullptr)
+            gameHeader->UpdateDailyDistance(whole, CoreMachine::Save()->NextCheckpointDistance());
     }
 }
 

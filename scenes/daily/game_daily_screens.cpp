@@ -4,13 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "run/views/create_share_image.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -29,20 +23,26 @@
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "scenes/daily/game_daily_states.h"
-#include "scenes/daily/game_daily_views.h"
-#include "data/run/game_settings.h"
-#include "run/laser/global_laser.h"
-#include "run/replay_recording.h"
-#include "run/views/view_game_sharing.h"
-#include "run/player/player_entity.h"
-#include "run/views/view_game_pause.h"
-#include "run/views/view_low_performance.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_shared_views.h"
+#include "run/laser/global_laser.h"
+#include "run/player/player_entity.h"
+#include "run/replay_recording.h"
+#include "run/views/create_share_image.h"
+#include "run/views/view_game_pause.h"
+#include "run/views/view_game_sharing.h"
+#include "run/views/view_low_performance.h"
+#include "scenes/daily/game_daily_states.h"
+#include "scenes/daily/game_daily_views.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Game::Daily {
 
@@ -67,7 +67,8 @@ void ShowParent(engine::Text* text, bool shown) {
 void SetGoldenTicketText(engine::Text* text0, engine::Text* text1) {
     RewardController* reward = CoreMachine::Reward();
     const int32_t base = reward->DailyCoinReward();
-    const std::string text = fmt::format("USE TICKET\n+{0} reward", reward->GoldenTicketMultiplier() * base - base);
+    const std::string text =
+        fmt::format("USE TICKET\n+{0} reward", reward->GoldenTicketMultiplier() * base - base);
     SetText(text0, text);
     SetText(text1, text);
 }
@@ -112,10 +113,15 @@ void GameDailyResultState::OnEnter() {
                 show(Bar::BackAction(machine, [this] { Return(); }));
             };
         };
-        barListeners_.Bind(bar->profile.Get(), page([](Bar::BackAction b) { Bar::BarMachine::ShowProfile(std::move(b), false); }));
-        barListeners_.Bind(bar->btnCoins.Get(), page([](Bar::BackAction b) { Bar::BarMachine::ShowBuyCoins(std::move(b)); }));
-        barListeners_.Bind(bar->upgrades.Get(), page([](Bar::BackAction b) { Bar::BarMachine::ShowUpgrades(std::move(b)); }));
-        barListeners_.Bind(bar->settings.Get(), page([](Bar::BackAction b) { Bar::BarMachine::ShowSettings(std::move(b)); }));
+        barListeners_.Bind(bar->profile.Get(), page([](Bar::BackAction b) {
+                               Bar::BarMachine::ShowProfile(std::move(b), false);
+                           }));
+        barListeners_.Bind(bar->btnCoins.Get(),
+                           page([](Bar::BackAction b) { Bar::BarMachine::ShowBuyCoins(std::move(b)); }));
+        barListeners_.Bind(bar->upgrades.Get(),
+                           page([](Bar::BackAction b) { Bar::BarMachine::ShowUpgrades(std::move(b)); }));
+        barListeners_.Bind(bar->settings.Get(),
+                           page([](Bar::BackAction b) { Bar::BarMachine::ShowSettings(std::move(b)); }));
         bar->Show();
     }
     if (view != nullptr) {
@@ -126,10 +132,12 @@ void GameDailyResultState::OnEnter() {
         OnClick(unbind_, view->challenges, [this] { OnChallenges(); });
         OnClick(unbind_, view->share, [this] { OnShare(); });
         OnClick(unbind_, view->dailyTicket, [this] { OnTicket(); });
-        if (view->dailyTicket != nullptr) view->dailyTicket->SetInteractable(!reward->IsDailyTicketRewardConsumed());
+        if (view->dailyTicket != nullptr)
+            view->dailyTicket->SetInteractable(!reward->IsDailyTicketRewardConsumed());
         SetGoldenTicketText(view->rewardMultiplier, view->rewardMultiplierOverlay);
     }
-    if (reward->data != nullptr) CoreMachine::StateHelper()->LevelResult().score = static_cast<float>(reward->data->lastDailyScore);
+    if (reward->data != nullptr)
+        CoreMachine::StateHelper()->LevelResult().score = static_cast<float>(reward->data->lastDailyScore);
     UpdateRewardUI();
     timer_.Set(save->higscoreTimeRemainUpdatedAction, [this] {
         if (view != nullptr) SetText(view->timer, Core::Save::Controller::HighscoreTimeRemainString());
@@ -157,19 +165,24 @@ void GameDailyResultState::UpdateRewardUI() {
     SetText(view->reward, fmt::format("{0}", c));
     SetText(view->rewardWithTicket, fmt::format("{0}", c * m - c));
     if (view->rewardMarker0 != nullptr)
-        view->rewardMarker0->gameObject()->SetActive(reward->IsDailyRewardConsumed() || reward->IsDailyTicketRewardConsumed());
-    if (view->rewardMarker1 != nullptr) view->rewardMarker1->gameObject()->SetActive(reward->IsDailyTicketRewardConsumed());
+        view->rewardMarker0->gameObject()->SetActive(reward->IsDailyRewardConsumed() ||
+                                                     reward->IsDailyTicketRewardConsumed());
+    if (view->rewardMarker1 != nullptr)
+        view->rewardMarker1->gameObject()->SetActive(reward->IsDailyTicketRewardConsumed());
     view->UpdateTicketCount(reward->GoldenTicketAmount(), RewardController::GoldenTicketBuyAmount);
     ShowParent(view->rewardMultiplier, false);
     ShowParent(view->rewardWithTicket, false);
     const RewardProfile* profile = reward->data;
     SetText(view->nextDailyDistance, fmt::format("{0}", save->NextCheckpointDistance()));
-    SetText(view->distanceAccumulated,
-            fmt::format("{0}", profile != nullptr ? static_cast<int32_t>(std::floor(profile->lastDailyDistance)) : 0));
+    SetText(
+        view->distanceAccumulated,
+        fmt::format("{0}",
+                    profile != nullptr ? static_cast<int32_t>(std::floor(profile->lastDailyDistance)) : 0));
     SetText(view->scoreAccumulated, fmt::format("{0}", profile != nullptr ? profile->lastDailyScore : 0));
     SetText(view->score, fmt::format("{0}", profile != nullptr ? profile->lastDailyScore : 0));
     SetText(view->scoreGoal, fmt::format("{0}", reward->DailyScoreTarget()));
-    if (view->challengeComplete != nullptr) view->challengeComplete->gameObject()->SetActive(reward->IsDailyCompleted());
+    if (view->challengeComplete != nullptr)
+        view->challengeComplete->gameObject()->SetActive(reward->IsDailyCompleted());
     SetText(view->timer, Core::Save::Controller::HighscoreTimeRemainString());
 }
 
@@ -180,7 +193,8 @@ engine::Routine GameDailyResultState::Enumerator() {
     while (c.speedEaseOutTime > 0.0f) {
         const float dt = TimeProvider::deltaTime;
         c.speedEaseOutTime -= dt;
-        const float t = settings.speedEaseOutTime > 0.0f ? 1.0f - c.speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
+        const float t =
+            settings.speedEaseOutTime > 0.0f ? 1.0f - c.speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
         player.IncreaseDistance(dt * settings.travelSpeed * settings.speedEaseOut.Evaluate(t), false);
         const engine::Vector3 p = player.transform()->localPosition();
         player.transform()->SetLocalPosition({p.x, p.y, player.Distance()});

@@ -10,10 +10,10 @@
 
 #include "engine/core/event.h"
 #include "engine/routine/routine.h"
-#include "scenes/daily/game_daily_machine.h"
-#include "run/views/screen_binding.h"
 #include "overlay/bar_context.h"
 #include "overlay/view_global_bars.h"
+#include "run/views/screen_binding.h"
+#include "scenes/daily/game_daily_machine.h"
 
 namespace Quorvin::Orvex::Core {
 namespace Settings {

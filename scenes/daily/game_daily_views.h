@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "services/rewards/reward_controller.h"
 #include "framework/views/view2d.h"
+#include "services/rewards/reward_controller.h"
 
 namespace Quorvin::Orvex {
 class CreateShareImage;

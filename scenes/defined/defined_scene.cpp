@@ -1,9 +1,13 @@
 // Sections: ui helpers | the screens | the scene
-#include "run/views/create_share_image.h"
 #include "scenes/defined/defined_scene.h"
+#include "run/views/create_share_image.h"
 
 #include <string>
 
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
@@ -11,13 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "scenes/defined/game_defined_machine.h"
-#include "scenes/defined/game_defined_states.h"
-#include "scenes/defined/game_defined_views.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "run/entities/entity_kinds.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
@@ -26,7 +24,9 @@
 #include "run/views/view_game_pause.h"
 #include "run/views/view_game_sharing.h"
 #include "run/views/view_low_performance.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_states.h"
+#include "scenes/defined/game_defined_views.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -95,7 +95,8 @@ void BuildResult(engine::Transform* canvas) {
     for (int k = 0; k < 3; ++k) {
         // A slot shows the stars not earned; earned ones light over it.
         const float left = 0.24f + 0.19f * static_cast<float>(k);
-        UiKit::Icon(t, names[k][0], Box(left, 0.67f, left + 0.14f, 0.75f), UiKit::Sprites::Star, Palette::Background);
+        UiKit::Icon(t, names[k][0], Box(left, 0.67f, left + 0.14f, 0.75f), UiKit::Sprites::Star,
+                    Palette::Background);
         *stars[k][1] = UiKit::Icon(t, names[k][1], Box(left - 0.015f, 0.66f, left + 0.155f, 0.76f),
                                    UiKit::Sprites::Star, glow);
         *stars[k][0] = UiKit::Icon(t, names[k][2], Box(left + 0.01f, 0.675f, left + 0.13f, 0.745f),
@@ -136,7 +137,8 @@ void BuildResultFailed(engine::Transform* canvas) {
     Kit::Picture(t, "Stripe", Box(0.06f, 0.835f, 0.94f, 0.85f), Palette::Danger);
     view->levelName = Kit::Label(t, "LevelName", Box(0.1f, 0.72f, 0.9f, 0.78f), nullptr, {FontSize::Title});
     // The run's figures side by side: distance on the left, score on the right.
-    UiKit::Icon(t, "DistanceIcon", Box(0.16f, 0.655f, 0.22f, 0.69f), UiKit::Sprites::Distance, Palette::TextMuted);
+    UiKit::Icon(t, "DistanceIcon", Box(0.16f, 0.655f, 0.22f, 0.69f), UiKit::Sprites::Distance,
+                Palette::TextMuted);
     Kit::Label(t, "DistanceCaption", Box(0.23f, 0.655f, 0.5f, 0.69f), "defined.failed.distance",
                {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
     view->distance =
@@ -144,7 +146,8 @@ void BuildResultFailed(engine::Transform* canvas) {
     UiKit::Icon(t, "ScoreIcon", Box(0.56f, 0.655f, 0.62f, 0.69f), UiKit::Sprites::Energy);
     Kit::Label(t, "ScoreCaption", Box(0.63f, 0.655f, 0.9f, 0.69f), "defined.result.score",
                {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
-    view->score = Kit::Label(t, "Score", Box(0.5f, 0.6f, 0.88f, 0.655f), nullptr, {FontSize::Title, Palette::Energy});
+    view->score =
+        Kit::Label(t, "Score", Box(0.5f, 0.6f, 0.88f, 0.655f), nullptr, {FontSize::Title, Palette::Energy});
     view->helpText = Kit::Label(t, "HelpText", Box(0.1f, 0.52f, 0.9f, 0.62f), "defined.failed.help",
                                 {FontSize::Body, Palette::TextMuted});
     view->helpButton = Kit::Button(t, "Help", Box(0.25f, 0.44f, 0.75f, 0.5f), "defined.failed.helpButton",

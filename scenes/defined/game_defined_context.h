@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/triggers/trigger_type.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_state.h"
-#include "data/triggers/trigger_type.h"
 
 namespace engine {
 class RawImage;

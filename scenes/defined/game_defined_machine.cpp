@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
 #include "data/levels/level_deffinition.h"
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
+#include "data/run/world_chunk.h"
 #include "engine/core/debug.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
@@ -20,16 +17,19 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/sound/sounds.h"
-#include "scenes/defined/game_defined_states.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
-#include "data/run/world_chunk.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
-#include "run/views/screen_binding.h"
 #include "run/views/run_frame_helpers.h"
+#include "run/views/screen_binding.h"
 #include "run/views/view_game_header.h"
+#include "scenes/defined/game_defined_states.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -108,8 +108,8 @@ void GameDefinedMachine::OnApplicationFocus(bool hasFocus) {
 // --- render texture --------------------------------------------------------------------------------------
 
 void GameDefinedContext::UpdateRenderTexture() {
-    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
-                           renderTexture, player);
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale,
+                           renderTextureTarget, renderTexture, player);
 }
 
 // --- reset -------------------------------------------------------------------------------------------------
@@ -121,7 +121,8 @@ void GameDefinedResetState::ResetRun(GameDefinedContext& c) {
     run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
     run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
     run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.shieldDrainProtection =
+        Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     // A star lasts no time and pays nothing in a story level.
     run.invincibilityEnergyBonus = 0;
     run.invincibilityDuration = 0.0f;

@@ -5,13 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
@@ -21,16 +16,21 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/sound/sounds.h"
-#include "services/music/music_controller.h"
 #include "framework/time/time_provider.h"
-#include "run/replay_recording.h"
-#include "scenes/defined/game_defined_states.h"
-#include "scenes/defined/game_defined_views.h"
-#include "data/run/game_settings.h"
-#include "run/player/player_entity.h"
-#include "run/views/run_frame_helpers.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_shared_views.h"
+#include "run/player/player_entity.h"
+#include "run/replay_recording.h"
+#include "run/views/run_frame_helpers.h"
+#include "scenes/defined/game_defined_states.h"
+#include "scenes/defined/game_defined_views.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 

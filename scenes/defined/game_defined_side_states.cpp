@@ -3,15 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "run/views/create_share_image.h"
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -23,18 +16,25 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
-#include "services/music/music_controller.h"
-#include "scenes/defined/game_defined_states.h"
-#include "scenes/defined/game_defined_views.h"
-#include "data/run/game_settings.h"
+#include "overlay/bar_machine.h"
+#include "overlay/bar_shared_views.h"
 #include "run/laser/global_laser.h"
-#include "run/views/view_game_pause.h"
 #include "run/replay_recording.h"
+#include "run/views/create_share_image.h"
+#include "run/views/view_game_pause.h"
 #include "run/views/view_game_sharing.h"
 #include "run/views/view_low_performance.h"
 #include "run/views/widget_binders.h"
-#include "overlay/bar_machine.h"
-#include "overlay/bar_shared_views.h"
+#include "scenes/defined/game_defined_states.h"
+#include "scenes/defined/game_defined_views.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -188,8 +188,8 @@ void GameDefinedSharingState::OnEnter() {
         view->SetSharingGraphicsActive(CoreMachine::Settings()->Replay());
         Replay::UpdateShareButton(view->shareReplay, CoreMachine::Settings()->Replay());
         Release(pictureButtons_);
-        BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide, *machine,
-                                viewResult != nullptr ? viewResult->shareImage : nullptr,
+        BindSharePictureButtons(pictureButtons_, view->shareSquare, view->shareTall, view->shareWide,
+                                *machine, viewResult != nullptr ? viewResult->shareImage : nullptr,
                                 CreateShareImage::CaptureOrigin::Defined);
     }
     if (bar != nullptr) {

@@ -4,12 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,19 +18,22 @@
 #include "engine/ui/selectable.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "scenes/defined/game_defined_states.h"
-#include "run/replay_recording.h"
-#include "run/views/camera_effects.h"
-#include "scenes/defined/game_defined_views.h"
-#include "data/run/game_settings.h"
 #include "run/entities/bomb.h"
 #include "run/laser/global_laser.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
+#include "run/replay_recording.h"
 #include "run/streaming/course_streaming.h"
-#include "data/triggers/trigger.h"
+#include "run/views/camera_effects.h"
 #include "run/views/view_game_header.h"
+#include "scenes/defined/game_defined_states.h"
+#include "scenes/defined/game_defined_views.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Game::Defined {
 
@@ -57,7 +57,8 @@ void GameDefinedState::OnEnter() {
     musicData = CoreMachine::Data() ? CoreMachine::Data()->Music() : nullptr;
     // The stems start with the countdown's last beat; a run that goes on after a pause starts them afresh.
     if (music != nullptr)
-        c.stemStepBuffer = music->PlayStem(-1, stateHelper->launch == Launch::CountdownStart, false, kStemDelaySeconds);
+        c.stemStepBuffer =
+            music->PlayStem(-1, stateHelper->launch == Launch::CountdownStart, false, kStemDelaySeconds);
 
     scale_.Set(settings->updateRenderTextureScale, [this] { UpdateRenderTextureScale(); });
     settings->SetGameMode(Core::Settings::GameMode::Defined);
@@ -260,7 +261,8 @@ void GameDefinedState::FinishLevel() {
 // a hit takes one away (never the last).
 void GameDefinedState::FollowStems() {
     GameDefinedContext& c = *context;
-    Game::FollowStems(c.run.energyPickedUp, c.run.damageCount, c.energyCountLast, c.hitCountLast, c.stemStepBuffer);
+    Game::FollowStems(c.run.energyPickedUp, c.run.damageCount, c.energyCountLast, c.hitCountLast,
+                      c.stemStepBuffer);
 }
 
 // --- countdown ---------------------------------------------------------------------------------------------

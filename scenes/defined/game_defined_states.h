@@ -12,12 +12,12 @@
 
 #include "engine/core/event.h"
 #include "engine/routine/routine.h"
-#include "scenes/defined/game_defined_machine.h"
-#include "scenes/defined/game_defined_views.h"
-#include "run/views/screen_binding.h"
-#include "run/views/widget_binders.h"
 #include "overlay/bar_context.h"
 #include "overlay/view_global_bars.h"
+#include "run/views/screen_binding.h"
+#include "run/views/widget_binders.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/defined/game_defined_views.h"
 
 namespace engine {
 class Animator;
@@ -34,7 +34,7 @@ class Controller;
 namespace Audio::Music {
 class Controller;
 struct MusicData;
-}
+}  // namespace Audio::Music
 namespace StateHelper {
 class Controller;
 }

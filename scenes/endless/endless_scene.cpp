@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "data/run/game_settings.h"
+#include "data/run/object_template.h"
 #include "data/run/reward_ad.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
@@ -16,13 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "scenes/endless/game_endless_machine.h"
-#include "scenes/endless/game_endless_states.h"
-#include "scenes/endless/game_endless_views.h"
-#include "data/run/game_settings.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "run/entities/entity_kinds.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
@@ -32,7 +30,9 @@
 #include "run/views/view_game_pause.h"
 #include "run/views/view_game_rewarded_ad.h"
 #include "run/views/view_low_performance.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/endless/game_endless_states.h"
+#include "scenes/endless/game_endless_views.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
@@ -72,7 +72,8 @@ std::unique_ptr<EndlessDefinition> LoadDefinition(const nlohmann::json& data, co
         for (size_t i = 0; i < list.Size(); ++i) out.push_back(list.Element(i).AsString());
         return out;
     };
-    for (const std::string& name : names("adRewards")) d->adRewards.push_back(engine::Assets::Load<AdReward>(name));
+    for (const std::string& name : names("adRewards"))
+        d->adRewards.push_back(engine::Assets::Load<AdReward>(name));
     for (const std::string& name : names("powerups"))
         d->powerups.push_back(engine::Assets::Load<PieceTemplate>(name));
     d->worldTheme = engine::Assets::Load<WorldTheme>(v.String("worldTheme"));
@@ -98,15 +99,16 @@ void BuildPause(engine::Transform* canvas) {
     ViewGamePause* view = Kit::BuildPause(canvas, "endless.home");
     view->quitToHomeString = "endless.home";
     view->canvasAnim = Kit::AnimatorNode(view->transform(), "Canvas");
-    for (engine::Toggle* unused : {view->music, view->sfx, view->voice, view->bloom, view->glitch, view->replay,
-                                   view->targetFPS30, view->targetFPS60})
+    for (engine::Toggle* unused : {view->music, view->sfx, view->voice, view->bloom, view->glitch,
+                                   view->replay, view->targetFPS30, view->targetFPS60})
         if (unused != nullptr) unused->gameObject()->SetActive(false);
 }
 
 // One row of the result: caption, this run's value and the best, with the row's new-best animator.
 engine::Animator* StatRow(engine::Transform* t, const char* name, float bottom, const char* key,
                           engine::Text*& round, engine::Text*& best, engine::Color color) {
-    engine::Image* row = Kit::Picture(t, name, Box(0.1f, bottom, 0.9f, bottom + 0.08f), Palette::SurfaceRaised);
+    engine::Image* row =
+        Kit::Picture(t, name, Box(0.1f, bottom, 0.9f, bottom + 0.08f), Palette::SurfaceRaised);
     engine::Transform* r = row->transform();
     Kit::Label(r, "Caption", Box(0.04f, 0.55f, 0.6f, 0.95f), key,
                {FontSize::Small, Palette::TextMuted, engine::TextAnchor::MiddleLeft});
@@ -142,9 +144,10 @@ void BuildResult(engine::Transform* canvas) {
     view->walletEnergy = Kit::Label(t, "Wallet", Box(0.52f, 0.43f, 0.9f, 0.47f), nullptr,
                                     {FontSize::Small, Palette::Energy, engine::TextAnchor::MiddleLeft});
     view->restart = Kit::Button(t, "Restart", Box(0.12f, 0.31f, 0.88f, 0.39f), "run.restart");
-    view->upgrades =
-        Kit::Button(t, "Upgrades", Box(0.12f, 0.22f, 0.49f, 0.29f), "endless.upgrades", Palette::SurfaceRaised);
-    view->quit = Kit::Button(t, "Quit", Box(0.51f, 0.22f, 0.88f, 0.29f), "endless.home", Palette::SurfaceRaised);
+    view->upgrades = Kit::Button(t, "Upgrades", Box(0.12f, 0.22f, 0.49f, 0.29f), "endless.upgrades",
+                                 Palette::SurfaceRaised);
+    view->quit =
+        Kit::Button(t, "Quit", Box(0.51f, 0.22f, 0.88f, 0.29f), "endless.home", Palette::SurfaceRaised);
 }
 
 void BuildAdScreens(engine::Transform* canvas) {
@@ -155,10 +158,13 @@ void BuildAdScreens(engine::Transform* canvas) {
     offer->title = Kit::Label(o, "RewardTitle", Box(0.12f, 0.5f, 0.88f, 0.56f), nullptr, {FontSize::Heading});
     offer->description = Kit::Label(o, "Description", Box(0.12f, 0.42f, 0.88f, 0.5f), nullptr,
                                     {FontSize::Body, Palette::TextMuted});
-    offer->watch = Kit::Button(o, "Watch", Box(0.15f, 0.32f, 0.85f, 0.39f), "endless.ad.watch", Palette::Positive);
-    offer->back = Kit::Button(o, "Back", Box(0.3f, 0.27f, 0.7f, 0.31f), "endless.ad.decline", Palette::SurfaceRaised);
+    offer->watch =
+        Kit::Button(o, "Watch", Box(0.15f, 0.32f, 0.85f, 0.39f), "endless.ad.watch", Palette::Positive);
+    offer->back =
+        Kit::Button(o, "Back", Box(0.3f, 0.27f, 0.7f, 0.31f), "endless.ad.decline", Palette::SurfaceRaised);
 
-    auto* granted = Kit::View<ViewGameAquiredAdReward>(canvas, "ViewGameAquiredAdReward", Kit::Backdrop::Shade);
+    auto* granted =
+        Kit::View<ViewGameAquiredAdReward>(canvas, "ViewGameAquiredAdReward", Kit::Backdrop::Shade);
     engine::Transform* g = granted->transform();
     granted->animator = g->gameObject()->AddComponent<engine::Animator>();
     Kit::Card(g, Box(0.1f, 0.4f, 0.9f, 0.6f), "endless.ad.granted");

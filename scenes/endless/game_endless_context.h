@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/run/reward_ad.h"
+#include "data/triggers/trigger_type.h"
 #include "engine/math/curve.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "run/player/health_state.h"
 #include "run/streaming/course_state.h"
-#include "data/triggers/trigger_type.h"
 
 namespace engine {
 class RawImage;

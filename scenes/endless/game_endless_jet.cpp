@@ -1,7 +1,8 @@
 // Sections: set-up | flight
 #include <algorithm>
 
-#include "services/core/core_context.h"
+#include "data/run/game_settings.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
@@ -9,13 +10,12 @@
 #include "engine/storage/prefs.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "scenes/endless/game_endless_states.h"
-#include "data/run/game_settings.h"
 #include "run/jet/jet_flight.h"
 #include "run/jet/jet_gap.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/trigger.h"
 #include "run/views/view_game_header.h"
+#include "scenes/endless/game_endless_states.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
@@ -81,7 +81,8 @@ void GameEndlessJetState::OnUpdate() {
         if (trigger == nullptr) continue;
         if (trigger->type == TriggerType::Pickup) {
             Sounds::Play("Pickup");
-            c.run.health = std::min(c.run.health + settings.hpRestoredByPickup, static_cast<float>(c.run.maxHealth));
+            c.run.health =
+                std::min(c.run.health + settings.hpRestoredByPickup, static_cast<float>(c.run.maxHealth));
             if (player.pickupParticle != nullptr) player.pickupParticle->Play();
             c.run.energyPickedUp += 1;
             if (gameHeader != nullptr) gameHeader->SetEnergyPickedUp(c.run.energyPickedUp);

@@ -6,11 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/object_template.h"
+#include "data/triggers/trigger.h"
 #include "engine/core/debug.h"
 #include "engine/loop/application.h"
 #include "engine/math/random.h"
@@ -19,17 +18,18 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "framework/time/time_provider.h"
-#include "scenes/endless/game_endless_states.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/object_template.h"
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
-#include "data/triggers/trigger.h"
 #include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
+#include "scenes/endless/game_endless_states.h"
 #include "scenes/home/home_media.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
@@ -55,8 +55,8 @@ int32_t StoredRounds(const char* key, int32_t offset) {
 // --- context -----------------------------------------------------------------------------------------------
 
 void GameEndlessContext::UpdateRenderTexture() {
-    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale, renderTextureTarget,
-                           renderTexture, player);
+    UpdateRunRenderTexture(renderTextureDescriptor, renderTextureBaseSize, renderTextureScale,
+                           renderTextureTarget, renderTexture, player);
 }
 
 void GameEndlessContext::IncreaseTimeScale(float engineFrameTime) {
@@ -121,7 +121,8 @@ void GameEndlessMachine::Start() {
     CoursePieces pieces;
     pieces.theme = worldTheme;
     pieces.powerups = powerups;
-    StartCourse(c.course, CourseMode::Endless, transform(), *settings, pieces, engine::Application::isEditor());
+    StartCourse(c.course, CourseMode::Endless, transform(), *settings, pieces,
+                engine::Application::isEditor());
     if (c.course.gameplayTiers.empty()) {
         // A course without tiers would stream nothing: the run is refused before it starts.
         engine::Debug::LogError(
@@ -222,10 +223,12 @@ void GameEndlessResetState::ResetRun(GameEndlessContext& c) {
     RunHealth& run = c.run;
     run.drainSpeed = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::DrainSpeed>(0.0f);
     run.invincibilityEnergyBonus = 0;
-    run.invincibilityDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::InvincibilityDuration>(0.0f);
+    run.invincibilityDuration =
+        Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::InvincibilityDuration>(0.0f);
     run.jetDuration = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetDuration>(0.0f);
     run.shieldDurability = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldDurability>(0.0f);
-    run.shieldDrainProtection = Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
+    run.shieldDrainProtection =
+        Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::ShieldBatteryDrainProtector>(0.0f);
     const GameSettings& settings = *c.settings;
     PlayerEntity& player = *c.player;
     player.Setup(run.shieldDrainProtection, run.invincibilityDuration, run.shieldDurability, run.jetDuration,

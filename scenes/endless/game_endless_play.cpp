@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrades.h"
+#include "data/run/game_settings.h"
+#include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -17,19 +14,22 @@
 #include "engine/storage/prefs.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
-#include "scenes/endless/game_endless_states.h"
-#include "scenes/endless/game_endless_views.h"
-#include "data/run/game_settings.h"
 #include "run/entities/bomb.h"
 #include "run/laser/global_laser.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
-#include "data/triggers/trigger.h"
 #include "run/views/camera_effects.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
+#include "scenes/endless/game_endless_states.h"
+#include "scenes/endless/game_endless_views.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
@@ -48,8 +48,8 @@ void PickupFeedback(PlayerEntity& player) {
 // The render-scale slider of this mode, in the pause and the low-performance prompt.
 void BindRenderScale(Unbinders& unbind, engine::Slider* slider, Core::Settings::Controller* s,
                      std::function<void(float)> changed) {
-    OnSlide(unbind, slider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(), s->RenderTextureScaleGameMode(),
-            std::move(changed));
+    OnSlide(unbind, slider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
+            s->RenderTextureScaleGameMode(), std::move(changed));
 }
 }  // namespace
 
@@ -80,7 +80,8 @@ void GameEndlessState::OnEnter() {
     const float left = engine::Prefs::GetFloat(kRemainingPowerupCooldownKey, 0.0f);
     c.powerupReadyTime = c.run.gameTime + std::min(left, JetCooldownLength());
     if (c.powerupReadyTime > 0.0f) {
-        if (gameHeader != nullptr && gameHeader->powerup != nullptr) gameHeader->powerup->SetInteractable(false);
+        if (gameHeader != nullptr && gameHeader->powerup != nullptr)
+            gameHeader->powerup->SetInteractable(false);
         if (gameHeader != nullptr && gameHeader->powerupAnimator != nullptr) {
             gameHeader->powerupAnimator->SetBool("hasCooldown", true);
             gameHeader->powerupAnimator->SetTrigger("Use");
@@ -291,7 +292,8 @@ void GameEndlessPauseState::OnEnter() {
                                              gameSettings.sensitivityMin, gameSettings.sensitivityMax);
         OnSlide(unbind_, pause->sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
                 sensitivity, {});
-        BindRenderScale(unbind_, pause->renderTextureScaleSlider, s, [this](float v) { OnQualityChanged(v); });
+        BindRenderScale(unbind_, pause->renderTextureScaleSlider, s,
+                        [this](float v) { OnQualityChanged(v); });
         pause->Show();
     }
     if (context->globalLaser != nullptr) context->globalLaser->OnPause(true);

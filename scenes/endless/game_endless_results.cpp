@@ -5,9 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug.h"
@@ -18,14 +16,16 @@
 #include "engine/ui/graphic.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
-#include "scenes/endless/game_endless_states.h"
-#include "scenes/endless/game_endless_views.h"
-#include "data/run/game_settings.h"
+#include "overlay/bar_machine.h"
 #include "run/views/run_frame_helpers.h"
 #include "run/views/statistics_display.h"
 #include "run/views/view_game_rewarded_ad.h"
-#include "overlay/bar_machine.h"
+#include "scenes/endless/game_endless_states.h"
+#include "scenes/endless/game_endless_views.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
@@ -87,7 +87,8 @@ void GameEndlessResultState::OnEnter() {
         barListeners_.Bind(bar->back.Get(), [this] { OnQuit(); });
         barListeners_.Bind(bar->upgrades.Get(), [this] { OpenPage(true, Bar::BarMachine::ShowUpgrades); });
         barListeners_.Bind(bar->profile.Get(), [this] {
-            OpenPage(true, [](Bar::BackAction back) { Bar::BarMachine::ShowProfile(std::move(back), false); });
+            OpenPage(true,
+                     [](Bar::BackAction back) { Bar::BarMachine::ShowProfile(std::move(back), false); });
         });
         barListeners_.Bind(bar->btnCoins.Get(), [this] { OpenPage(false, Bar::BarMachine::ShowBuyCoins); });
         barListeners_.Bind(bar->settings.Get(), [this] { OpenPage(true, Bar::BarMachine::ShowSettings); });
@@ -160,8 +161,7 @@ void GameEndlessResultState::OnRestart() {
     const bool editor = engine::Application::isEditor();
     // An offer needs a bonus to offer: without any authored, the offer is skipped and stays due.
     const bool rewardedReady =
-        !c.adRewards.empty() &&
-        (editor || Core::Ads::rewardedAd.CanShow(Core::Ads::placementEndOfRun));
+        !c.adRewards.empty() && (editor || Core::Ads::rewardedAd.CanShow(Core::Ads::placementEndOfRun));
     const bool interstitialReady =
         editor || Core::Ads::interstitial.CanShow(Core::Ads::placementEndOfRunForced);
     auto store = [&c] {

@@ -9,10 +9,10 @@
 
 #include "engine/core/event.h"
 #include "engine/routine/routine.h"
-#include "scenes/endless/game_endless_machine.h"
-#include "run/views/widget_binders.h"
 #include "overlay/bar_context.h"
 #include "overlay/view_global_bars.h"
+#include "run/views/widget_binders.h"
+#include "scenes/endless/game_endless_machine.h"
 
 namespace Quorvin::Orvex::Core {
 class RewardedAd;

@@ -1,9 +1,9 @@
 // The endless context's arithmetic on its own: the clock's ramp along its curve and the result's score.
 #include <gtest/gtest.h>
 
+#include "data/run/game_settings.h"
 #include "framework/time/time_provider.h"
 #include "scenes/endless/game_endless_context.h"
-#include "data/run/game_settings.h"
 
 namespace {
 
@@ -42,7 +42,9 @@ TEST(GameEndlessContext, ScoreRoundsEnergyUpAndDistanceDown) {
         int energy;
         float distance;
         int score;
-    } rows[] = {{1.5f, 1.0f, 10, 99.9f, 114}, {1.5f, 1.0f, 3, 0.5f, 5}, {10.0f, 1.0f, 0, 0.0f, 0},
+    } rows[] = {{1.5f, 1.0f, 10, 99.9f, 114},
+                {1.5f, 1.0f, 3, 0.5f, 5},
+                {10.0f, 1.0f, 0, 0.0f, 0},
                 {10.0f, 2.0f, 1, 10.26f, 30}};
     for (const Row& row : rows) {
         settings.energyScoreMultiplier = row.energyMultiplier;

@@ -1,9 +1,9 @@
 #include "scenes/home/home_ar_error_state.h"
 
-#include "services/core/core_context.h"
 #include "engine/input/input.h"
 #include "scenes/home/home_main_state.h"
 #include "scenes/home/view_ar_error.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Home {
 

@@ -3,15 +3,9 @@
 
 #include <fmt/format.h>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "services/rewards/reward_controller.h"
-#include "data/run/reward_profile.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
-#include "services/core/core_context.h"
+#include "data/run/reward_profile.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,6 +15,7 @@
 #include "engine/routine/scheduler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/video/video_player.h"
 #include "framework/localisation/localized.h"
 #include "framework/time/time_provider.h"
 #include "overlay/bar_machine.h"
@@ -29,12 +24,17 @@
 #include "scenes/home/home_media.h"
 #include "scenes/home/view_challenges.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/leaderboard/leaderboard_widgets.h"
 #include "services/music/music_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
-#include "engine/video/video_player.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Home {
 
@@ -102,7 +102,8 @@ void HomeChallengesState::OnEnter() {
     }
     auto countdown = [this] { Write(view->countDown, Core::Save::Controller::HighscoreTimeRemainString()); };
     countdown();
-    if (Core::Battery::Controller* battery = CoreMachine::Battery()) countdown_.Set(battery->timeCheckedAction, countdown);
+    if (Core::Battery::Controller* battery = CoreMachine::Battery())
+        countdown_.Set(battery->timeCheckedAction, countdown);
     seed_.Set(save->higscoreSeedUpdatedAction, [this] { UpdateRewardTexts(); });
     if (Core::Video::Controller* video = CoreMachine::Video(); video != nullptr && focusToken_ == 0)
         focusToken_ = video->applicationFocusAction.Add([this](bool inFocus) { OnFocus(inFocus); });
@@ -113,7 +114,8 @@ void HomeChallengesState::OnFocus(bool inFocus) {
     if (!inFocus) return;
     Core::Video::Controller* video = CoreMachine::Video();
     if (video == nullptr || video->data == nullptr || view == nullptr) return;
-    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
+    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying())
+        return;
     const int32_t index = video->data->UnseenTeaserIndex();
     if (index < 0) return;
     engine::Ref<engine::GameObject> screen = view->gameObject();
@@ -281,7 +283,8 @@ void HomeStatsState::OnEnter() {
         return;
     }
     Write(view->totalEnergyVal, fmt::format("{0}", reward->LifetimeEnergy()));
-    Write(view->totalDistanceVal, fmt::format("{0}", static_cast<int64_t>(Core::CoreContext::distanceTraveled)));
+    Write(view->totalDistanceVal,
+          fmt::format("{0}", static_cast<int64_t>(Core::CoreContext::distanceTraveled)));
     // The story levels played to a score, and the stars of those levels out of three each.
     int32_t levels = 0;
     int32_t scored = 0;
@@ -351,7 +354,8 @@ void HomeChallengesHighscoreState::OnLeave() {
 
 void ViewHighscore::Start() {
     if (list == nullptr || !entryTemplate) return;
-    Core::Leaderboard::Controller* leaderboard = CoreMachine::instance() != nullptr ? CoreMachine::Leaderboard() : nullptr;
+    Core::Leaderboard::Controller* leaderboard =
+        CoreMachine::instance() != nullptr ? CoreMachine::Leaderboard() : nullptr;
     const int32_t length = leaderboard != nullptr ? leaderboard->data().leaderboardLength : 3;
     for (int32_t i = list->childCount(); i-- > 0;) engine::Object::Destroy(list->GetChild(i)->gameObject());
     visualEntries.clear();
@@ -359,7 +363,8 @@ void ViewHighscore::Start() {
         engine::GameObject* row = entryTemplate(list);
         if (row == nullptr) continue;
         row->SetActive(false);
-        if (auto* entry = row->GetComponent<Core::Leaderboard::HighscoreEntry>()) visualEntries.push_back(entry);
+        if (auto* entry = row->GetComponent<Core::Leaderboard::HighscoreEntry>())
+            visualEntries.push_back(entry);
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/event.h"
 #include "engine/routine/routine.h"
-#include "run/views/screen_binding.h"
 #include "overlay/view_global_bars.h"
+#include "run/views/screen_binding.h"
 #include "scenes/home/home_machine.h"
 
 namespace Quorvin::Orvex::Home {

@@ -1,8 +1,6 @@
 // Sections: enter and leave | carousel | handlers
 #include "scenes/home/home_choose_pilot_state.h"
 
-#include "services/core/core_machine.h"
-#include "state/upgrades/core_math.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -15,7 +13,9 @@
 #include "scenes/home/home_main_state.h"
 #include "scenes/home/home_media.h"
 #include "scenes/home/view_choose_pilot.h"
+#include "services/core/core_machine.h"
 #include "services/pilots/pilots_controller.h"
+#include "state/upgrades/core_math.h"
 
 namespace Quorvin::Orvex::Home {
 

@@ -1,13 +1,13 @@
 #include "scenes/home/home_machine.h"
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "engine/core/debug.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/sound/sounds.h"
 #include "scenes/home/home_ar_error_state.h"
 #include "scenes/home/home_challenges_state.h"
 #include "scenes/home/home_main_state.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 
 namespace Quorvin::Orvex::Home {
 

@@ -3,16 +3,11 @@
 
 #include <string>
 
-#include "services/ar/ar_support_checker.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/core/debug.h"
 #include "engine/platform/permissions.h"
 #include "engine/video/video_player.h"
 #include "framework/sound/sounds.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "framework/views/view.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_upgrades_page.h"
@@ -22,10 +17,15 @@
 #include "scenes/home/home_choose_pilot_state.h"
 #include "scenes/home/home_media.h"
 #include "scenes/home/view_main_menu.h"
+#include "services/ar/ar_support_checker.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/pilots/pilots_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "state/save/save_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Home {
 
@@ -145,7 +145,8 @@ void HomeMainState::OnScan() {
 
 engine::Routine HomeMainState::ARButtonRoutine() {
     std::optional<bool> supported;
-    while (!(supported = arSupport != nullptr ? arSupport() : ARSupportChecker::SupportAnswer())) co_yield nullptr;
+    while (!(supported = arSupport != nullptr ? arSupport() : ARSupportChecker::SupportAnswer()))
+        co_yield nullptr;
     engine::Button* ar = mainMenu->arButton.Get();
     if (ar == nullptr) co_return;
     ar->gameObject()->SetActive(*supported);

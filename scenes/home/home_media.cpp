@@ -1,9 +1,9 @@
 #include "scenes/home/home_media.h"
 
-#include "services/core/core_machine.h"
 #include "engine/video/video_player.h"
 #include "framework/views/view.h"
 #include "overlay/bar_shared_views.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
 #include "services/video/video_controller.h"
 

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
@@ -15,12 +13,14 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "scenes/home/home_machine.h"
 #include "scenes/home/view_ar_error.h"
 #include "scenes/home/view_challenges.h"
 #include "scenes/home/view_choose_pilot.h"
 #include "scenes/home/view_main_menu.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_widgets.h"
 
 namespace Quorvin::Orvex::Home {
@@ -183,42 +183,58 @@ void BuildChallenges(engine::Transform* canvas) {
     engine::Transform* t = view->transform();
     engine::Transform* card =
         Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface)->transform();
-    Kit::Label(card, "Title", Box(0.05f, 0.9f, 0.95f, 0.98f), Kit::Key("daily.entry.title"), {Kit::FontSize::Heading});
+    Kit::Label(card, "Title", Box(0.05f, 0.9f, 0.95f, 0.98f), Kit::Key("daily.entry.title"),
+               {Kit::FontSize::Heading});
     auto figure = [t](const char* name, const char* key, Kit::Anchors at, engine::Color color) {
-        Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(at.min.x, at.max.y, at.max.x, at.max.y + 0.025f),
-                   Kit::Key(key), {Kit::FontSize::Small, Kit::Palette::TextMuted});
+        Kit::Label(t, (std::string(name) + "Caption").c_str(),
+                   Box(at.min.x, at.max.y, at.max.x, at.max.y + 0.025f), Kit::Key(key),
+                   {Kit::FontSize::Small, Kit::Palette::TextMuted});
         return Kit::Label(t, name, at, Kit::Literal(""), {Kit::FontSize::Heading, color});
     };
-    view->score = figure("Checkpoint", "daily.entry.checkpoint", Box(0.1f, 0.7f, 0.62f, 0.75f), Kit::Palette::Text);
-    view->reward = figure("Reward", "daily.entry.reward", Box(0.62f, 0.7f, 0.9f, 0.75f), Kit::Palette::Glimcoin);
-    view->distance = figure("Distance", "daily.entry.distance", Box(0.1f, 0.62f, 0.5f, 0.67f), Kit::Palette::Text);
-    view->scoreCurrent = figure("ScoreCurrent", "daily.entry.score", Box(0.5f, 0.62f, 0.9f, 0.67f), Kit::Palette::Energy);
-    view->nextDailyDistance =
-        figure("NextDailyDistance", "daily.entry.nextCheckpoint", Box(0.1f, 0.54f, 0.5f, 0.59f), Kit::Palette::Text);
-    view->countDown = figure("CountDown", "daily.entry.countDown", Box(0.5f, 0.54f, 0.9f, 0.59f), Kit::Palette::Text);
-    view->challengeComplete = Kit::Label(t, "ChallengeComplete", Box(0.1f, 0.5f, 0.9f, 0.53f),
-                                         Kit::Key("daily.result.complete"), {Kit::FontSize::Body, Kit::Palette::Positive});
+    view->score =
+        figure("Checkpoint", "daily.entry.checkpoint", Box(0.1f, 0.7f, 0.62f, 0.75f), Kit::Palette::Text);
+    view->reward =
+        figure("Reward", "daily.entry.reward", Box(0.62f, 0.7f, 0.9f, 0.75f), Kit::Palette::Glimcoin);
+    view->distance =
+        figure("Distance", "daily.entry.distance", Box(0.1f, 0.62f, 0.5f, 0.67f), Kit::Palette::Text);
+    view->scoreCurrent =
+        figure("ScoreCurrent", "daily.entry.score", Box(0.5f, 0.62f, 0.9f, 0.67f), Kit::Palette::Energy);
+    view->nextDailyDistance = figure("NextDailyDistance", "daily.entry.nextCheckpoint",
+                                     Box(0.1f, 0.54f, 0.5f, 0.59f), Kit::Palette::Text);
+    view->countDown =
+        figure("CountDown", "daily.entry.countDown", Box(0.5f, 0.54f, 0.9f, 0.59f), Kit::Palette::Text);
+    view->challengeComplete =
+        Kit::Label(t, "ChallengeComplete", Box(0.1f, 0.5f, 0.9f, 0.53f), Kit::Key("daily.result.complete"),
+                   {Kit::FontSize::Body, Kit::Palette::Positive});
     view->tomorrowsGoal = Kit::Label(t, "TomorrowsGoal", Box(0.1f, 0.47f, 0.9f, 0.5f), Kit::Literal(""),
                                      {Kit::FontSize::Small, Kit::Palette::TextMuted});
     // The top three of the day's board.
     engine::GameObject* previewObject = Area("LeaderboardPreview", t, Box(0.1f, 0.33f, 0.9f, 0.46f));
     auto* preview = previewObject->AddComponent<Core::Leaderboard::LeaderboardPreview>();
     engine::Transform* p = previewObject->transform();
-    preview->rank1 = Kit::Label(p, "Rank1", Box(0.0f, 0.68f, 1.0f, 1.0f), Kit::Literal(""), {Kit::FontSize::Body});
-    preview->rank2 = Kit::Label(p, "Rank2", Box(0.0f, 0.36f, 1.0f, 0.68f), Kit::Literal(""), {Kit::FontSize::Body});
-    preview->rank3 = Kit::Label(p, "Rank3", Box(0.0f, 0.04f, 1.0f, 0.36f), Kit::Literal(""), {Kit::FontSize::Body});
+    preview->rank1 =
+        Kit::Label(p, "Rank1", Box(0.0f, 0.68f, 1.0f, 1.0f), Kit::Literal(""), {Kit::FontSize::Body});
+    preview->rank2 =
+        Kit::Label(p, "Rank2", Box(0.0f, 0.36f, 1.0f, 0.68f), Kit::Literal(""), {Kit::FontSize::Body});
+    preview->rank3 =
+        Kit::Label(p, "Rank3", Box(0.0f, 0.04f, 1.0f, 0.36f), Kit::Literal(""), {Kit::FontSize::Body});
     preview->noEntries = Kit::Label(p, "NoEntries", Kit::Fill, Kit::Key("daily.board.noEntries"),
                                     {Kit::FontSize::Body, Kit::Palette::TextMuted});
-    preview->button = Kit::ButtonWithLabel(t, "PreviewButton", Box(0.7f, 0.46f, 0.9f, 0.49f), Kit::Key("daily.board.more"),
-                                           Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
+    preview->button =
+        Kit::ButtonWithLabel(t, "PreviewButton", Box(0.7f, 0.46f, 0.9f, 0.49f), Kit::Key("daily.board.more"),
+                             Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
     view->leaderboardPreview = preview;
-    view->highscore = Kit::ButtonWithLabel(t, "Highscore", Box(0.1f, 0.27f, 0.9f, 0.32f), Kit::Key("daily.entry.highscore"),
-                                           Kit::Palette::SurfaceRaised);
-    view->daily = MakeButton("Daily", t, Box(0.15f, 0.16f, 0.85f, 0.25f), "daily.entry.play", Kit::Palette::Primary);
-    view->dailyAd = MakeButton("DailyAd", t, Box(0.15f, 0.16f, 0.85f, 0.25f), "daily.entry.playAd", Kit::Palette::Positive);
-    view->callToAction = Kit::Label(t, "CallToAction", Box(0.1f, 0.125f, 0.9f, 0.155f), Kit::Key("daily.entry.callToAction"),
-                                    {Kit::FontSize::Small, Kit::Palette::TextMuted});
-    view->stats = Kit::ButtonWithLabel(t, "Stats", Box(0.0f, 0.0f, 0.0f, 0.0f), Kit::Literal(""), Kit::Palette::Surface);
+    view->highscore = Kit::ButtonWithLabel(t, "Highscore", Box(0.1f, 0.27f, 0.9f, 0.32f),
+                                           Kit::Key("daily.entry.highscore"), Kit::Palette::SurfaceRaised);
+    view->daily =
+        MakeButton("Daily", t, Box(0.15f, 0.16f, 0.85f, 0.25f), "daily.entry.play", Kit::Palette::Primary);
+    view->dailyAd = MakeButton("DailyAd", t, Box(0.15f, 0.16f, 0.85f, 0.25f), "daily.entry.playAd",
+                               Kit::Palette::Positive);
+    view->callToAction =
+        Kit::Label(t, "CallToAction", Box(0.1f, 0.125f, 0.9f, 0.155f), Kit::Key("daily.entry.callToAction"),
+                   {Kit::FontSize::Small, Kit::Palette::TextMuted});
+    view->stats = Kit::ButtonWithLabel(t, "Stats", Box(0.0f, 0.0f, 0.0f, 0.0f), Kit::Literal(""),
+                                       Kit::Palette::Surface);
     view->stats->gameObject()->SetActive(false);  // no screen opens from it
 }
 
@@ -227,15 +243,18 @@ void BuildHighscore(engine::Transform* canvas) {
     ViewHighscore* view = MakeView<ViewHighscore>("Highscore", canvas);
     engine::Transform* t = view->transform();
     Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface);
-    Kit::Label(t, "Title", Box(0.1f, 0.8f, 0.9f, 0.85f), Kit::Key("daily.highscore.title"), {Kit::FontSize::Heading});
+    Kit::Label(t, "Title", Box(0.1f, 0.8f, 0.9f, 0.85f), Kit::Key("daily.highscore.title"),
+               {Kit::FontSize::Heading});
     view->timer = Kit::Label(t, "Timer", Box(0.1f, 0.76f, 0.9f, 0.79f), Kit::Literal(""),
                              {Kit::FontSize::Small, Kit::Palette::TextMuted});
     view->list = Area("List", t, Box(0.1f, 0.22f, 0.9f, 0.75f))->transform();
-    view->noEntries = Kit::Label(t, "NoEntries", Box(0.1f, 0.45f, 0.9f, 0.5f), Kit::Key("daily.board.noEntries"),
-                                 {Kit::FontSize::Body, Kit::Palette::TextMuted});
+    view->noEntries =
+        Kit::Label(t, "NoEntries", Box(0.1f, 0.45f, 0.9f, 0.5f), Kit::Key("daily.board.noEntries"),
+                   {Kit::FontSize::Body, Kit::Palette::TextMuted});
     view->loadingFailed = Kit::Label(t, "LoadingFailed", Box(0.1f, 0.5f, 0.9f, 0.6f), Kit::Literal(""),
                                      {Kit::FontSize::Body, Kit::Palette::TextMuted});
-    view->loader = Kit::Panel(t, "Loader", Box(0.45f, 0.4f, 0.55f, 0.45f), Kit::Palette::SurfaceRaised)->gameObject();
+    view->loader =
+        Kit::Panel(t, "Loader", Box(0.45f, 0.4f, 0.55f, 0.45f), Kit::Palette::SurfaceRaised)->gameObject();
     view->exit = Kit::ButtonWithLabel(t, "Exit", Box(0.25f, 0.14f, 0.75f, 0.2f), Kit::Key("home.back"),
                                       Kit::Palette::SurfaceRaised);
     // Rows stack from the top of the list, a twelfth of it each.
@@ -245,12 +264,15 @@ void BuildHighscore(engine::Transform* canvas) {
         engine::GameObject* row = Area("Entry", list, Box(0.0f, top - 1.0f / 12.0f, 1.0f, top));
         auto* entry = row->AddComponent<Core::Leaderboard::HighscoreEntry>();
         engine::Transform* r = row->transform();
-        entry->rank = Kit::Label(r, "Rank", Box(0.0f, 0.0f, 0.12f, 1.0f), Kit::Literal(""), {Kit::FontSize::Body});
+        entry->rank =
+            Kit::Label(r, "Rank", Box(0.0f, 0.0f, 0.12f, 1.0f), Kit::Literal(""), {Kit::FontSize::Body});
         entry->avatar = Kit::Panel(r, "Avatar", Box(0.13f, 0.1f, 0.22f, 0.9f), Kit::Palette::SurfaceRaised);
-        entry->visualName = Kit::Label(r, "Name", Box(0.24f, 0.0f, 0.75f, 1.0f), Kit::Literal(""),
-                                       {Kit::FontSize::Body, Kit::Palette::Text, engine::TextAnchor::MiddleLeft});
-        entry->score = Kit::Label(r, "Score", Box(0.75f, 0.0f, 1.0f, 1.0f), Kit::Literal(""),
-                                  {Kit::FontSize::Body, Kit::Palette::Energy, engine::TextAnchor::MiddleRight});
+        entry->visualName =
+            Kit::Label(r, "Name", Box(0.24f, 0.0f, 0.75f, 1.0f), Kit::Literal(""),
+                       {Kit::FontSize::Body, Kit::Palette::Text, engine::TextAnchor::MiddleLeft});
+        entry->score =
+            Kit::Label(r, "Score", Box(0.75f, 0.0f, 1.0f, 1.0f), Kit::Literal(""),
+                       {Kit::FontSize::Body, Kit::Palette::Energy, engine::TextAnchor::MiddleRight});
         return row;
     };
 }
@@ -262,7 +284,8 @@ void BuildStats(engine::Transform* canvas) {
     Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface);
     Kit::Label(t, "Title", Box(0.1f, 0.78f, 0.9f, 0.84f), Kit::Key("stats.title"), {Kit::FontSize::Heading});
     auto figure = [t](const char* name, const char* key, float bottom, engine::Color color) {
-        Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(0.1f, bottom, 0.6f, bottom + 0.05f), Kit::Key(key),
+        Kit::Label(t, (std::string(name) + "Caption").c_str(), Box(0.1f, bottom, 0.6f, bottom + 0.05f),
+                   Kit::Key(key),
                    {Kit::FontSize::Body, Kit::Palette::TextMuted, engine::TextAnchor::MiddleLeft});
         return Kit::Label(t, name, Box(0.6f, bottom, 0.9f, bottom + 0.05f), Kit::Literal(""),
                           {Kit::FontSize::Heading, color, engine::TextAnchor::MiddleRight});

@@ -1,13 +1,14 @@
 // The daily challenge's entry screen (ViewChallenges), the day's leaderboard list (ViewHighscore) and
-// the statistics screen (ViewStats) of the home scene. What their buttons do belongs to the home's challenges states.
+// the statistics screen (ViewStats) of the home scene. What their buttons do belongs to the home's challenges
+// states.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "services/rewards/reward_controller.h"
 #include "framework/views/view2d.h"
+#include "services/rewards/reward_controller.h"
 
 namespace engine {
 class Button;

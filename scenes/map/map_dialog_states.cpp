@@ -3,17 +3,17 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
+#include "data/run/cosmetics.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
 #include "framework/localisation/localized.h"
 #include "framework/sound/sounds.h"
-#include "data/run/cosmetics.h"
 #include "scenes/map/map_states.h"
 #include "scenes/map/map_views.h"
 #include "scenes/map/stage.h"
 #include "scenes/map/view_map3d.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/vanity/vanity_controller.h"
 
 namespace Quorvin::Orvex::Map {

@@ -4,30 +4,29 @@
 
 #include <fmt/format.h>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
+#include "engine/video/video_player.h"
 #include "framework/sound/sounds.h"
-#include "scenes/defined/game_defined_machine.h"
-#include "state/upgrades/upgrades.h"
 #include "overlay/bar_machine.h"
 #include "overlay/bar_upgrades_page.h"
 #include "overlay/view_global_bars.h"
+#include "scenes/defined/game_defined_machine.h"
 #include "scenes/map/map_states.h"
 #include "scenes/map/map_views.h"
 #include "scenes/map/stage.h"
 #include "scenes/map/view_map3d.h"
-#include "engine/video/video_player.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
+#include "services/pilots/pilots_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "state/battery/battery_controller.h"
 #include "state/save/save_controller.h"
-#include "services/pilots/pilots_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Map {
 
@@ -161,7 +160,8 @@ void MapLevelSelectState::OnFocus(bool inFocus) {
     if (!inFocus) return;
     Core::Video::Controller* video = CoreMachine::Video();
     if (video == nullptr || video->data == nullptr) return;
-    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying()) return;
+    if (engine::VideoPlayer* player = video->CurrentPlayer(); player != nullptr && player->isPlaying())
+        return;
     const int32_t index = video->data->UnseenTeaserIndex();
     if (index < 0) return;
     ViewMapHeader* header = View::Get<ViewMapHeader>();
@@ -171,12 +171,15 @@ void MapLevelSelectState::OnFocus(bool inFocus) {
     if (engine::GameObject* o = headerObject.Get()) o->SetActive(false);
     if (engine::GameObject* o = mapObject.Get()) o->SetActive(false);
     if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->StopAll();
-    video->PlayCustomClip(video->data->teasers[static_cast<size_t>(index)].clip, [headerObject, mapObject, index] {
-        if (Core::Save::Controller* save = CoreMachine::Save()) save->SetTeaserIndexSeen(index, true);
-        if (engine::GameObject* o = headerObject.Get()) o->SetActive(true);
-        if (engine::GameObject* o = mapObject.Get()) o->SetActive(true);
-        if (Core::Audio::Music::Controller* music = CoreMachine::Music()) music->PlayNormal(0, false);
-    });
+    video->PlayCustomClip(video->data->teasers[static_cast<size_t>(index)].clip,
+                          [headerObject, mapObject, index] {
+                              if (Core::Save::Controller* save = CoreMachine::Save())
+                                  save->SetTeaserIndexSeen(index, true);
+                              if (engine::GameObject* o = headerObject.Get()) o->SetActive(true);
+                              if (engine::GameObject* o = mapObject.Get()) o->SetActive(true);
+                              if (Core::Audio::Music::Controller* music = CoreMachine::Music())
+                                  music->PlayNormal(0, false);
+                          });
 }
 
 // ---- leave ----

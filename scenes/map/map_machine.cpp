@@ -3,9 +3,6 @@
 
 #include <string>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/loop/application.h"
 #include "engine/scene/scene_manager.h"
@@ -15,6 +12,9 @@
 #include "scenes/map/node_entities.h"
 #include "scenes/map/stage.h"
 #include "scenes/map/view_map3d.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
 
 namespace Quorvin::Orvex::Map {
 

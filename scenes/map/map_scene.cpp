@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_machine.h"
 #include "data/levels/level_list.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/camera_rig/observer.h"
 #include "framework/camera_rig/offsets.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "overlay/bar_upgrades_page.h"
 #include "scenes/map/map_layout.h"
 #include "scenes/map/map_looks.h"
@@ -27,7 +27,7 @@
 #include "scenes/map/map_views.h"
 #include "scenes/map/node_entities.h"
 #include "scenes/map/view_map3d.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "services/core/core_machine.h"
 
 namespace Quorvin::Orvex::Map {
 
@@ -208,7 +208,8 @@ void BuildHeader(Transform* c) {
                              Kit::Palette::Primary, Style(Kit::FontSize::Small));
 
     // The upgrade lines' tier pips, a strip along the header's top edge.
-    engine::Image* pips = Kit::Panel(h, "Upgrades Pips", Box(0.0f, 1.0f, 1.0f, 1.45f), Kit::Palette::TitleBar);
+    engine::Image* pips =
+        Kit::Panel(h, "Upgrades Pips", Box(0.0f, 1.0f, 1.0f, 1.45f), Kit::Palette::TitleBar);
     pips->SetRaycastTarget(false);
     header->rootDisplays = pips->transform();
     header->upgradeDisplayPrefab = [](Transform* parent) {
@@ -220,9 +221,10 @@ void BuildHeader(Transform* c) {
         display->barEmptyColor = Kit::Palette::SurfaceRaised;
         constexpr int bars = 5;
         for (int b = 0; b < bars; ++b) {
-            engine::Image* bar = Kit::Panel(pip->transform(), "Bar" + std::to_string(b),
-                                            Box(b / float(bars) + 0.02f, 0.05f, (b + 1) / float(bars) - 0.02f, 0.25f),
-                                            Kit::Palette::SurfaceRaised);
+            engine::Image* bar =
+                Kit::Panel(pip->transform(), "Bar" + std::to_string(b),
+                           Box(b / float(bars) + 0.02f, 0.05f, (b + 1) / float(bars) - 0.02f, 0.25f),
+                           Kit::Palette::SurfaceRaised);
             bar->SetRaycastTarget(false);
             display->progressBars.emplace_back(bar);
         }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "services/core/core_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
@@ -24,6 +23,7 @@
 #include "scenes/map/map_views.h"
 #include "scenes/map/node_entities.h"
 #include "scenes/map/view_map3d.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Map {
 namespace {

@@ -1,14 +1,15 @@
 #include "scenes/map/map_views.h"
 
 #include "engine/core/game_object.h"
-#include "overlay/bar_upgrades_page.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "overlay/bar_upgrades_page.h"
 
 namespace Quorvin::Orvex::Map {
 
 void ViewMapHeader::SetUpgrades(int count) {
     if (rootDisplays == nullptr || !upgradeDisplayPrefab) return;
-    while (static_cast<int>(upgradeDisplays.size()) < count) upgradeDisplays.push_back(upgradeDisplayPrefab(rootDisplays));
+    while (static_cast<int>(upgradeDisplays.size()) < count)
+        upgradeDisplays.push_back(upgradeDisplayPrefab(rootDisplays));
     const auto n = static_cast<float>(upgradeDisplays.size());
     for (size_t i = 0; i < upgradeDisplays.size(); ++i)
         UiKit::Place(*upgradeDisplays[i]->gameObject(),

@@ -1,5 +1,6 @@
-// The map's 2D screens: the header (stars, battery, pilot, upgrades and their tier pips), the two stage-gate dialogs, the
-// chest screen and the one-time game-complete pop-up. Their widgets are linked by the scene builder.
+// The map's 2D screens: the header (stars, battery, pilot, upgrades and their tier pips), the two stage-gate
+// dialogs, the chest screen and the one-time game-complete pop-up. Their widgets are linked by the scene
+// builder.
 #pragma once
 
 #include <functional>

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_context.h"
 #include "engine/storage/prefs.h"
 #include "scenes/map/map_nodes.h"
+#include "services/core/core_context.h"
 
 namespace Quorvin::Orvex::Map {
 

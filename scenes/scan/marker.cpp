@@ -88,7 +88,8 @@ void TrackedObject::Update() {
     toCamera.y = 0.0f;
     if (glm::dot(toCamera, toCamera) < 1e-12f) return;
     const glm::quat target = glm::quatLookAtLH(glm::normalize(toCamera), engine::Vector3(0.0f, 1.0f, 0.0f));
-    node->SetRotation(glm::slerp(node->rotation(), target, std::clamp(TimeProvider::deltaTime * billboardDamping, 0.0f, 1.0f)));
+    node->SetRotation(glm::slerp(node->rotation(), target,
+                                 std::clamp(TimeProvider::deltaTime * billboardDamping, 0.0f, 1.0f)));
 }
 
 }  // namespace Quorvin::Orvex::Scan

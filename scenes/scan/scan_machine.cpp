@@ -6,9 +6,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "services/ar/ar_support_checker.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -22,6 +19,9 @@
 #include "framework/localisation/localized.h"
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
+#include "services/ar/ar_support_checker.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/video/sharing_service.h"
 #include "services/video/video_controller.h"
 
@@ -54,8 +54,9 @@ void ScanContext::ClearLog() {
 void ScanContext::OnARTrackedImagesChanged(const engine::ARTrackedImagesChangedEventArgs& args) {
     for (engine::ARTrackedImage* image : args.added) {
         Log("Acquired target: " + image->referenceImageName);
-        const bool queued = std::any_of(waitingToSpawn.begin(), waitingToSpawn.end(),
-                                        [&](const engine::Ref<engine::ARTrackedImage>& q) { return q.Get() == image; });
+        const bool queued =
+            std::any_of(waitingToSpawn.begin(), waitingToSpawn.end(),
+                        [&](const engine::Ref<engine::ARTrackedImage>& q) { return q.Get() == image; });
         if (!queued) waitingToSpawn.emplace_back(image);
     }
     const Marker* active = Marker::activeMarker();
@@ -185,8 +186,9 @@ void ScanAcquireState::OnLeave() {
         options->Hide();
     }
     if (ViewScanMain* main = view.Get()) {
-        for (engine::Button* button : {main->arToggleRight.Get(), main->flipCameraButton.Get(), main->arToggleLeft.Get(),
-                                       main->gallery.Get(), main->arSpawn.Get(), main->share.Get(), main->back.Get()})
+        for (engine::Button* button :
+             {main->arToggleRight.Get(), main->flipCameraButton.Get(), main->arToggleLeft.Get(),
+              main->gallery.Get(), main->arSpawn.Get(), main->share.Get(), main->back.Get()})
             if (button != nullptr) button->onClick.RemoveAllListeners();
         if (HoldButton* capture = main->screenshot.Get()) {
             capture->onClick.RemoveAllListeners();
@@ -212,9 +214,10 @@ void ScanAcquireState::OnUpdate() {
             continue;
         }
         if (image->trackingState == engine::ARTrackingState::None) continue;
-        auto it = std::find_if(c.trackedPrefabs.begin(), c.trackedPrefabs.end(), [&](const engine::Ref<Marker>& t) {
-            return t.Get() != nullptr && t->gameObject()->name() == image->referenceImageName;
-        });
+        auto it =
+            std::find_if(c.trackedPrefabs.begin(), c.trackedPrefabs.end(), [&](const engine::Ref<Marker>& t) {
+                return t.Get() != nullptr && t->gameObject()->name() == image->referenceImageName;
+            });
         // An image no template is authored for is logged and dropped.
         Marker* marker = it != c.trackedPrefabs.end() ? Marker::GetOrInstantiate(**it) : nullptr;
         if (marker == nullptr) {
@@ -241,7 +244,8 @@ void ScanAcquireState::OnUpdate() {
 }
 
 void ScanAcquireState::OnLateUpdate() {
-    if (Marker* active = Marker::activeMarker()) active->LerpToAnchor(context->markerLerpSpeed * TimeProvider::deltaTime);
+    if (Marker* active = Marker::activeMarker())
+        active->LerpToAnchor(context->markerLerpSpeed * TimeProvider::deltaTime);
 }
 
 // ---- controls ----
@@ -282,7 +286,8 @@ void ScanAcquireState::SendTrigger(Marker& marker) {
     engine::Animator* animator = context->arCameraAnimator.Get();
     TrackedObject* tracked = marker.gameObject()->GetComponent<TrackedObject>();
     if (tracked != nullptr) tracked->arCamera = context->arCamera;
-    const std::string trigger = tracked != nullptr && !tracked->globalTrigger.empty() ? tracked->globalTrigger : "Idle";
+    const std::string trigger =
+        tracked != nullptr && !tracked->globalTrigger.empty() ? tracked->globalTrigger : "Idle";
     if (animator != nullptr) animator->SetTrigger(trigger);
 }
 
@@ -312,7 +317,8 @@ void ScanAcquireState::Place() {
 
 void ScanAcquireState::Flip() {
     engine::Camera* camera = context->arCamera.Get();
-    engine::ARCameraManager* manager = camera != nullptr ? camera->gameObject()->GetComponent<engine::ARCameraManager>() : nullptr;
+    engine::ARCameraManager* manager =
+        camera != nullptr ? camera->gameObject()->GetComponent<engine::ARCameraManager>() : nullptr;
     if (manager == nullptr) {
         engine::Debug::LogError("No AR Camera Manager.\n");
         return;
@@ -377,7 +383,8 @@ std::shared_ptr<engine::Texture2D> ReadScreen(ScanContext& c) {
     }
     engine::RenderTexture* active = engine::RenderTexture::active();
     engine::RenderTexture::SetActive(target.get());
-    picture->ReadPixels(engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    picture->ReadPixels(engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0,
+                        0);
     engine::RenderTexture::SetActive(active);
     picture->Apply();
     return picture;
@@ -457,10 +464,11 @@ void Shareable::Save() {
     if (image != nullptr) payload.images.push_back(*image);
     if (!videoPath.empty()) payload.files.push_back(videoPath);
     try {
-        engine::ShareSheet::Service().SaveToGallery(std::move(payload), [](const engine::ShareResult& result) {
-            if (!result.ok() && !result.error.empty())
-                engine::Debug::LogWarning(result.error + " raised while trying to save image");
-        });
+        engine::ShareSheet::Service().SaveToGallery(
+            std::move(payload), [](const engine::ShareResult& result) {
+                if (!result.ok() && !result.error.empty())
+                    engine::Debug::LogWarning(result.error + " raised while trying to save image");
+            });
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string(e.what()) + " raised while trying to save image");
     }

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/scan/marker.h"
-#include "scenes/scan/scan_views.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/event.h"
@@ -21,6 +19,8 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "framework/state_machine/behaviour_machine.h"
+#include "scenes/scan/marker.h"
+#include "scenes/scan/scan_views.h"
 
 namespace Quorvin::Orvex::Scan {
 

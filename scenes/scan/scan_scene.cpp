@@ -4,8 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "scenes/scan/scan_machine.h"
-#include "scenes/scan/scan_recorder.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -20,6 +18,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/video/video_player.h"
 #include "framework/ui_kit/ui_kit.h"
+#include "scenes/scan/scan_machine.h"
+#include "scenes/scan/scan_recorder.h"
 
 namespace Quorvin::Orvex::Scan {
 
@@ -64,8 +64,9 @@ engine::GameObject* MakeMarker(const MarkerContent& m, engine::Transform* parent
     marker->content = content;
     engine::GameObject* body = engine::GameObject::Create("Body", content->transform());
     body->transform()->SetLocalScale(engine::Vector3(0.3f));
-    body->AddComponent<engine::MeshFilter>()->SetSharedMesh(
-        std::string(m.name) == Marker::OmbrelName ? engine::Mesh::CreateCylinder() : engine::Mesh::CreateCube());
+    body->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::string(m.name) == Marker::OmbrelName
+                                                                ? engine::Mesh::CreateCylinder()
+                                                                : engine::Mesh::CreateCube());
     auto material = std::make_shared<engine::Material>(std::string(m.name) + "Material");
     material->SetColor(m.color);
     body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
@@ -111,7 +112,8 @@ engine::Camera* BuildCamera(ScanContext& c) {
     constexpr float distance = 50.0f;
     const float height = 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     quad->transform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, distance));
-    quad->transform()->SetLocalScale(engine::Vector3(height * Kit::ReferenceSize.x / Kit::ReferenceSize.y, height, 1.0f));
+    quad->transform()->SetLocalScale(
+        engine::Vector3(height * Kit::ReferenceSize.x / Kit::ReferenceSize.y, height, 1.0f));
     quad->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateQuad());
     auto material = std::make_shared<engine::Material>("ARCameraPicture");
     material->shader = "Unlit/Texture";
@@ -144,30 +146,34 @@ void BuildMainView(ScanContext& c) {
     engine::Transform* t = view->transform();
     view->back = Kit::ButtonWithLabel(t, "Back", Box(0.03f, 0.92f, 0.25f, 0.98f), Kit::Key("scan.back"),
                                       Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
-    view->flipCameraButton = Kit::ButtonWithLabel(t, "Flip", Box(0.75f, 0.92f, 0.97f, 0.98f), Kit::Key("scan.flip"),
-                                                  Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
-    view->arToggleLeft = Kit::ButtonWithLabel(t, "Previous", Box(0.03f, 0.2f, 0.15f, 0.26f), Kit::Literal("<"),
-                                              Kit::Palette::SurfaceRaised);
+    view->flipCameraButton =
+        Kit::ButtonWithLabel(t, "Flip", Box(0.75f, 0.92f, 0.97f, 0.98f), Kit::Key("scan.flip"),
+                             Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
+    view->arToggleLeft = Kit::ButtonWithLabel(t, "Previous", Box(0.03f, 0.2f, 0.15f, 0.26f),
+                                              Kit::Literal("<"), Kit::Palette::SurfaceRaised);
     view->arToggleRight = Kit::ButtonWithLabel(t, "Next", Box(0.85f, 0.2f, 0.97f, 0.26f), Kit::Literal(">"),
                                                Kit::Palette::SurfaceRaised);
     view->arSpawn = Kit::ButtonWithLabel(t, "Place", Box(0.17f, 0.2f, 0.83f, 0.26f), Kit::Key("scan.place"),
                                          Kit::Palette::Primary, {Kit::FontSize::Small});
-    view->arSpawnItem = Kit::Label(t, "PlaceItem", Box(0.17f, 0.265f, 0.83f, 0.3f), Kit::Literal(""),
-                                   {Kit::FontSize::Small});
+    view->arSpawnItem =
+        Kit::Label(t, "PlaceItem", Box(0.17f, 0.265f, 0.83f, 0.3f), Kit::Literal(""), {Kit::FontSize::Small});
     engine::Text* running = Kit::Label(t, "Placed", Box(0.17f, 0.2f, 0.83f, 0.26f), Kit::Key("scan.placed"),
                                        {Kit::FontSize::Small, Kit::Palette::TextMuted});
     view->simulationRunning = running->gameObject();
     running->gameObject()->SetActive(false);
-    view->gallery = Kit::ButtonWithLabel(t, "Gallery", Box(0.05f, 0.05f, 0.3f, 0.13f), Kit::Key("scan.gallery"),
-                                         Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
+    view->gallery =
+        Kit::ButtonWithLabel(t, "Gallery", Box(0.05f, 0.05f, 0.3f, 0.13f), Kit::Key("scan.gallery"),
+                             Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
     view->share = Kit::ButtonWithLabel(t, "Share", Box(0.7f, 0.05f, 0.95f, 0.13f), Kit::Key("scan.share"),
                                        Kit::Palette::SurfaceRaised, {Kit::FontSize::Small});
     // The capture button: a tap takes a photo, a hold records a video while the ring fills.
-    engine::Button* capture = Kit::PlainButton(t, "Capture", Box(0.38f, 0.04f, 0.62f, 0.15f), Kit::Palette::Text);
+    engine::Button* capture =
+        Kit::PlainButton(t, "Capture", Box(0.38f, 0.04f, 0.62f, 0.15f), Kit::Palette::Text);
     HoldButton* hold = capture->gameObject()->AddComponent<HoldButton>();
     hold->holdDelay = 0.18f;
     hold->holdMaxDuration = 10.0f;
-    engine::Image* ring = Kit::Panel(capture->transform(), "HoldRing", Box(0.1f, 0.1f, 0.9f, 0.9f), Kit::Palette::Danger);
+    engine::Image* ring =
+        Kit::Panel(capture->transform(), "HoldRing", Box(0.1f, 0.1f, 0.9f, 0.9f), Kit::Palette::Danger);
     ring->SetRaycastTarget(false);
     hold->holdDisplay = ring->gameObject();
     hold->fillImage = ring;
@@ -198,8 +204,8 @@ void BuildOptionsView(ScanContext& c) {
     view->AROptionPrefab = [view](engine::Transform* parent) {
         const size_t i = view->options.size();
         const float top = 1.0f - static_cast<float>(i) * 0.34f;
-        engine::Button* button = Kit::PlainButton(parent, "Option" + std::to_string(i), Box(0.0f, top - 0.32f, 1.0f, top),
-                                                  Kit::Palette::Surface);
+        engine::Button* button = Kit::PlainButton(parent, "Option" + std::to_string(i),
+                                                  Box(0.0f, top - 0.32f, 1.0f, top), Kit::Palette::Surface);
         AROptionObject* row = button->gameObject()->AddComponent<AROptionObject>();
         row->button = button;
         row->icon = Kit::Icon(button->transform(), "Icon", Box(0.02f, 0.1f, 0.25f, 0.9f), "icon_replay");

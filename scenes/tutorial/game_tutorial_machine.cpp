@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effects.h"
 #include "engine/render/screen.h"
@@ -14,10 +12,12 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/sound/sounds.h"
-#include "scenes/tutorial/game_tutorial_states.h"
-#include "data/run/game_settings.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
+#include "scenes/tutorial/game_tutorial_states.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Game::Tutorial {
 

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
+#include "data/run/game_settings.h"
+#include "data/triggers/trigger.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
@@ -21,17 +19,19 @@
 #include "framework/sound/sounds.h"
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
-#include "scenes/tutorial/game_tutorial_states.h"
-#include "data/run/game_settings.h"
 #include "run/player/health_rules.h"
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
-#include "data/triggers/trigger.h"
-#include "data/triggers/tutorial_trigger.h"
 #include "run/views/camera_effects.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_low_performance.h"
+#include "scenes/tutorial/game_tutorial_states.h"
 #include "services/analytics/social_events.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Game::Tutorial {
 

@@ -1,8 +1,7 @@
 // Sections: lesson overlays · quit pop-up · result · pause
 #include <algorithm>
 
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
@@ -11,14 +10,15 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/sound/sounds.h"
-#include "services/music/music_controller.h"
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
-#include "scenes/tutorial/game_tutorial_states.h"
-#include "scenes/tutorial/tutorial_views.h"
-#include "data/run/game_settings.h"
 #include "run/player/player_entity.h"
 #include "run/views/view_game_pause.h"
+#include "scenes/tutorial/game_tutorial_states.h"
+#include "scenes/tutorial/tutorial_views.h"
+#include "services/core/core_machine.h"
+#include "services/music/music_controller.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Game::Tutorial {
 

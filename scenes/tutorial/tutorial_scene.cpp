@@ -3,6 +3,11 @@
 
 #include <string>
 
+#include "data/run/game_settings.h"
+#include "data/run/gameplay_chunk.h"
+#include "data/run/run_content.h"
+#include "data/run/world_chunk.h"
+#include "data/triggers/tutorial_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
@@ -10,18 +15,13 @@
 #include "engine/loop/application.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
-#include "scenes/tutorial/game_tutorial_machine.h"
-#include "scenes/tutorial/tutorial_views.h"
-#include "data/run/game_settings.h"
-#include "data/run/gameplay_chunk.h"
-#include "data/run/run_content.h"
-#include "data/run/world_chunk.h"
+#include "framework/ui_kit/ui_kit.h"
 #include "run/entities/entity_kinds.h"
 #include "run/player/player_entity.h"
-#include "data/triggers/tutorial_trigger.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/view_game_header.h"
-#include "framework/ui_kit/ui_kit.h"
+#include "scenes/tutorial/game_tutorial_machine.h"
+#include "scenes/tutorial/tutorial_views.h"
 
 namespace Quorvin::Orvex::Game::Tutorial {
 
@@ -64,10 +64,10 @@ ViewGameHeader* BuildScreens(engine::RawImage*& runImage) {
 
     ViewGameHeader* header = Kit::BuildHeader(t, "Energy", false);
     // On a phone the finger steers; on a desktop the mouse stands in for it, and the lesson says so.
-    BuildOverlay<ViewTutorialSteering>(
-        "ViewTutorialSteering", t,
-        engine::Application::platform() == engine::RuntimePlatform::Android ? "tutorial.steering"
-                                                                            : "tutorial.steering.desktop");
+    BuildOverlay<ViewTutorialSteering>("ViewTutorialSteering", t,
+                                       engine::Application::platform() == engine::RuntimePlatform::Android
+                                           ? "tutorial.steering"
+                                           : "tutorial.steering.desktop");
     BuildOverlay<ViewTutorialObstacles1>("ViewTutorialObstacles1", t, "tutorial.obstacles1");
     BuildOverlay<ViewTutorialObstacles2>("ViewTutorialObstacles2", t, "tutorial.obstacles2");
     BuildOverlay<ViewTutorialDrain>("ViewTutorialDrain", t, "tutorial.drain");

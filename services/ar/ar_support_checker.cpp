@@ -68,14 +68,16 @@ engine::ARConfiguration CustomConfigurationChooser::ChooseConfiguration(
         throw engine::ArgumentException("No configuration descriptors to choose from.", "descriptors");
     const uint32_t trackingModes = requestedFeatures & engine::ARFeatureTrackingModes;
     if (std::popcount(trackingModes) > 1)
-        throw engine::ArgumentException("Zero or one tracking mode must be requested. Requested tracking modes => " +
-                                            engine::ARFeatureNames(trackingModes),
-                                        "requestedFeatures");
+        throw engine::ArgumentException(
+            "Zero or one tracking mode must be requested. Requested tracking modes => " +
+                engine::ARFeatureNames(trackingModes),
+            "requestedFeatures");
     const uint32_t cameras = requestedFeatures & engine::ARFeatureCameras;
     if (std::popcount(cameras) > 1)
-        throw engine::ArgumentException("Zero or one camera mode must be requested. Requested camera modes => " +
-                                            engine::ARFeatureNames(cameras),
-                                        "requestedFeatures");
+        throw engine::ArgumentException(
+            "Zero or one camera mode must be requested. Requested camera modes => " +
+                engine::ARFeatureNames(cameras),
+            "requestedFeatures");
     int bestWeight = -1;
     int32_t bestRank = INT32_MIN;
     const engine::ARConfigurationDescriptor* best = nullptr;

@@ -54,8 +54,8 @@ public:
     // The configuration to run: the best-scored descriptor with the requested features it supports.
     // Throws engine::ArgumentException (naming "descriptors" or "requestedFeatures") for no descriptors,
     // more than one tracking mode or more than one camera asked for.
-    engine::ARConfiguration ChooseConfiguration(const std::vector<engine::ARConfigurationDescriptor>& descriptors,
-                                                uint32_t requestedFeatures) const;
+    engine::ARConfiguration ChooseConfiguration(
+        const std::vector<engine::ARConfigurationDescriptor>& descriptors, uint32_t requestedFeatures) const;
 };
 
 }  // namespace Quorvin::Orvex

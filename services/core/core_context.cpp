@@ -1,13 +1,13 @@
 #include "services/core/core_context.h"
 
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/cosmetics.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
 #include "engine/storage/prefs.h"
-#include "data/run/cosmetics.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Core {
 

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "data/battery/battery_profile.h"
-#include "data/settings/performance_data.h"
-#include "data/run/reward_profile.h"
-#include "engine/assets/assets.h"
-#include "engine/core/debug.h"
-#include "engine/storage/json.h"
-#include "data/run/game_settings.h"
 #include "data/leaderboard/leaderboard_data.h"
 #include "data/music/music_data.h"
 #include "data/notification/notification_data.h"
 #include "data/pilots/pilots_data.h"
+#include "data/run/game_settings.h"
+#include "data/run/reward_profile.h"
+#include "data/settings/performance_data.h"
 #include "data/vanity/vanity_data.h"
+#include "engine/assets/assets.h"
+#include "engine/core/debug.h"
+#include "engine/storage/json.h"
 #include "services/video/video_data.h"
 
 namespace Quorvin::Orvex::Core {

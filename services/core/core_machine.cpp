@@ -5,16 +5,9 @@
 
 #include <string>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_data.h"
-#include "state/remote/remote_controller.h"
-#include "state/save/save_controller.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "state/upgrades/upgrades.h"
 #include "data/daily/daily_definition.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -24,16 +17,23 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "framework/localisation/localized.h"
-#include "data/run/game_settings.h"
 #include "services/ads/ads.h"
+#include "services/core/core_data.h"
 #include "services/iap/iap.h"
 #include "services/leaderboard/leaderboard_controller.h"
 #include "services/music/music_controller.h"
 #include "services/notification/notification_controller.h"
 #include "services/pilots/pilots_controller.h"
+#include "services/rewards/reward_controller.h"
 #include "services/vanity/vanity_controller.h"
 #include "services/video/video_controller.h"
 #include "services/video/video_data.h"
+#include "state/battery/battery_controller.h"
+#include "state/remote/remote_controller.h"
+#include "state/save/save_controller.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -153,7 +153,8 @@ Settings::Controller* CoreMachine::Settings() {
         // An unlinked performance asset was reported by Verified; the settings then run on its defaults.
         static Settings::PerformanceData defaults;
         Settings::PerformanceData* performance = d != nullptr ? d->Performance() : nullptr;
-        slot = std::make_unique<Settings::Controller>(performance != nullptr ? performance : &defaults, links);
+        slot =
+            std::make_unique<Settings::Controller>(performance != nullptr ? performance : &defaults, links);
     }
     return slot.get();
 }

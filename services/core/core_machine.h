@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
-#include "services/core/core_context.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "framework/state_machine/behaviour_machine.h"
+#include "services/core/core_context.h"
 
 namespace engine {
 class AudioMixer;
@@ -71,7 +71,18 @@ class Upgrades;
 class CoreMachine : public BehaviourMachines::BehaviourMachine<CoreContext> {
 public:
     // The core states, by what activates them: the loaders and the first state of the start-up.
-    enum class State { Home, Challenges, Map, Defined, Daily, Scan, Tutorial, Endless, SelectLanguage, Privacy };
+    enum class State {
+        Home,
+        Challenges,
+        Map,
+        Defined,
+        Daily,
+        Scan,
+        Tutorial,
+        Endless,
+        SelectLanguage,
+        Privacy
+    };
     static constexpr size_t StateCount = static_cast<size_t>(State::Privacy) + 1;
     using Activation = void (*)(CoreMachine&);
 

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/battery/battery_controller.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "framework/sound/sounds.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
+#include "state/battery/battery_controller.h"
 
 namespace Quorvin::Orvex::Core {
 
@@ -23,10 +23,14 @@ using engine::Prefs;
 
 const std::vector<IAP::Product>& IAP::Products() {
     static const std::vector<Product> products = {
-        {coin1Id, "coin", coin1Amount},          {coin2Id, "coin", coin2Amount},
-        {coin3Id, "coin", coin3Amount},          {coin4Id, "coin", coin4Amount},
-        {coin5Id, "coin", coin5Amount},          {ticket1Id, "ticket", ticket1Amount},
-        {batterySmallId, "chargeTime", batterySmallAmount}, {batteryBigId, "chargeTime", batteryBigAmount},
+        {coin1Id, "coin", coin1Amount},
+        {coin2Id, "coin", coin2Amount},
+        {coin3Id, "coin", coin3Amount},
+        {coin4Id, "coin", coin4Amount},
+        {coin5Id, "coin", coin5Amount},
+        {ticket1Id, "ticket", ticket1Amount},
+        {batterySmallId, "chargeTime", batterySmallAmount},
+        {batteryBigId, "chargeTime", batteryBigAmount},
     };
     return products;
 }

@@ -47,7 +47,8 @@ public:
     inline static const std::string batterySmallId = std::string(SocialEvents::bundleId) + ".3hrbattery";
     inline static const std::string batteryBigId = std::string(SocialEvents::bundleId) + ".24hrbattery";
     static constexpr double coin1Amount = 5, coin2Amount = 20, coin3Amount = 100, coin4Amount = 200,
-                            coin5Amount = 500, ticket1Amount = 5, batterySmallAmount = 3, batteryBigAmount = 24;
+                            coin5Amount = 500, ticket1Amount = 5, batterySmallAmount = 3,
+                            batteryBigAmount = 24;
 
     // The consumables in the order they are registered with the store.
     static const std::vector<Product>& Products();

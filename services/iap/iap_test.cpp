@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
-#include "services/rewards/reward_controller.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
+#include "services/core/core_context.h"
+#include "services/rewards/reward_controller.h"
 
 namespace Quorvin::Orvex::Core {
 namespace {
@@ -38,9 +38,13 @@ protected:
     void Buy(const std::string& id) {
         IAP::Purchase(
             id, [this](const std::string& delivered) { heard.push_back("completed " + delivered); },
-            [this](PurchaseFailureReason r) { heard.push_back("failed " + std::string(engine::ToString(r))); });
+            [this](PurchaseFailureReason r) {
+                heard.push_back("failed " + std::string(engine::ToString(r)));
+            });
     }
-    static int32_t Tickets() { return engine::Prefs::GetInt(Game::RewardController::GoldenTicketAmountKey, 0); }
+    static int32_t Tickets() {
+        return engine::Prefs::GetInt(Game::RewardController::GoldenTicketAmountKey, 0);
+    }
 
     engine::testing::World world;
     engine::SimulatedStore& store;
@@ -48,7 +52,8 @@ protected:
 };
 
 TEST_F(IapTest, PricesAndPayoutsComeFromTheStoreOnceItIsReady) {
-    store.LoadControlsJson(nlohmann::json::parse(R"({"initDelayFrames": 1, "products": {".hc2": null}})"), "s");
+    store.LoadControlsJson(nlohmann::json::parse(R"({"initDelayFrames": 1, "products": {".hc2": null}})"),
+                           "s");
     IAP::Initialize();
     EXPECT_EQ(IAP::state(), IAP::State::Initializing);
     EXPECT_EQ(IAP::LocalizedPrice(IAP::coin1Id), "N/A");
@@ -140,9 +145,9 @@ TEST_F(IapTest, ATransactionDeliveredAgainIsConfirmedWithoutASecondCredit) {
     engine::TestDir dir;
     ASSERT_TRUE(IAP::Credit(engine::StorePurchase{IAP::coin3Id, "sim-7"}));
     EXPECT_EQ(CoreContext::walletCoins, 100);
-    dir.Write("ledger.json", nlohmann::json{{"next", 8},
-                                            {"owed", {{{"product", IAP::coin3Id}, {"transaction", "sim-7"}}}}}
-                                 .dump());
+    dir.Write("ledger.json",
+              nlohmann::json{{"next", 8}, {"owed", {{{"product", IAP::coin3Id}, {"transaction", "sim-7"}}}}}
+                  .dump());
     store.SetLedgerPath(dir.File("ledger.json"));
     Start(R"({"restored": [".hc3"]})");
     EXPECT_EQ(store.Confirmed(), (std::vector<std::string>{"sim-7", "sim-8"}));

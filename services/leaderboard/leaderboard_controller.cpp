@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/game_services.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Core::Leaderboard {
 
@@ -31,7 +31,9 @@ Controller::Controller()
       timeLast_(engine::Clock::LocalNowTicks()),
       alive_(std::make_shared<Controller*>(this)) {}
 
-Controller::Controller(LeaderboardData* data) : Controller() { data_ = data; }
+Controller::Controller(LeaderboardData* data) : Controller() {
+    data_ = data;
+}
 
 Controller::~Controller() = default;
 
@@ -62,9 +64,13 @@ void Controller::Inject() {
     }));
 }
 
-bool Controller::Authenticated() const { return services_.Authenticated(); }
+bool Controller::Authenticated() const {
+    return services_.Authenticated();
+}
 
-bool Controller::CanWriteScore() const { return services_.InternetReachable() && services_.Authenticated(); }
+bool Controller::CanWriteScore() const {
+    return services_.InternetReachable() && services_.Authenticated();
+}
 
 bool Controller::TryGetGoogleLeaderboardId(std::string_view inGameBoardId, std::string& googleId) {
     if (inGameBoardId.empty()) {
@@ -77,7 +83,8 @@ bool Controller::TryGetGoogleLeaderboardId(std::string_view inGameBoardId, std::
             return true;
         }
     }
-    engine::Debug::LogWarning(fmt::format("Leaderboard {0} was not indexed in Leaderboard Data.\n", inGameBoardId));
+    engine::Debug::LogWarning(
+        fmt::format("Leaderboard {0} was not indexed in Leaderboard Data.\n", inGameBoardId));
     return false;
 }
 
@@ -113,8 +120,9 @@ void Controller::UpdateScores(bool success) {
     if (!isUpdatingScoresCompleted_) return;
     isUpdatingScoresCompleted_ = false;
     localUserId_ = services_.LocalUserId();
-    services_.LoadScores(currentBoardId_, FetchRows,
-                         Guarded(alive_, [](Controller& self, engine::ScoreAnswer answer) { self.OnScores(answer); }));
+    services_.LoadScores(
+        currentBoardId_, FetchRows,
+        Guarded(alive_, [](Controller& self, engine::ScoreAnswer answer) { self.OnScores(answer); }));
 }
 
 void Controller::OnScores(const engine::ScoreAnswer& answer) {
@@ -151,8 +159,8 @@ void Controller::OnScores(const engine::ScoreAnswer& answer) {
     if (!localUserId_.empty() && std::find(ids.begin(), ids.end(), localUserId_) == ids.end())
         ids.push_back(localUserId_);
     // "No entries" holds exactly when no row has a score.
-    d.areNoEntriesFound = std::none_of(entries.begin(), entries.end(),
-                                       [](const LeaderboardEntry& e) { return !e.Id.empty(); });
+    d.areNoEntriesFound =
+        std::none_of(entries.begin(), entries.end(), [](const LeaderboardEntry& e) { return !e.Id.empty(); });
 
     services_.LoadUsers(ids, Guarded(alive_, [](Controller& self, std::vector<engine::UserProfile> profiles) {
                             self.OnProfiles(profiles);
@@ -170,7 +178,8 @@ void Controller::OnProfiles(const std::vector<engine::UserProfile>& profiles) {
         // A profile belongs to the rows with its user id, wherever the service put it in its answer.
         if (profile.id == localUserId_) {
             engine::Debug::Log("targetUser is my user");
-            if (CoreMachine::instance() != nullptr) CoreMachine::StateHelper()->LevelResult().rank = d.UserEntry().Rank;
+            if (CoreMachine::instance() != nullptr)
+                CoreMachine::StateHelper()->LevelResult().rank = d.UserEntry().Rank;
             UpdateEntry(d.UserEntry(), profile);
             updatedUserDataAction.Invoke();
         }

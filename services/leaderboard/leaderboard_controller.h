@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "data/leaderboard/leaderboard_data.h"
+#include "engine/core/event.h"
 
 namespace engine {
 class GameServices;

@@ -35,7 +35,8 @@ protected:
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const LeaderboardEntry& e : data.LeaderboardEntries())
-            out.push_back(e.Id.empty() ? "-" : e.Name + ":" + std::to_string(e.Score) + "#" + std::to_string(e.Rank));
+            out.push_back(
+                e.Id.empty() ? "-" : e.Name + ":" + std::to_string(e.Score) + "#" + std::to_string(e.Rank));
         return out;
     }
 
@@ -91,7 +92,8 @@ TEST_F(LeaderboardTest, BoardsShortEmptyLongAndTheProfilesGoByUserId) {
     const Case cases[] = {
         {{}, {"-", "-", "-"}, true, -1},
         {{Row("a", "Ann", 50)}, {"Ann:50#1", "-", "-"}, false, -1},
-        {{Row("a", "Ann", 50), Row("me", "Me", 70), Row("b", "Bo", 10), Row("c", "Cy", 30), Row("d", "Di", 5)},
+        {{Row("a", "Ann", 50), Row("me", "Me", 70), Row("b", "Bo", 10), Row("c", "Cy", 30),
+          Row("d", "Di", 5)},
          {"Me:70#1", "Ann:50#2", "Cy:30#3"},
          false,
          1},
@@ -177,7 +179,8 @@ TEST_F(LeaderboardTest, ControlsFromJson) {
                          R"({"boards": {"b": [{"name": "no id", "score": 1}]}})",
                          R"({"boards": {"b": [{"userId": "x", "score": 1, "date": "yesterday"}]}})"};
     for (const char* text : bad)
-        EXPECT_THROW(services().LoadControlsJson(nlohmann::json::parse(text), "test"), engine::JsonError) << text;
+        EXPECT_THROW(services().LoadControlsJson(nlohmann::json::parse(text), "test"), engine::JsonError)
+            << text;
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_machine.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "services/core/core_machine.h"
 #include "services/leaderboard/leaderboard_controller.h"
 
 namespace Quorvin::Orvex::Core::Leaderboard {
@@ -22,7 +22,9 @@ constexpr size_t kNameLimit = 24;  // characters (UTF-8 sequences are kept whole
 const engine::Color kPlayerColor{1.0f, 0.92f, 0.016f, 1.0f};
 const engine::Color kRowColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-Controller* Live() { return CoreMachine::instance() != nullptr ? CoreMachine::Leaderboard() : nullptr; }
+Controller* Live() {
+    return CoreMachine::instance() != nullptr ? CoreMachine::Leaderboard() : nullptr;
+}
 
 void Write(engine::Text* text, const std::string& value) {
     if (text != nullptr) text->SetText(value);
@@ -37,7 +39,11 @@ std::string DisplayName(const std::string& name) {
     size_t characters = 0;
     for (size_t i = 0; i < name.size() && characters < kNameLimit; ++characters) {
         const unsigned char lead = static_cast<unsigned char>(name[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 1;
         if (lead < 0x20 || lead == 0x7F) {
             out += ' ';
             ++i;
@@ -75,7 +81,8 @@ void HighscoreEntry::Fill(const LeaderboardEntry& entry, int32_t shownRank) {
     Write(score, fmt::format("{0}", entry.Score));
     Write(rank, fmt::format("{0}", shownRank));
     Write(visualName, DisplayName(entry.Name));
-    if (avatar != nullptr) avatar->SetColor(entry.hasImage ? kRowColor : engine::Color{0.4f, 0.4f, 0.45f, 1.0f});
+    if (avatar != nullptr)
+        avatar->SetColor(entry.hasImage ? kRowColor : engine::Color{0.4f, 0.4f, 0.45f, 1.0f});
 }
 
 // --- preview -----------------------------------------------------------------------------------------------
@@ -86,7 +93,8 @@ void LeaderboardPreview::Start() {
     if (leaderboard_ == nullptr) return;
     dataToken_ = leaderboard_->updatedLeaderboardDataAction.Add([this] { OnLeaderboardUpdate(); });
     if (isListeningToPassing)
-        passedToken_ = leaderboard_->passedRankedPlayerAction.Add([this](const std::string&, int64_t) { OnPassedPlayer(); });
+        passedToken_ = leaderboard_->passedRankedPlayerAction.Add(
+            [this](const std::string&, int64_t) { OnPassedPlayer(); });
 }
 
 void LeaderboardPreview::OnDestroy() {
@@ -117,7 +125,8 @@ void LeaderboardPreview::OnLeaderboardUpdate() {
     }
     if (button != nullptr) button->gameObject()->SetActive(true);
     engine::Text* texts[RankAmountToPreview] = {rank1, rank2, rank3};
-    for (size_t i = 0; i < RankAmountToPreview; ++i) Write(texts[i], i < rows.size() ? RowText(rows[i]) : std::string());
+    for (size_t i = 0; i < RankAmountToPreview; ++i)
+        Write(texts[i], i < rows.size() ? RowText(rows[i]) : std::string());
     if (noEntries != nullptr) noEntries->gameObject()->SetActive(data.areNoEntriesFound);
     if (isListeningToPassing) OnPassedPlayer();
 }
@@ -196,7 +205,8 @@ void LeaderboardOverlay::MarkPlayer(bool forced) {
 
 void LeaderboardRankOverlay::Start() {
     if (Controller* live = Live())
-        passedToken_ = live->passedRankedPlayerAction.Add([this](const std::string& name, int64_t) { OnPassedPlayer(name); });
+        passedToken_ = live->passedRankedPlayerAction.Add(
+            [this](const std::string& name, int64_t) { OnPassedPlayer(name); });
 }
 
 void LeaderboardRankOverlay::OnDestroy() {

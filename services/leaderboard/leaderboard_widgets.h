@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/leaderboard/leaderboard_data.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "data/leaderboard/leaderboard_data.h"
 
 namespace engine {
 class Animator;

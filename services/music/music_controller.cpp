@@ -4,14 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/math/random.h"
-#include "engine/storage/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Core::Audio::Music {
 
@@ -68,7 +68,8 @@ void Controller::Build() {
         for (size_t t = 1; t < songTracks.size(); ++t) {
             const int first = songTracks[0] ? songTracks[0]->samples() : 0;
             const int here = songTracks[t] ? songTracks[t]->samples() : 0;
-            if (first != here) engine::Debug::Log(fmt::format("Index: {0}, in StemSong: {1} is invalid length\n", t, song));
+            if (first != here)
+                engine::Debug::Log(fmt::format("Index: {0}, in StemSong: {1} is invalid length\n", t, song));
         }
     }
 }
@@ -76,13 +77,15 @@ void Controller::Build() {
 bool Controller::MusicOn() const {
     // Before the core runs (tools, tests) the stored choice is read directly.
     if (!CoreMachine::instance())
-        return engine::Prefs::GetInt(Settings::Controller::MusicKey, Settings::Controller::DefaultMusicValue) > 0;
+        return engine::Prefs::GetInt(Settings::Controller::MusicKey,
+                                     Settings::Controller::DefaultMusicValue) > 0;
     Settings::Controller* settings = CoreMachine::Settings();
     return settings == nullptr || settings->Music();
 }
 
 const StemSong* Controller::PlayingStem() const {
-    if (data == nullptr || indexPlayingStem < 0 || indexPlayingStem >= static_cast<int32_t>(data->stemSongs.size()))
+    if (data == nullptr || indexPlayingStem < 0 ||
+        indexPlayingStem >= static_cast<int32_t>(data->stemSongs.size()))
         return nullptr;
     return &data->stemSongs[static_cast<size_t>(indexPlayingStem)];
 }
@@ -225,13 +228,15 @@ void Controller::SetTrackVolume(int32_t index, float trackVolume) {
 }
 
 float Controller::TrackVolume(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(tracksVolume.size()) ? tracksVolume[static_cast<size_t>(index)]
-                                                                           : 0.0f;
+    return index >= 0 && index < static_cast<int32_t>(tracksVolume.size())
+               ? tracksVolume[static_cast<size_t>(index)]
+               : 0.0f;
 }
 
 int32_t Controller::TrackAmount() const {
-    return currentStemSong != nullptr ? static_cast<int32_t>(std::min(currentStemSong->tracks.size(), tracks.size()))
-                                      : 0;
+    return currentStemSong != nullptr
+               ? static_cast<int32_t>(std::min(currentStemSong->tracks.size(), tracks.size()))
+               : 0;
 }
 
 int32_t Controller::NextIndexStem() {

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/music/music_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "data/music/music_data.h"
 
 namespace Quorvin::Orvex::Core::Audio::Music {
 

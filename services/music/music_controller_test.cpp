@@ -9,13 +9,13 @@
 #include <cmath>
 #include <set>
 
-#include "services/core/core_machine.h"
-#include "state/settings/settings_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/math/random.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/world.h"
+#include "services/core/core_machine.h"
+#include "state/settings/settings_controller.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 
@@ -37,7 +37,8 @@ MusicData MakeData(int stemSongs, int tracksEach = 4, float seconds = 2.0f) {
         StemSong song;
         song.name = "song" + std::to_string(s);
         song.localVolume = 0.8f;
-        for (int t = 0; t < tracksEach; ++t) song.tracks.push_back(Clip(song.name + "/" + std::to_string(t), seconds));
+        for (int t = 0; t < tracksEach; ++t)
+            song.tracks.push_back(Clip(song.name + "/" + std::to_string(t), seconds));
         data.stemSongs.push_back(std::move(song));
     }
     return data;

@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Core::Notification {
 
@@ -21,10 +21,9 @@ void AndroidInterpreter::Inject(Controller* controller, Battery::Controller* bat
     notifications = controller;
     battery = batteryController;
     if (!engine::LocalNotifications::HasChannel(Controller::DefaultChannelId))
-        engine::LocalNotifications::RegisterChannel({std::string(Controller::DefaultChannelId),
-                                                     std::string(Controller::DefaultChannelName),
-                                                     std::string(Controller::DefaultChannelDescription),
-                                                     Controller::DefaultChannelImportance});
+        engine::LocalNotifications::RegisterChannel(
+            {std::string(Controller::DefaultChannelId), std::string(Controller::DefaultChannelName),
+             std::string(Controller::DefaultChannelDescription), Controller::DefaultChannelImportance});
 }
 
 void AndroidInterpreter::Schedule(NotificationId id, int64_t fireTimeLocal) {
@@ -126,7 +125,8 @@ bool Controller::GetRemainingTimeToCharged(int64_t& out) const {
     // need not have run since the last charge changed.
     if (battery->IsFullyCharged() || battery->IsOvercharged()) return false;
     const int64_t missing = battery->data->maxCharges - battery->Charge();
-    const int64_t utc = battery->ChargeTime() + battery->data->minutesBeforeCharge * missing * Clock::TicksPerMinute;
+    const int64_t utc =
+        battery->ChargeTime() + battery->data->minutesBeforeCharge * missing * Clock::TicksPerMinute;
     out = Clock::ToLocal(utc);
     return true;
 }

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "state/save/save_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/local_notifications.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Core::Notification {
 namespace {
@@ -31,8 +31,8 @@ NotificationData Data() {
     d.unifiedNotifications.emplace();
     for (int id = 1; id <= 3; ++id)
         d.unifiedNotifications->push_back({"title" + std::to_string(id), "text" + std::to_string(id),
-                                           static_cast<NotificationId>(id), "small", "large" + std::to_string(id),
-                                           "#FFFFFF", true, false, true});
+                                           static_cast<NotificationId>(id), "small",
+                                           "large" + std::to_string(id), "#FFFFFF", true, false, true});
     return d;
 }
 
@@ -54,7 +54,8 @@ protected:
     // The clock at a local wall-clock time in a zone of `offsetMinutes`, and the services on it.
     void At(int year, int month, int day, int hour, int minute, int offsetMinutes) {
         Clock::SetOffset(offsetMinutes);
-        Clock::SetFixed(Clock::FromDate(year, month, day, hour, minute) - offsetMinutes * Clock::TicksPerMinute);
+        Clock::SetFixed(Clock::FromDate(year, month, day, hour, minute) -
+                        offsetMinutes * Clock::TicksPerMinute);
         battery.emplace(&profile);
         Save::Controller::Links links;
         links.battery = [this] { return &*battery; };
@@ -214,7 +215,10 @@ TEST_F(Reminders, DataFaultsSkipOnlyTheirReminder) {
     const Case cases[] = {
         {"no list", std::nullopt, "UnifiedNotifications in data is null.\n", {}},
         {"empty list", std::vector<UnifiedNotification>{}, "UnifiedNotifications in data is empty.\n", {}},
-        {"no entry 2", withoutTwo, "No mathching UnifiedNotification found in data asset.\n", {"title1", "title3"}},
+        {"no entry 2",
+         withoutTwo,
+         "No mathching UnifiedNotification found in data asset.\n",
+         {"title1", "title3"}},
     };
     battery->SetCharge(5);
     save->SetHasDailyEverBeenCompleted(true);

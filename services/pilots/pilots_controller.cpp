@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
 #include "engine/core/debug.h"
 #include "engine/loop/time.h"
 #include "engine/storage/prefs.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 
 namespace Quorvin::Orvex::Core::Pilots {
 

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "data/levels/level_deffinition.h"
+#include "data/run/object_template.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
@@ -15,8 +13,10 @@
 #include "engine/math/random.h"
 #include "engine/storage/prefs.h"
 #include "framework/views/view.h"
-#include "data/run/object_template.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Game {
 

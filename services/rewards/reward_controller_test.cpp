@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "services/core/core_context.h"
-#include "state/save/save_controller.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/object_template.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
+#include "data/run/run_content.h"
 #include "engine/assets/assets.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -20,9 +19,10 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/views/view.h"
-#include "data/run/object_template.h"
-#include "data/run/run_content.h"
+#include "services/core/core_context.h"
 #include "services/iap/iap.h"
+#include "services/rewards/reward_controller.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Game {
 namespace {

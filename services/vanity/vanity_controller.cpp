@@ -3,13 +3,13 @@
 
 #include <fmt/format.h>
 
+#include "data/run/cosmetics.h"
+#include "engine/core/debug.h"
+#include "engine/storage/prefs.h"
 #include "services/core/core_context.h"
 #include "services/core/core_data.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
-#include "engine/core/debug.h"
-#include "engine/storage/prefs.h"
-#include "data/run/cosmetics.h"
 
 namespace Quorvin::Orvex::Core::Vanity {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "services/core/core_context.h"
-#include "state/save/save_controller.h"
+#include "data/run/cosmetics.h"
+#include "data/run/run_content.h"
 #include "engine/assets/assets.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
-#include "data/run/cosmetics.h"
-#include "data/run/run_content.h"
+#include "services/core/core_context.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Core::Vanity {
 namespace {

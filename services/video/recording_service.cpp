@@ -5,7 +5,8 @@
 namespace Quorvin::Orvex::Core {
 
 ClipRecordingService::ClipRecordingService() {
-    failedToken_ = Video::Recorder::finishFailed().Add([this](const std::string& why) { lastFailure_ = why; });
+    failedToken_ =
+        Video::Recorder::finishFailed().Add([this](const std::string& why) { lastFailure_ = why; });
 }
 
 ClipRecordingService::~ClipRecordingService() {

@@ -60,7 +60,9 @@ public:
     void SetIsDisabledByContext(bool value) override { isDisabledByContext_ = value; }
     bool IsCurrentlyRecording() const override { return isCurrentlyRecording_; }
     void SetIsCurrentlyRecording(bool value) override { isCurrentlyRecording_ = value; }
-    std::optional<std::vector<std::shared_ptr<engine::Texture2D>>> GetSnapshots() override { return std::nullopt; }
+    std::optional<std::vector<std::shared_ptr<engine::Texture2D>>> GetSnapshots() override {
+        return std::nullopt;
+    }
 
     // The reason the last clip could not be written (empty: none failed since the service began).
     const std::string& LastFailure() const { return lastFailure_; }

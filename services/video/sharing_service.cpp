@@ -48,14 +48,15 @@ namespace {
 constexpr std::string_view kStorage = engine::Permission::ExternalStorageWrite;
 
 void Save(engine::GalleryPayload payload, bool picture) {
-    engine::ShareSheet::Service().SaveToGallery(std::move(payload), [picture](const engine::ShareResult& result) {
-        if (result.outcome != engine::ShareOutcome::Failed) return;
-        const std::string line = fmt::format("{} raised while trying to save image", result.error);
-        if (picture)
-            engine::Debug::LogWarning(line);
-        else
-            engine::Debug::Log(line);
-    });
+    engine::ShareSheet::Service().SaveToGallery(
+        std::move(payload), [picture](const engine::ShareResult& result) {
+            if (result.outcome != engine::ShareOutcome::Failed) return;
+            const std::string line = fmt::format("{} raised while trying to save image", result.error);
+            if (picture)
+                engine::Debug::LogWarning(line);
+            else
+                engine::Debug::Log(line);
+        });
 }
 
 // Runs `save` once the storage permission is granted; asks for it when missing and waits for the answer

@@ -17,7 +17,9 @@ public:
     virtual void ShareImage(const engine::Texture2D& image) = 0;
     // The same with a picture the caller gives up, handed over without a copy (a screen-sized photo is
     // several megabytes).
-    virtual void ShareImage(engine::Texture2D&& image) { ShareImage(static_cast<const engine::Texture2D&>(image)); }
+    virtual void ShareImage(engine::Texture2D&& image) {
+        ShareImage(static_cast<const engine::Texture2D&>(image));
+    }
     virtual void ShareMediaFile(const std::string& path) = 0;
     virtual void SaveImage(const engine::Texture2D& image) = 0;
     virtual void SaveMediaFile(const std::string& path) = 0;

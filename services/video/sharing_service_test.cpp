@@ -56,7 +56,8 @@ TEST_F(SharingServiceTest, SavingAsksForTheStoragePermissionAndWaitsForTheAnswer
         engine::PermissionAnswer answer;
         bool saved;
     };
-    for (const Case& c : {Case{engine::PermissionAnswer::Grant, true}, Case{engine::PermissionAnswer::Deny, false}}) {
+    for (const Case& c :
+         {Case{engine::PermissionAnswer::Grant, true}, Case{engine::PermissionAnswer::Deny, false}}) {
         SCOPED_TRACE(c.saved ? "granted" : "denied");
         sheet.Reset();
         permissions.Reset();

@@ -1,17 +1,17 @@
 #include "services/video/video_controller.h"
 
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
-#include "state/save/save_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
 #include "framework/behaviours/canvas_layouter.h"
+#include "services/core/core_data.h"
+#include "services/core/core_machine.h"
 #include "services/video/recording_service.h"
 #include "services/video/sharing_service.h"
 #include "services/video/video_data.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Core::Video {
 

@@ -22,7 +22,7 @@ class VideoPlayer;
 namespace Quorvin::Orvex::Core {
 class IRecordingService;
 class ISharingService;
-}
+}  // namespace Quorvin::Orvex::Core
 
 namespace Quorvin::Orvex::Core::Video {
 

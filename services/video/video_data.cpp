@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/assets/assets.h"
+#include "engine/core/debug.h"
+#include "engine/storage/json.h"
+#include "engine/video/video_player.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
-#include "engine/assets/assets.h"
-#include "engine/storage/json.h"
-#include "engine/core/debug.h"
-#include "engine/video/video_player.h"
 
 namespace Quorvin::Orvex::Core::Video {
 
@@ -49,7 +49,8 @@ std::unique_ptr<VideoData> Load(const nlohmann::json& data, const std::string&) 
     for (const Teaser& t : p->teasers) clips.push_back(t.clip);
     for (const std::string& clip : clips) {
         if (clip.empty() || engine::VideoClip::Find(clip) != nullptr) continue;
-        const std::filesystem::path file = engine::Assets::ContentRoot() / VideoData::Folder / (clip + ".mp4");
+        const std::filesystem::path file =
+            engine::Assets::ContentRoot() / VideoData::Folder / (clip + ".mp4");
         std::string error;
         if (std::filesystem::exists(file) && !engine::VideoClip::RegisterFile(clip, file.string(), &error))
             engine::Debug::LogWarning("Video clip " + clip + " cannot be read: " + error);

@@ -130,14 +130,16 @@ void Clip::Cancel() {
 void Clip::Finish(bool isClipSplit) {
     CloseInputs(true);
     auto& active = activeClips();
-    auto it = std::find_if(active.begin(), active.end(), [this](const std::shared_ptr<Clip>& c) { return c.get() == this; });
+    auto it = std::find_if(active.begin(), active.end(),
+                           [this](const std::shared_ptr<Clip>& c) { return c.get() == this; });
     if (it == active.end()) return;
     std::shared_ptr<Clip> self = *it;
     active.erase(it);
     finishingClips().push_back(self);
     splitPending_ = isClipSplit;
-    recorder_->FinishWriting(
-        [self, isClipSplit](bool ok, const std::string& pathOrError) { self->OnWritten(ok, pathOrError, isClipSplit); });
+    recorder_->FinishWriting([self, isClipSplit](bool ok, const std::string& pathOrError) {
+        self->OnWritten(ok, pathOrError, isClipSplit);
+    });
 }
 
 void Clip::OnWritten(bool ok, const std::string& pathOrError, bool isClipSplit) {

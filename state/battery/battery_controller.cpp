@@ -13,12 +13,12 @@
 #include <cmath>
 
 #include "data/battery/battery_profile.h"
-#include "state/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/loop/time.h"
 #include "engine/platform/clock.h"
-#include "state/save/stored_time.h"
 #include "engine/storage/prefs.h"
+#include "state/save/stored_time.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Core::Battery {
 namespace {
@@ -29,8 +29,12 @@ using engine::Prefs;
 // Stored points and counts share the save controller's decimal-text helpers. A stored value that
 // does not read (a damaged store) counts as the key's default "0", so one bad value cannot stop every
 // later check.
-int64_t ReadNumber(std::string_view key) { return Save::ReadDecimal(key); }
-int64_t ReadPoint(std::string_view key) { return Save::ReadFileTimeUtc(key); }
+int64_t ReadNumber(std::string_view key) {
+    return Save::ReadDecimal(key);
+}
+int64_t ReadPoint(std::string_view key) {
+    return Save::ReadFileTimeUtc(key);
+}
 
 // Stores the decimal text and flushes, unless the store already holds that text.
 void WriteNumber(std::string_view key, int64_t value) {

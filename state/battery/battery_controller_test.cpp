@@ -6,12 +6,12 @@
 #include <string>
 
 #include "data/battery/battery_profile.h"
-#include "state/save/stored_time.h"
-#include "state/state_helper/state_helper.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/test_dir.h"
+#include "state/save/stored_time.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Core::Battery {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
 #include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
 #include "engine/platform/remote_settings.h"
+#include "state/battery/battery_controller.h"
 
 namespace Quorvin::Orvex::Core::Remote {
 namespace {

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "state/save/save_controller.h"
 #include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/test_dir.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/save_controller.h"
 
 namespace Quorvin::Orvex::Core::Remote {
 namespace {

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "state/battery/battery_controller.h"
-#include "state/save/stored_time.h"
 #include "data/run/reward_profile.h"
 #include "engine/storage/prefs.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/stored_time.h"
 
 namespace Quorvin::Orvex::Core::Save {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/save/preference_thing.h"
 #include "engine/core/event.h"
 #include "engine/platform/clock.h"
+#include "state/save/preference_thing.h"
 
 namespace Quorvin::Orvex::Game {
 struct RewardProfile;

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "state/battery/battery_controller.h"
 #include "data/battery/battery_profile.h"
-#include "state/save/stored_time.h"
 #include "data/run/reward_profile.h"
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/test_dir.h"
+#include "state/battery/battery_controller.h"
+#include "state/save/stored_time.h"
 
 namespace Quorvin::Orvex::Core::Save {
 namespace {

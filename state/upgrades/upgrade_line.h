@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "state/upgrades/i_upgrade.h"
 #include "engine/core/component.h"
 #include "framework/localisation/localized.h"
+#include "state/upgrades/i_upgrade.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <utility>
 
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/json.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 namespace {
@@ -156,9 +156,12 @@ std::unique_ptr<UpgradeTable> Load(const nlohmann::json& data, const std::string
         // The first category is the one the Glimcoin tutorial sells, and the tutorial ends only once it
         // is bought: it must be one of the panels the upgrades page shows. Earlier tables only price
         // the refund.
-        if (i == 0 && name == UpgradeTable::CurrentName && (definition.category == Category::Shield || definition.category == Category::Invincibility))
-            c.Member("category").Fail("the first category opens the Glimcoin tutorial and must be one the upgrades "
-                                      "page shows (None or Jet)");
+        if (i == 0 && name == UpgradeTable::CurrentName &&
+            (definition.category == Category::Shield || definition.category == Category::Invincibility))
+            c.Member("category")
+                .Fail(
+                    "the first category opens the Glimcoin tutorial and must be one the upgrades "
+                    "page shows (None or Jet)");
         table->categories.push_back(std::move(definition));
     }
     JsonView lines = v.Member("lines");

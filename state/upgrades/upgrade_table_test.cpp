@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "state/upgrades/lines.h"
 #include "data/testing/temp_content.h"
-#include "state/upgrades/upgrades.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrades.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 namespace {

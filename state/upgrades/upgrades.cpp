@@ -1,9 +1,9 @@
 #include "state/upgrades/upgrades.h"
 
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrade_line.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrade_line.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 

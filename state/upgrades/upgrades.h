@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "state/upgrades/category.h"
 #include "state/upgrades/i_upgrade.h"
-#include "engine/core/component.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "state/upgrades/core_math.h"
-#include "state/upgrades/lines.h"
-#include "state/upgrades/upgrade_context.h"
-#include "state/upgrades/upgrade_table.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/test_dir.h"
 #include "engine/testing/world.h"
+#include "state/upgrades/core_math.h"
+#include "state/upgrades/lines.h"
+#include "state/upgrades/upgrade_context.h"
+#include "state/upgrades/upgrade_table.h"
 
 namespace Quorvin::Orvex::Core::Upgrades {
 namespace {

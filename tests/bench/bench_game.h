@@ -19,13 +19,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "boot/process_state.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
 #include "data/levels/level_list.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -36,11 +34,13 @@
 #include "framework/time/time_provider.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
-#include "data/run/game_settings.h"
 #include "scenes/map/map_machine.h"
 #include "scenes/map/map_states.h"
 #include "services/ads/ads.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
 #include "services/iap/iap.h"
+#include "services/rewards/reward_controller.h"
 
 namespace orvex_bench {
 
@@ -160,7 +160,9 @@ inline Map::MapMachine* MapMachine() {
 }
 
 // Forgets every static a previous session left, as a fresh process would have none.
-inline void ResetGameStatics() { Quorvin::Orvex::ResetProcessState(); }
+inline void ResetGameStatics() {
+    Quorvin::Orvex::ResetProcessState();
+}
 
 struct SwayingFinger;
 

@@ -9,9 +9,9 @@
 
 #include "bench_game.h"
 #include "engine/testing/alloc_counter.h"
+#include "run/player/player_entity.h"
 #include "scenes/endless/game_endless_machine.h"
 #include "scenes/endless/game_endless_states.h"
-#include "run/player/player_entity.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
 

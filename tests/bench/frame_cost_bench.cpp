@@ -13,12 +13,12 @@
 #include <typeinfo>
 
 #include "bench_game.h"
-#include "state/settings/settings_controller.h"
-#include "state/state_helper/state_helper.h"
-#include "scenes/daily/game_daily_machine.h"
-#include "scenes/daily/game_daily_states.h"
 #include "engine/core/type_name.h"
 #include "engine/testing/alloc_counter.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/daily/game_daily_states.h"
+#include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 
 // ---- allocations ----
 
@@ -86,7 +86,9 @@ void RunFrame(benchmark::State& state, const char* levelId, bool replay = false)
 }
 BENCHMARK_CAPTURE(RunFrame, v2_level01, "v2_level01")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFrame, v2_level20, "v2_level20")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrame, v2_level01_replay, "v2_level01", true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, v2_level01_replay, "v2_level01", true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- run of the daily challenge ----
 

@@ -14,21 +14,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "services/core/core_context.h"
-#include "services/core/core_machine.h"
 #include "boot/process_state.h"
 #include "boot/states/core_scene_states.h"
 #include "data/levels/level_deffinition.h"
-#include "services/rewards/reward_controller.h"
+#include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "framework/time/time_provider.h"
+#include "run/testing/run_scene.h"
 #include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
-#include "data/run/game_settings.h"
-#include "run/testing/run_scene.h"
+#include "services/core/core_context.h"
+#include "services/core/core_machine.h"
+#include "services/rewards/reward_controller.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "services/core/core_context.h"
 #include "boot/process_state.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
@@ -18,6 +17,7 @@
 #include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
+#include "services/core/core_context.h"
 
 namespace {
 

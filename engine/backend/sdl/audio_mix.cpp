@@ -31,8 +31,8 @@ const std::vector<float>& AudioMix::SamplesOf(const std::shared_ptr<AudioClip>& 
     return entry.second;
 }
 
-void AudioMix::Follow(const AudioSource* s, const std::shared_ptr<AudioClip>& clip, uint32_t shot, double seconds,
-                      float gain, bool loop) {
+void AudioMix::Follow(const AudioSource* s, const std::shared_ptr<AudioClip>& clip, uint32_t shot,
+                      double seconds, float gain, bool loop) {
     const double clipRate = static_cast<double>(clip->frequency());
     if (clipRate <= 0.0 || clip->channels() <= 0) return;
     Voice* voice = nullptr;
@@ -40,7 +40,8 @@ void AudioMix::Follow(const AudioSource* s, const std::shared_ptr<AudioClip>& cl
         if (v.source == s && v.clip == clip && v.shot == shot) voice = &v;
     const double enginePos = seconds * clipRate;
     if (voice == nullptr) {
-        voices_.push_back(Voice{s, clip, nullptr, clip->channels(), shot, enginePos, 0.0, 0.0f, false, false});
+        voices_.push_back(
+            Voice{s, clip, nullptr, clip->channels(), shot, enginePos, 0.0, 0.0f, false, false});
         voice = &voices_.back();
     } else {
         double drift = std::abs(voice->position - enginePos);

@@ -44,8 +44,8 @@ private:
         bool seen;
     };
     const std::vector<float>& SamplesOf(const std::shared_ptr<AudioClip>& clip);
-    void Follow(const AudioSource* source, const std::shared_ptr<AudioClip>& clip, uint32_t shot, double seconds,
-                float gain, bool loop);
+    void Follow(const AudioSource* source, const std::shared_ptr<AudioClip>& clip, uint32_t shot,
+                double seconds, float gain, bool loop);
 
     int rate_;
     std::vector<Voice> voices_;

@@ -21,8 +21,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
 #include "engine/render/screen.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/render/vector_sprite.h"
 #include "engine/ui/canvas.h"
@@ -544,7 +544,8 @@ GlRenderer::GpuTexture* GlRenderer::TargetFor(RenderTexture& rt) {
 
 const GlRenderer::SpriteTexture* GlRenderer::SpriteFor(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.texture != 0 ? &it->second : nullptr;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second.texture != 0 ? &it->second : nullptr;
     SpriteTexture& slot = sprites_[name];
     SpritePixels pixels;
     std::string error;
@@ -662,8 +663,10 @@ void GlRenderer::DrawFrame(const SceneContents& scene, int drawableWidth, int dr
     DrawCanvases(screen);
 }
 
-void GlRenderer::DrawVideoFrame(const uint8_t* rgba, int width, int height, const Viewport& screen, float alpha) {
-    if (!ready_ || rgba == nullptr || width <= 0 || height <= 0 || screen.width <= 0 || screen.height <= 0) return;
+void GlRenderer::DrawVideoFrame(const uint8_t* rgba, int width, int height, const Viewport& screen,
+                                float alpha) {
+    if (!ready_ || rgba == nullptr || width <= 0 || height <= 0 || screen.width <= 0 || screen.height <= 0)
+        return;
     if (video_texture_ == 0) gl.GenTextures(1, &video_texture_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, video_texture_);
@@ -985,8 +988,8 @@ void GlRenderer::DrawTextMesh(const TextMesh& t) {
     constexpr float kPixels = 64.0f;
     const float width = font_.LineWidth(t.text, kPixels) + kPixels;
     glyphs_.clear();
-    font_.Layout(t.text, kPixels, Rect::MinMaxRect(-width * 0.5f, -kPixels, width * 0.5f, kPixels), TextAnchor::MiddleCenter,
-                 glyphs_);
+    font_.Layout(t.text, kPixels, Rect::MinMaxRect(-width * 0.5f, -kPixels, width * 0.5f, kPixels),
+                 TextAnchor::MiddleCenter, glyphs_);
     const glm::mat4 m = t.transform()->localToWorldMatrix();
     const float unit = t.characterSize / kPixels;
     auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x * unit, y * unit, 0.0f, 1.0f)); };
@@ -1110,7 +1113,8 @@ void GlRenderer::DrawCameraCanvases(const Camera& camera, int x, int y, int widt
     canvases_.clear();
     for (Canvas* c : Canvas::All()) {
         if (c->IsDestroyRequested() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-        if (c->isRootCanvas() && c->renderMode() == Canvas::RenderMode::ScreenSpaceCamera && c->worldCamera() == &camera)
+        if (c->isRootCanvas() && c->renderMode() == Canvas::RenderMode::ScreenSpaceCamera &&
+            c->worldCamera() == &camera)
             canvases_.push_back(c);
     }
     if (canvases_.empty()) return;
@@ -1124,7 +1128,8 @@ void GlRenderer::DrawCameraCanvases(const Camera& camera, int x, int y, int widt
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.UseProgram(sprite_program_);
     ui::screenSizeOverride = Vector2(static_cast<float>(width), static_cast<float>(height));
-    const glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const glm::mat4 proj =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     gl.UniformMatrix4fv(sprite_u_.mvp, 1, GL_FALSE, glm::value_ptr(proj));
     gl.Uniform1i(sprite_u_.tex, 0);
     for (Canvas* canvas : canvases_) {

@@ -316,7 +316,8 @@ void SdlBackend::DrawVideo() {
     // The playing video player that draws on an enabled camera's near plane, shown full screen.
     const VideoPlayer* shown = nullptr;
     for (const VideoPlayer* p : VideoPlayer::All()) {
-        if (!p->isPlaying() || !p->isPrepared() || p->renderMode != VideoRenderMode::CameraNearPlane) continue;
+        if (!p->isPlaying() || !p->isPrepared() || p->renderMode != VideoRenderMode::CameraNearPlane)
+            continue;
         if (p->targetCamera == nullptr || !p->targetCamera->isActiveAndEnabled()) continue;
         shown = p;
     }
@@ -325,11 +326,13 @@ void SdlBackend::DrawVideo() {
     if (clip == nullptr || clip->path.empty()) return;
     if (video_path_ != clip->path) {
         video_path_ = clip->path;
-        if (!video_.Open(clip->path)) Debug::LogError("Could not decode the video " + clip->path + ": " + video_.error());
+        if (!video_.Open(clip->path))
+            Debug::LogError("Could not decode the video " + clip->path + ": " + video_.error());
     }
     if (!video_.isOpen()) return;
     const uint8_t* picture = video_.FrameAt(shown->time());
-    renderer_.DrawVideoFrame(picture, video_.info().width, video_.info().height, viewport_, shown->targetCameraAlpha);
+    renderer_.DrawVideoFrame(picture, video_.info().width, video_.info().height, viewport_,
+                             shown->targetCameraAlpha);
 }
 
 void SdlBackend::QueueAudio() {

@@ -473,7 +473,8 @@ TEST_F(SdlDrawTest, APlayingClipIsDecodedAndDrawnFullScreen) {
                                    std::filesystem::copy_options::overwrite_existing);
     } else {
         Picture expected;
-        ASSERT_TRUE(LoadPng(golden, expected)) << "missing " << golden << " (ORVEX_UPDATE_GOLDEN=1 writes it)";
+        ASSERT_TRUE(LoadPng(golden, expected))
+            << "missing " << golden << " (ORVEX_UPDATE_GOLDEN=1 writes it)";
         ASSERT_EQ(expected.width, shot.width);
         ASSERT_EQ(expected.height, shot.height);
         int off = 0;
