@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/runner.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/gameplay_chunk.h"
 #include "engine/assets/assets.h"
 #include "engine/core/component.h"
@@ -309,9 +309,9 @@ ScriptAction LoadLevelCommand(const ScriptArgs& args) {
     const std::string id = args[1];
     return [id](GameLoop&) {
         if (Core::instance() == nullptr) throw ScriptError("the core is not running yet");
-        Quorvin::Orvex::Game::LevelDeffinition* level = nullptr;
+        Quorvin::Orvex::Game::LevelDefinition* level = nullptr;
         try {
-            level = engine::Assets::Load<Quorvin::Orvex::Game::LevelDeffinition>(id);
+            level = engine::Assets::Load<Quorvin::Orvex::Game::LevelDefinition>(id);
         } catch (const engine::Exception& error) {
             throw ScriptError(fmt::format("no level '{}': {}", id, error.what()));
         }

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/cosmetics.h"
 #include "data/run/drone_models.h"
@@ -421,7 +421,7 @@ void BarProfileState::UpdateAllVisual(const Game::DroneDefinition* drone, const 
     Game::RewardController* reward = CoreMachine::Reward();
     if (context->levelList != nullptr) {
         levels = context->levelList->levels.size();
-        for (const Game::LevelDeffinition* level : context->levelList->levels) {
+        for (const Game::LevelDefinition* level : context->levelList->levels) {
             if (level == nullptr) continue;
             if (reward != nullptr) stars += reward->ExtractStars(*level);
             if (level->data.bestScore > 0) ++played;

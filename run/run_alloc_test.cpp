@@ -42,7 +42,7 @@ TEST(RunAllocation, NoAllocationPerFrameOnceTheCourseIsWarm) {
             children.push_back(P::Piece("Pickup", -1.5f + 1.5f * (k % 3), 3.0f + 4.0f * k));
         s.allChunks.push_back(course.AddChunk("Warm" + std::to_string(i), 20.0f + 5.0f * i, children, i));
     }
-    s.tierDeffinitions = {{50.0f, 0, 0}, {80.0f, 0, 2}};
+    s.tierDefinitions = {{50.0f, 0, 0}, {80.0f, 0, 2}};
     RunTestScene::setup = RunTestSetup{};
     RunTestScene::setup.settings = &s;
     RunTestScene::setup.buildDroneModel = false;

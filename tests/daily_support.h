@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/game_settings.h"
 #include "data/run/gameplay_chunk.h"

@@ -266,7 +266,7 @@ TEST_F(Daily, TheStatisticsScreenShowsTheLifetimeFiguresAndLeadsToTheBoard) {
     Launch();
     Core::CoreMachine* core = Core::CoreMachine::instance();
     ASSERT_NE(core->levelList, nullptr);
-    std::vector<Game::LevelDeffinition*>& levels = core->levelList->levels;
+    std::vector<Game::LevelDefinition*>& levels = core->levelList->levels;
     ASSERT_GE(levels.size(), 2u);
     levels[0]->data.bestScore = 10;
     levels[1]->data.bestScore = 5;

@@ -63,7 +63,7 @@ TEST(EndlessAllocation, NoAllocationPerFrameInPlayAndInTheJet) {
         settings->allChunks.push_back(
             course.AddChunk("EndlessWarm" + std::to_string(i), 25.0f + 5.0f * i, children, i));
     }
-    settings->tierDeffinitions = {{60.0f, 0, 0}, {90.0f, 0, 2}};
+    settings->tierDefinitions = {{60.0f, 0, 0}, {90.0f, 0, 2}};
     Core::CoreMachine::LoadEndless();
     ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f));
 

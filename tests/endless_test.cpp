@@ -74,14 +74,14 @@ protected:
         for (float z = 3.0f; z < 30.0f; z += 3.0f) open.push_back(P::Piece("Pickup", 1.5f, z));
         const GameplayChunkTemplate* openChunk = course->AddChunk("endless_open", 30.0f, open, 0);
         settings->allChunks = {openChunk};
-        settings->tierDeffinitions = {{30.0f, 0, 0}};
+        settings->tierDefinitions = {{30.0f, 0, 0}};
         if (kind == Course::LifeThenWall) {
             json life = json::array({P::Piece("Life", 0.0f, 10.0f), P::Piece("Pickup", 1.5f, 20.0f)});
             json wall = json::array({P::Piece("Pickup", 1.5f, 5.0f)});
             for (float x = -3.0f; x <= 3.0f; x += 1.0f) wall.push_back(P::Piece("ObstacleBlock", x, 20.0f));
             settings->allChunks = {course->AddChunk("endless_life", 30.0f, life, 0),
                                    course->AddChunk("endless_wall", 60.0f, wall, 1)};
-            settings->tierDeffinitions = {{30.0f, 0, 0}, {60.0f, 1, 1}};
+            settings->tierDefinitions = {{30.0f, 0, 0}, {60.0f, 1, 1}};
         }
     }
 
@@ -382,12 +382,12 @@ TEST_F(EndlessAds, DecliningTheOfferStartsTheNextRunWithoutABonus) {
 
 TEST_F(EndlessMode, AnEmptyTierListRefusesToStart) {
     UseCourse(Course::Open);
-    const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"))->tierDeffinitions = {
+    const_cast<GameSettings*>(engine::Assets::Load<GameSettings>("GameSettings"))->tierDefinitions = {
         {30.0f, 5, 9}};
     engine::LogCapture log;
     CoreMachine::LoadEndless();
     ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<Core::CoreHomeState>(); }, 10.0f));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameSettings.tierDeffinitions"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameSettings.tierDefinitions"));
 }
 
 }  // namespace

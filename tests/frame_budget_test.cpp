@@ -14,7 +14,7 @@
 
 #include "boot/states/core_scene_states.h"
 #include "data/battery/battery_profile.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
@@ -90,16 +90,16 @@ protected:
         engine::Screen::Reset();
     }
 
-    static Game::LevelDeffinition* Level(const std::string& id) {
+    static Game::LevelDefinition* Level(const std::string& id) {
         CoreMachine* core = CoreMachine::instance();
         if (core == nullptr || core->levelList == nullptr) return nullptr;
-        for (Game::LevelDeffinition* level : core->levelList->levels)
+        for (Game::LevelDefinition* level : core->levelList->levels)
             if (level != nullptr && level->id == id) return level;
         return nullptr;
     }
 
     // Loads the level through the core and waits for its play after the countdown.
-    bool StartLevel(Game::LevelDeffinition* level) {
+    bool StartLevel(Game::LevelDefinition* level) {
         Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
         Game::GameDefinedMachine::levelDefinition = level;
         CoreMachine::LoadDefined();
@@ -150,7 +150,7 @@ TEST_F(FrameBudget, NoFrameOfAStoryLevelAllocatesOnceItHasLoaded) {
     ASSERT_NE(settings, nullptr);
     settings->energyPenaltyOnObstacle = 0.0f;
     settings->startHealth = 1000.0f;
-    Game::LevelDeffinition* level = Level("v2_level20");
+    Game::LevelDefinition* level = Level("v2_level20");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(StartLevel(level));
 
@@ -270,7 +270,7 @@ TEST_F(FrameBudget, TheRunCameraCarriesTheEffectsAndAPictureOfTheScreensPixels) 
     ASSERT_TRUE(home);
     // A stored scale above 1 (the settings allow up to 3) still draws no more pixels than the screen has.
     CoreMachine::Settings()->SetRenderTextureScaleAllModes(2.0f);
-    Game::LevelDeffinition* level = Level("v2_level01");
+    Game::LevelDefinition* level = Level("v2_level01");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(StartLevel(level));
     EXPECT_EQ(engine::CanvasGroup::IgnoringParentsCount(), 0)

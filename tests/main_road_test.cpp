@@ -214,7 +214,7 @@ protected:
         world->StepSeconds(2.0f);  // the fly-on
     }
 
-    static const std::vector<LevelDeffinition*>& levels() {
+    static const std::vector<LevelDefinition*>& levels() {
         return CoreMachine::instance()->levelList->levels;
     }
 

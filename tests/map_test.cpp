@@ -108,7 +108,7 @@ TEST_F(MapScenario, LevelOneStartsThenItsWinOpensLevelTwoAndAnEmptyBatteryAsksFo
     EXPECT_FALSE(second->interactable);
 
     // The levels outlive the map scene that the start replaces.
-    Game::LevelDeffinition* level1 = first->level;
+    Game::LevelDefinition* level1 = first->level;
     Core::Battery::Controller* battery = CoreMachine::Battery();
     ASSERT_NE(battery, nullptr);
     const int32_t charge = battery->Charge();

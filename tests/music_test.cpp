@@ -11,7 +11,7 @@
 #include <string>
 
 #include "boot/states/core_scene_states.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/toggle.h"
@@ -75,7 +75,7 @@ protected:
     }
 
     // Pickups down the middle, then the goal.
-    LevelDeffinition& MakeLevel() {
+    LevelDefinition& MakeLevel() {
         auto& level = levels.emplace_back();
         json first = json::array();
         for (int i = 0; i < 16; ++i) first.push_back(P::Piece("Pickup", 0, 4.0f + 3.0f * i));
@@ -92,7 +92,7 @@ protected:
     engine::testing::TempDir dir;
     std::optional<engine::testing::World> world;
     std::optional<RunTestCourse> course;
-    std::deque<LevelDeffinition> levels;
+    std::deque<LevelDefinition> levels;
 };
 
 TEST_F(MusicRoad, MenuSongThenStemsThatFollowTheRun) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/cosmetics.h"
 #include "data/run/drone_models.h"

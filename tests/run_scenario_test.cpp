@@ -259,7 +259,7 @@ TEST_F(RunScenario, SameSeedAndScriptEndTheSame) {
                              json::array({P::Piece("Pickup", -1.5f + i, 4),
                                           P::Piece("ObstacleBlock", 1.5f - i, 9), P::Piece("Pickup", 0, 12)}),
                              i % 2));
-    s.tierDeffinitions = {{60.0f, 0, 0}, {100.0f, 0, 1}};
+    s.tierDefinitions = {{60.0f, 0, 0}, {100.0f, 0, 1}};
     RunTestScene::setup.mode = CourseMode::Daily;
     RunTestScene::setup.seed = 99;
 

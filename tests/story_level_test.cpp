@@ -17,7 +17,7 @@
 
 #include "app/game.h"
 #include "boot/states/core_scene_states.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "data/run/reward_profile.h"
 #include "engine/animation/animator.h"
@@ -105,7 +105,7 @@ protected:
     }
 
     // A level of two chunks: pickups, then the goal (or a wall across the line the drone flies on).
-    LevelDeffinition& MakeLevel(const std::string& id, bool wall) {
+    LevelDefinition& MakeLevel(const std::string& id, bool wall) {
         auto& level = levels.emplace_back();
         json first = json::array({P::Piece("Pickup", 0, 8), P::Piece("Pickup", 0, 14)});
         if (wall)
@@ -121,7 +121,7 @@ protected:
     }
 
     // Loads the level through the core and flies it, a finger on the screen, until a result screen.
-    void Fly(LevelDeffinition& level) {
+    void Fly(LevelDefinition& level) {
         GameDefinedMachine::levelDefinition = &level;
         CoreMachine::LoadDefined();
         ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
@@ -151,11 +151,11 @@ protected:
     engine::testing::TempDir dir;
     std::optional<engine::testing::World> world;
     std::optional<RunTestCourse> course;
-    std::deque<LevelDeffinition> levels;
+    std::deque<LevelDefinition> levels;
 };
 
 TEST_F(StoryLevel, TheSharingPagesPictureButtonsShareTheResultPicture) {
-    LevelDeffinition& level = MakeLevel("story_test_share", false);
+    LevelDefinition& level = MakeLevel("story_test_share", false);
     Fly(level);
     ASSERT_TRUE(Story<GameDefinedResultState>());
     ASSERT_EQ(engine::testing::Click(DefinedScene::ResultShare), engine::ui::ClickResult::Clicked);
@@ -183,8 +183,8 @@ TEST_F(StoryLevel, TheSharingPagesPictureButtonsShareTheResultPicture) {
 }
 
 TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
-    LevelDeffinition& level = MakeLevel("story_test_1", false);
-    LevelDeffinition& next = MakeLevel("story_test_2", false);
+    LevelDefinition& level = MakeLevel("story_test_1", false);
+    LevelDefinition& next = MakeLevel("story_test_2", false);
     level.nextLevel = &next;
     level.glimcoinBonus = 4;
     const int coinsBefore = Prefs::GetInt("walletCoins");
@@ -225,7 +225,7 @@ TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
 TEST_F(StoryLevel, CrashRaisesTheFailStreakAndRestartCostsOneStart) {
     CoreMachine::Battery();
     engine::Assets::Load<GameSettings>("GameSettings")->energyPenaltyOnObstacle = 100.0f;
-    LevelDeffinition& level = MakeLevel("story_test_wall", true);
+    LevelDefinition& level = MakeLevel("story_test_wall", true);
     Fly(level);
     ASSERT_TRUE(Story<GameDefinedResultStateFailed>());
     EXPECT_EQ(Prefs::GetInt("definedFailStreak"), 1);
@@ -249,7 +249,7 @@ TEST_F(StoryLevel, CrashRaisesTheFailStreakAndRestartCostsOneStart) {
 
 TEST_F(StoryLevel, RefusedRestartCostsNothing) {
     engine::Assets::Load<GameSettings>("GameSettings")->energyPenaltyOnObstacle = 100.0f;
-    LevelDeffinition& level = MakeLevel("story_test_refused", true);
+    LevelDefinition& level = MakeLevel("story_test_refused", true);
     Fly(level);
     ASSERT_TRUE(Story<GameDefinedResultStateFailed>());
 
@@ -288,7 +288,7 @@ TEST_F(StoryLevel, RefusedRestartCostsNothing) {
 }
 
 TEST_F(StoryLevel, LevelSelectGoesBackToTheMap) {
-    LevelDeffinition& level = MakeLevel("story_test_map", false);
+    LevelDefinition& level = MakeLevel("story_test_map", false);
     Fly(level);
     ASSERT_TRUE(Story<GameDefinedResultState>());
     Click(DefinedScene::ResultLevelSelect);
@@ -349,7 +349,7 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
 
 // The level's laser hums through the game's mixer, and the drone's tint blender works on its body.
 TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
-    LevelDeffinition& level = MakeLevel("wired", false);
+    LevelDefinition& level = MakeLevel("wired", false);
     GameDefinedMachine::levelDefinition = &level;
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
@@ -388,7 +388,7 @@ TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
 TEST_F(StoryLevel, TheReplayIsARealClipWithoutThePauseAndTheSharingPageSharesIt) {
     namespace Video = Core::Video;
     CoreMachine::Settings()->SetReplay(true);
-    LevelDeffinition& level = MakeLevel("story_replay", false);
+    LevelDefinition& level = MakeLevel("story_replay", false);
     GameDefinedMachine::levelDefinition = &level;
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return !Video::Clip::activeClips().empty(); }, 10.0f));

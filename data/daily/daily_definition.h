@@ -18,7 +18,7 @@ public:
     static constexpr std::string_view scoreKey = "dailyScoreDay";
 
     float powerupChance = 0.0f;  // drawn against in every reset; the draw decides nothing
-    std::vector<GameplayChunkTierDeffinition> tierDeffinitions;  // the course's tiers come from GameSettings
+    std::vector<GameplayChunkTierDefinition> tierDefinitions;  // the course's tiers come from GameSettings
 
     // Run time, from Load().
     int32_t lastCompletedDay = 0;

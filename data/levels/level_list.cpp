@@ -12,14 +12,14 @@ namespace Quorvin::Orvex::Game {
 
 namespace {
 
-std::unique_ptr<LevelDeffinition> LoadLevel(const nlohmann::json& json, const std::string&) {
+std::unique_ptr<LevelDefinition> LoadLevel(const nlohmann::json& json, const std::string&) {
     engine::JsonView v(json);
-    auto level = std::make_unique<LevelDeffinition>();
+    auto level = std::make_unique<LevelDefinition>();
     level->id = v.String("id");
     level->fancyName = v.String("fancyName", "");
     const std::string next = v.String("nextLevel", "");
     // Levels chain forward only, so the next one is loaded (and cached) before this one is finished.
-    if (!next.empty()) level->nextLevel = engine::Assets::Load<LevelDeffinition>(next);
+    if (!next.empty()) level->nextLevel = engine::Assets::Load<LevelDefinition>(next);
     engine::JsonView chunks = v.Member("definedChunks");
     level->definedChunks.reserve(chunks.Size());
     for (size_t i = 0; i < chunks.Size(); ++i) {
@@ -56,14 +56,14 @@ std::unique_ptr<LevelList> LoadList(const nlohmann::json& json, const std::strin
     engine::JsonView levels = v.Member("levels");
     list->levels.reserve(levels.Size());
     for (size_t i = 0; i < levels.Size(); ++i)
-        list->levels.push_back(engine::Assets::Load<LevelDeffinition>(levels.Element(i).AsString()));
+        list->levels.push_back(engine::Assets::Load<LevelDefinition>(levels.Element(i).AsString()));
     return list;
 }
 
 }  // namespace
 
 void RegisterLevelLoaders() {
-    engine::Assets::RegisterLoader<LevelDeffinition>(std::string(LevelDeffinition::Folder), LoadLevel);
+    engine::Assets::RegisterLoader<LevelDefinition>(std::string(LevelDefinition::Folder), LoadLevel);
     engine::Assets::RegisterLoader<LevelList>(std::string(LevelList::Folder), LoadList);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -13,10 +13,10 @@ struct LevelList {
     static constexpr std::string_view Folder = "levels/list";
     static constexpr std::string_view DefaultName = "LevelList";
 
-    std::vector<LevelDeffinition*> levels;
+    std::vector<LevelDefinition*> levels;
 };
 
-// Registers the loaders of LevelDeffinition and LevelList with engine::Assets (needs the run loaders for
+// Registers the loaders of LevelDefinition and LevelList with engine::Assets (needs the run loaders for
 // the chunks and themes the levels name).
 void RegisterLevelLoaders();
 

@@ -29,7 +29,7 @@ protected:
     }
     ~LevelRecord() override { Prefs::ResetForTests(); }
 
-    LevelDeffinition level;
+    LevelDefinition level;
     engine::LogCapture log;
 };
 
@@ -117,7 +117,7 @@ TEST_F(LevelRecord, UnreadableRecordsAreLoggedWithTheIdAndStartFromDefaults) {
 }
 
 TEST_F(LevelRecord, AnUnreadableRecordTouchesNoOtherLevel) {
-    LevelDeffinition other;
+    LevelDefinition other;
     other.id = "v2_level08";
     other.data.bestScore = 77;
     other.Save();
@@ -166,7 +166,7 @@ TEST_F(AuthoredLevels, TheListLoadsChainedWithUniqueIdsAndChunkTotals) {
     ASSERT_GE(list->levels.size(), 12u);
     std::set<std::string> ids;
     for (size_t i = 0; i < list->levels.size(); ++i) {
-        const LevelDeffinition* level = list->levels[i];
+        const LevelDefinition* level = list->levels[i];
         SCOPED_TRACE(level->id);
         EXPECT_TRUE(ids.insert(level->id).second);
         EXPECT_EQ(level->fancyName, std::to_string(i + 1));
@@ -209,7 +209,7 @@ TEST_F(AuthoredLevels, StagesOfFiveGetHarder) {
 
 TEST_F(AuthoredLevels, OneObjectPerLevelForEveryHolder) {
     LevelList* list = engine::Assets::Load<LevelList>(LevelList::DefaultName);
-    LevelDeffinition* direct = engine::Assets::Load<LevelDeffinition>("v2_level03");
+    LevelDefinition* direct = engine::Assets::Load<LevelDefinition>("v2_level03");
     EXPECT_EQ(list->levels[2], direct);
     EXPECT_EQ(list->levels[1]->nextLevel, direct);
 }

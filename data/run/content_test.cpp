@@ -120,9 +120,9 @@ TEST_F(RunContent, EverythingLoadsAndTheWholeHoldsTogether) {
 
 TEST_F(RunContent, EveryTierDrawsFromAtLeastFourChunksAndTheTiersClimb) {
     const GameSettings* s = Assets::Load<GameSettings>("GameSettings");
-    ASSERT_GE(s->tierDeffinitions.size(), 4u);
+    ASSERT_GE(s->tierDefinitions.size(), 4u);
     int previousMax = -1;
-    for (const GameplayChunkTierDeffinition& tier : s->tierDeffinitions) {
+    for (const GameplayChunkTierDefinition& tier : s->tierDefinitions) {
         const auto inRange = std::count_if(s->allChunks.begin(), s->allChunks.end(), [&](const auto* c) {
             return c->difficulty >= tier.minDifficulty && c->difficulty <= tier.maxDifficulty;
         });

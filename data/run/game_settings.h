@@ -1,5 +1,5 @@
 // GameSettings: the tuning every run is built from (health, motion, cameras, streaming reach, the chunk
-// lists and tiers, the cosmetic catalogue); GameplayChunkTierDeffinition and GameplayChunkTier: the
+// lists and tiers, the cosmetic catalogue); GameplayChunkTierDefinition and GameplayChunkTier: the
 // difficulty tiers of the course. Loaded from content/run/settings/; links to other assets by name.
 #pragma once
 
@@ -26,7 +26,7 @@ struct SkinDefinition;
 struct TrailDefinition;
 
 // A difficulty tier as authored: the course length it lasts and the inclusive range of chunk difficulty.
-struct GameplayChunkTierDeffinition {
+struct GameplayChunkTierDefinition {
     float size = 0.0f;
     int32_t minDifficulty = 0;
     int32_t maxDifficulty = 0;
@@ -76,7 +76,7 @@ struct GameSettings {
     const GameplayChunkTemplate* jetEndChunk = nullptr;
     std::vector<const GameplayChunkTemplate*> allChunks;
     std::vector<const GameplayChunkTemplate*> dailyPowerupChunks;
-    std::vector<GameplayChunkTierDeffinition> tierDeffinitions;  // in course order
+    std::vector<GameplayChunkTierDefinition> tierDefinitions;  // in course order
     engine::AnimationCurve monumentChance;
     int32_t maxChunksWithoutMonument = 0;
     float cameraPlayerPitch = 25.0f;

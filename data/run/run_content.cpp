@@ -202,16 +202,15 @@ std::unique_ptr<GameSettings> LoadSettings(const nlohmann::json& data, const std
     s->jetEndChunk = Link<GameplayChunkTemplate>(v, "jetEndChunk", true);
     s->allChunks = Links<GameplayChunkTemplate>(v, "allChunks");
     s->dailyPowerupChunks = Links<GameplayChunkTemplate>(v, "dailyPowerupChunks");
-    if (v.Has("tierDeffinitions")) {
-        JsonView list = v.Member("tierDeffinitions");
+    if (v.Has("tierDefinitions")) {
+        JsonView list = v.Member("tierDefinitions");
         for (size_t i = 0; i < list.Size(); ++i) {
             JsonView t = list.Element(i);
-            GameplayChunkTierDeffinition tier{t.Float("size"), t.Int("minDifficulty"),
-                                              t.Int("maxDifficulty")};
+            GameplayChunkTierDefinition tier{t.Float("size"), t.Int("minDifficulty"), t.Int("maxDifficulty")};
             if (!(tier.size > 0.0f)) t.Member("size").Fail("must be above 0");
             if (tier.minDifficulty > tier.maxDifficulty)
                 t.Member("maxDifficulty").Fail("must not be below minDifficulty");
-            s->tierDeffinitions.push_back(tier);
+            s->tierDefinitions.push_back(tier);
         }
     }
     if (v.Has("monumentChance")) s->monumentChance = ReadCurve(v.Member("monumentChance"));
@@ -454,9 +453,9 @@ std::vector<std::string> CheckRunContent(std::string_view settingsName) {
     for (const GameplayChunkTemplate* chunk : settings->dailyPowerupChunks)
         if (!powerupNames.insert(chunk->name).second)
             problems.push_back(fmt::format("{}: dailyPowerupChunks lists {} twice", where, chunk->name));
-    if (settings->tierDeffinitions.empty()) problems.push_back(where + ": no tierDeffinitions");
-    for (size_t i = 0; i < settings->tierDeffinitions.size(); ++i) {
-        const GameplayChunkTierDeffinition& tier = settings->tierDeffinitions[i];
+    if (settings->tierDefinitions.empty()) problems.push_back(where + ": no tierDefinitions");
+    for (size_t i = 0; i < settings->tierDefinitions.size(); ++i) {
+        const GameplayChunkTierDefinition& tier = settings->tierDefinitions[i];
         const bool covered =
             std::any_of(settings->allChunks.begin(), settings->allChunks.end(), [&](const auto* c) {
                 return c->difficulty >= tier.minDifficulty && c->difficulty <= tier.maxDifficulty;

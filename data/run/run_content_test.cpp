@@ -74,7 +74,7 @@ protected:
 TEST_F(RunLoaders, SettingsStartFromTheirDefaultsAndReadCurvesAsStraightSegments) {
     Write("run/settings/S.json", R"({"speedEaseIn": [[0, 0], [2, 1]], "gameArea": [5, 4],
         "allChunks": ["Plain"],
-        "tierDeffinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 2}]})");
+        "tierDefinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 2}]})");
     const GameSettings* s = Assets::Load<GameSettings>("S");
     EXPECT_FLOAT_EQ(s->energyPenaltyOnObstacle, 0.15f);
     EXPECT_FLOAT_EQ(s->energyGainOnLife, 0.2f);
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"run/settings/Missing.json", R"({"allChunks": ["Plain", "Nowhere"]})", "allChunks[1]",
                 "Nowhere.json"},
         BadFile{"run/settings/Tier.json",
-                R"({"tierDeffinitions": [{"size": 10, "minDifficulty": 3, "maxDifficulty": 1}]})",
-                "tierDeffinitions[0].maxDifficulty", "must not be below minDifficulty"},
+                R"({"tierDefinitions": [{"size": 10, "minDifficulty": 3, "maxDifficulty": 1}]})",
+                "tierDefinitions[0].maxDifficulty", "must not be below minDifficulty"},
         BadFile{"run/settings/Curve.json", R"({"monumentChance": [[1, 0], [0, 1]]})", "monumentChance[1]",
                 "time order"},
         BadFile{"run/themes/T.json", R"({"worldChunks": [], "monumentChunk": "Gone"})", "monumentChunk",
@@ -172,7 +172,7 @@ TEST_F(RunLoaders, SkinsKeepTheirColourPropertyNamesAndShareMaterialsByName) {
 
 TEST_F(RunLoaders, CheckRunContentReportsUncoveredTiersAndDuplicates) {
     Write("run/settings/GameSettings.json", R"({"allChunks": ["Plain", "Plain"], "gameArea": [5, 4],
-        "tierDeffinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 0},
+        "tierDefinitions": [{"size": 100, "minDifficulty": 0, "maxDifficulty": 0},
                              {"size": 100, "minDifficulty": 1, "maxDifficulty": 1}]})");
     Write("run/world/Plain.json", R"({"components": [{"kind": "worldChunk", "size": 10}]})");
     const std::vector<std::string> problems = CheckRunContent();

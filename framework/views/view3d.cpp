@@ -52,7 +52,7 @@ bool View3D::TryDrag() {
     } else {
         // The world follows the finger, so the point of interest moves the other way.
         const Vector3 d = viewport - inputScreenStart;
-        const Vector3 move(-d.x * dragStrenght.x, 0.0f, -d.y * dragStrenght.y);
+        const Vector3 move(-d.x * dragStrength.x, 0.0f, -d.y * dragStrength.y);
         if (!drag_click_block_ && engine::Magnitude(move) > dragClickBlockThreshold) drag_click_block_ = true;
         ClampPoiPosition(poiDragStart + move);
     }

@@ -32,7 +32,7 @@ public:
     // World units a drag may move before it blocks taps.
     float dragClickBlockThreshold = 0.1f;
     // World units per viewport width (x) and height (y).
-    engine::Vector2 dragStrenght{1.0f, 1.0f};
+    engine::Vector2 dragStrength{1.0f, 1.0f};
 
     View3D();
 

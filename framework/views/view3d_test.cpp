@@ -46,7 +46,7 @@ protected:
         view->poiAreaSize = 2;
         view->poiAreaStartDistance = 0;
         view->poiAreaDistance = 50;
-        view->dragStrenght = {10, 20};
+        view->dragStrength = {10, 20};
     }
 
     // A box on the view's axis at depth z; with a button unless kind is "plain".
@@ -108,7 +108,7 @@ TEST_F(View3DTest, DragMovesAgainstTheFingerAndBlocksTapsPastTheThreshold) {
         Vector3 poi;
         bool block;
     };
-    // dragStrenght (10, 20) on a 1000 x 500 screen: 100 px right is -1 in x, 25 px up is -1 in z.
+    // dragStrength (10, 20) on a 1000 x 500 screen: 100 px right is -1 in x, 25 px up is -1 in z.
     const StepCase steps[] = {
         {"press", 'd', kCentre, true, {0, 0, 10}, false},
         {"small move", 'm', {505, 250}, true, {-0.05f, 0, 10}, false},

@@ -19,7 +19,7 @@ protected:
     JetGapTest() {
         settings.gameplayDistance = 60.0f;
         settings.allChunks = {Chunk({"A", 10.0f, 0, true})};
-        settings.tierDeffinitions = {{1000.0f, 0, 0}};
+        settings.tierDefinitions = {{1000.0f, 0, 0}};
         settings.jetStartChunk = Chunk({"JetStartPiece", 1.0f});
         settings.jetEndChunk = Chunk({"JetEndPiece", 15.0f});
         settings.energyPickup = Powerup("Energy", TriggerType::Pickup);
@@ -110,7 +110,7 @@ TEST_F(JetGapTest, EmptyCourseSlowJetAndNoJetPieces) {
 
 TEST_F(JetGapTest, TheTakenBackPiecesMoveTheCourseIntoTheNextTier) {
     settings.allChunks = {Chunk({"Easy", 10.0f, 0}), Chunk({"Hard", 10.0f, 1})};
-    settings.tierDeffinitions = {{200.0f, 0, 0}, {200.0f, 1, 1}};
+    settings.tierDefinitions = {{200.0f, 0, 0}, {200.0f, 1, 1}};
     Start(CourseMode::Endless);
     UpdateGameplay(course, 0.0f, 0.0f);
     JetGap gap;

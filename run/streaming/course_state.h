@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/levels/level_deffinition.h"  // DefinedChunk: one entry of a story level's chunk list
+#include "data/levels/level_definition.h"  // DefinedChunk: one entry of a story level's chunk list
 #include "framework/pools/procedural_pool.h"
 #include "framework/random/deck.h"
 

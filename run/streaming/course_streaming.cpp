@@ -285,10 +285,10 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
 bool BuildTiers(CourseState& course, std::optional<int32_t> daySeed) {
     const GameSettings& settings = *course.settings;
     course.gameplayTiers.clear();
-    course.gameplayTiers.reserve(settings.tierDeffinitions.size());
+    course.gameplayTiers.reserve(settings.tierDefinitions.size());
     std::vector<std::string_view> ids;
-    for (size_t k = 0; k < settings.tierDeffinitions.size(); ++k) {
-        const GameplayChunkTierDeffinition& definition = settings.tierDeffinitions[k];
+    for (size_t k = 0; k < settings.tierDefinitions.size(); ++k) {
+        const GameplayChunkTierDefinition& definition = settings.tierDefinitions[k];
         ids.clear();
         for (const GameplayChunkTemplate* chunk : settings.allChunks) {
             if (chunk->difficulty < definition.minDifficulty || chunk->difficulty > definition.maxDifficulty)

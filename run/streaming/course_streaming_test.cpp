@@ -33,7 +33,7 @@ using CourseTesting::Probe;
 
 TEST_F(CourseTest, SceneryFillsFromZeroAndRecyclingUsesTheOldFirst) {
     settings.allChunks = {Chunk({"G10"})};
-    settings.tierDeffinitions = {{100.0f, 0, 0}};
+    settings.tierDefinitions = {{100.0f, 0, 0}};
     Start(CourseMode::Endless);
     UpdateWorld(course, 0.0f);
     EXPECT_EQ(Zs(course.world), (std::vector<float>{0, 10, 20, 30}));
@@ -53,7 +53,7 @@ TEST_F(CourseTest, SceneryFillsFromZeroAndRecyclingUsesTheOldFirst) {
 
 TEST_F(CourseTest, MonumentRule) {
     settings.allChunks = {Chunk({"G10"})};
-    settings.tierDeffinitions = {{100.0f, 0, 0}};
+    settings.tierDefinitions = {{100.0f, 0, 0}};
     struct Case {
         int maxWithout;
         float chance;
@@ -79,7 +79,7 @@ TEST_F(CourseTest, MonumentRule) {
 
 TEST_F(CourseTest, GameplayDespawnLimitAndTierClamp) {
     settings.allChunks = {Chunk({"A", 10.0f, 0}), Chunk({"B", 10.0f, 1})};
-    settings.tierDeffinitions = {{10.0f, 0, 0}, {10.0f, 1, 1}, {10.0f, 5, 6}};
+    settings.tierDefinitions = {{10.0f, 0, 0}, {10.0f, 1, 1}, {10.0f, 5, 6}};
     world.log().Clear();
     Start(CourseMode::Endless);
     EXPECT_TRUE(
@@ -101,7 +101,7 @@ TEST_F(CourseTest, GameplayDespawnLimitAndTierClamp) {
 
 TEST_F(CourseTest, NoTierAtAllIsAnErrorAndStreamsNothing) {
     settings.allChunks = {Chunk({"A"})};
-    settings.tierDeffinitions = {{10.0f, 3, 4}};
+    settings.tierDefinitions = {{10.0f, 3, 4}};
     Start(CourseMode::Daily);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "No valid gameplay chunk tiers!"));
     UpdateGameplay(course, 0.0f, 0.0f);
@@ -186,7 +186,7 @@ TEST_F(CourseTest, TutorialStreamsByLessonStepFromAheadOfTheDrone) {
 
 TEST_F(CourseTest, SameSeedsDealTheSameCourse) {
     settings.allChunks = {Chunk({"A", 10.0f, 0}), Chunk({"B", 20.0f, 0}), Chunk({"C", 10.0f, 1})};
-    settings.tierDeffinitions = {{60.0f, 0, 0}, {60.0f, 0, 1}};
+    settings.tierDefinitions = {{60.0f, 0, 0}, {60.0f, 0, 1}};
     settings.monumentChance = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     auto run = [&] {
         engine::Random::InitState(1234);
@@ -221,7 +221,7 @@ TEST_F(CourseTest, BlastEffectsAreBuiltForEveryBombAndObstacleUpFront) {
     // Plain and mirrored copies: 2 x (2 bombs x 3 obstacles); the piece without bombs holds none.
     settings.allChunks = {Chunk({"Bombs", 10.0f, 0, false, -1.0f, 2, 3}),
                           Chunk({"Calm", 10.0f, 0, false, -1.0f, 0, 4})};
-    settings.tierDeffinitions = {{100.0f, 0, 0}};
+    settings.tierDefinitions = {{100.0f, 0, 0}};
     Start(CourseMode::Daily);
     EXPECT_EQ(course.blastEffectsHeld, 12);
     EXPECT_EQ(built, 12);
@@ -237,7 +237,7 @@ TEST_F(CourseTest, BlastEffectsAreBuiltForEveryBombAndObstacleUpFront) {
 
 TEST_F(CourseTest, AChunkWithoutLengthIsRefused) {
     settings.allChunks = {Chunk({"Flat", 0.0f})};
-    settings.tierDeffinitions = {{10.0f, 0, 0}};
+    settings.tierDefinitions = {{10.0f, 0, 0}};
     EXPECT_THROW(Start(CourseMode::Endless), engine::Exception);
 }
 

@@ -161,7 +161,7 @@ RunTestCourse::RunTestCourse()
     : settings_(std::make_unique<GameSettings>(*engine::Assets::Load<GameSettings>("GameSettings"))) {
     settings_->allChunks.clear();
     settings_->dailyPowerupChunks.clear();
-    settings_->tierDeffinitions.clear();
+    settings_->tierDefinitions.clear();
     settings_->chunkOverride = settings_->jetStartChunk = settings_->jetEndChunk = nullptr;
 }
 

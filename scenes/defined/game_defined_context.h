@@ -20,7 +20,7 @@ class GlobalLaser;
 
 namespace Quorvin::Orvex::Game {
 
-class LevelDeffinition;
+class LevelDefinition;
 class PlayerEntity;
 struct GameSettings;
 
@@ -56,8 +56,8 @@ public:
     PlayerEntity* player = nullptr;
     ::GlobalLaser* globalLaser = nullptr;
     const GameSettings* settings = nullptr;
-    float speedEaseOutTime = 0.0f;                // seconds of fly-on left after the run ended
-    LevelDeffinition* levelDefinition = nullptr;  // an asset: its saved progress is written here
+    float speedEaseOutTime = 0.0f;               // seconds of fly-on left after the run ended
+    LevelDefinition* levelDefinition = nullptr;  // an asset: its saved progress is written here
 
     // Per run, cleared by every reset (a restart in the same scene must not see the last run's counts
     // as changes): the distance flown and the counts the stem music follows.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "data/run/object_template.h"
 #include "data/run/world_chunk.h"
@@ -42,7 +42,7 @@ void GameDefinedMachine::Start() {
         return;
     }
     instance_ = this;
-    LevelDeffinition* level = levelDefinition;
+    LevelDefinition* level = levelDefinition;
     currentTheme = level != nullptr && level->worldTheme != nullptr ? level->worldTheme : worldTheme;
 
     Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();

@@ -27,7 +27,7 @@ class GameDefinedMachine : public DefinedMachineBase {
 public:
     // The level to play: the map writes it before it loads the scene, the next-level paths write the
     // next one, and the map reads it back to focus on the level just played.
-    inline static LevelDeffinition* levelDefinition = nullptr;
+    inline static LevelDefinition* levelDefinition = nullptr;
 
     PlayerEntity* player = nullptr;
     ::GlobalLaser* globalLaser = nullptr;

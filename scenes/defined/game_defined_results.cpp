@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
@@ -253,7 +253,7 @@ void GameDefinedResultState::Unbind() {
 
 void GameDefinedResultState::Grade() {
     GameDefinedContext& c = *context;
-    LevelDeffinition& level = *c.levelDefinition;
+    LevelDefinition& level = *c.levelDefinition;
     RewardController* reward = CoreMachine::Reward();
     float score = 0.0f;
     stars = reward->ExtractStars(c, level.size, static_cast<float>(c.run.energyPickedUp),
@@ -273,7 +273,7 @@ void GameDefinedResultState::Grade() {
 
 void GameDefinedResultState::UpdateLevelData(float score, float levelDistance, int32_t grade) {
     GameDefinedContext& c = *context;
-    LevelDeffinition& level = *c.levelDefinition;
+    LevelDefinition& level = *c.levelDefinition;
     Core::StateHelper::LevelResult& result = stateHelper->LevelResult();
     result.score = static_cast<int32_t>(score);
     int32_t number = 0;
@@ -461,7 +461,7 @@ void GameDefinedResultStateFailed::SetHelp(bool offered) {
 // The defeat's values, once: the fly-on moves the drone on, so a later entry would save a longer run.
 float GameDefinedResultStateFailed::SaveProgress(float distance) {
     GameDefinedContext& c = *context;
-    LevelDeffinition& level = *c.levelDefinition;
+    LevelDefinition& level = *c.levelDefinition;
     LevelData& data = level.data;
     if (c.run.noDamage) data.noDamage = true;
     if (c.run.energyPickedUp == level.pickups) data.allPickups = true;

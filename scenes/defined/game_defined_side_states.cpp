@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -231,7 +231,7 @@ void GameDefinedStarTutorialState::OnEnter() {
 
 // Goes on to the next level without a battery charge: it happens once per installation.
 void GameDefinedStarTutorialState::OnOk() {
-    LevelDeffinition* next = context->levelDefinition->nextLevel;
+    LevelDefinition* next = context->levelDefinition->nextLevel;
     DefinedScreen::Leave(*machine);
     if (next != nullptr) {
         GameDefinedMachine::levelDefinition = next;

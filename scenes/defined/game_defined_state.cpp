@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "data/triggers/trigger.h"
 #include "engine/animation/animator.h"
@@ -65,7 +65,7 @@ void GameDefinedState::OnEnter() {
     settings->IsFramerateBad(true, true);  // restarts the measurement; the answer waits for play
 
     const GameSettings& gameSettings = *c.settings;
-    const LevelDeffinition& level = *c.levelDefinition;
+    const LevelDefinition& level = *c.levelDefinition;
     const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
     c.player->SetInputSensitivity(
         std::clamp(sensitivity, gameSettings.sensitivityMin, gameSettings.sensitivityMax));
@@ -126,7 +126,7 @@ void GameDefinedState::OnUpdate() {
     GameDefinedContext& c = *context;
     PlayerEntity& player = *c.player;
     const GameSettings& gameSettings = *c.settings;
-    const LevelDeffinition& level = *c.levelDefinition;
+    const LevelDefinition& level = *c.levelDefinition;
 
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         OnPause();

@@ -126,7 +126,7 @@ void GameEndlessMachine::Start() {
     if (c.course.gameplayTiers.empty()) {
         // A course without tiers would stream nothing: the run is refused before it starts.
         engine::Debug::LogError(
-            "The endless mode cannot start: no entry of GameSettings.tierDeffinitions matches a chunk of "
+            "The endless mode cannot start: no entry of GameSettings.tierDefinitions matches a chunk of "
             "GameSettings.allChunks.");
         Core::CoreMachine::LoadHome();
         return;

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/reward_profile.h"
 #include "engine/audio/audio_source.h"
@@ -291,7 +291,7 @@ void HomeStatsState::OnEnter() {
     int32_t stars = 0;
     if (const Game::LevelList* list = context->levelList) {
         levels = static_cast<int32_t>(list->levels.size());
-        for (const Game::LevelDeffinition* level : list->levels) {
+        for (const Game::LevelDefinition* level : list->levels) {
             if (level == nullptr || level->data.bestScore <= 0) continue;
             ++scored;
             stars += reward->ExtractStars(*level);

@@ -77,7 +77,7 @@ void MapBlockerState::OnEnter() {
     ShowBarsForDialog(bars_, [this] { OpenCoins(); });
 }
 
-void MapBlockerState::Intialize(Stage* gate) {
+void MapBlockerState::Initialize(Stage* gate) {
     stage = gate;
     canAfford = CoreContext::walletCoins - gate->unlockCost >= 0;
     if (ViewMapBlocker* view = View::Get<ViewMapBlocker>()) {
@@ -117,7 +117,7 @@ void MapBlockerState::OpenCoins() {
 void MapBlockerState::Return() {
     Stage* gate = stage;
     machine->ActivateBehaviour<MapBlockerState>();
-    if (gate != nullptr) Intialize(gate);
+    if (gate != nullptr) Initialize(gate);
 }
 
 // ---- gate needing stars ----
@@ -131,7 +131,7 @@ void MapBlockerLockedState::OnEnter() {
     });
 }
 
-void MapBlockerLockedState::Intialize(Stage* gate) {
+void MapBlockerLockedState::Initialize(Stage* gate) {
     stage = gate;
     ViewMapBlockerLocked* view = View::Get<ViewMapBlockerLocked>();
     if (view == nullptr) return;
@@ -154,7 +154,7 @@ void MapBlockerLockedState::OnLeave() {
 void MapBlockerLockedState::Return() {
     Stage* gate = stage;
     machine->ActivateBehaviour<MapBlockerLockedState>();
-    if (gate != nullptr) Intialize(gate);
+    if (gate != nullptr) Initialize(gate);
 }
 
 // ---- chest screen ----

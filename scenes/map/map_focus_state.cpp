@@ -9,7 +9,7 @@
 
 namespace Quorvin::Orvex::Map {
 
-LevelNode* FocusTarget(const std::vector<LevelNode*>& nodes, const LevelDeffinition* lastPlayed) {
+LevelNode* FocusTarget(const std::vector<LevelNode*>& nodes, const LevelDefinition* lastPlayed) {
     auto last = [&nodes](LevelState state) -> LevelNode* {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
             if ((*it)->State() == state) return *it;

@@ -218,13 +218,13 @@ void MapLevelSelectState::Leave() {
 
 // ---- level start ----
 
-void MapLevelSelectState::OnClickedLevel(LevelDeffinition* level) {
+void MapLevelSelectState::OnClickedLevel(LevelDefinition* level) {
     if (Core::StateHelper::Controller* helper = CoreMachine::StateHelper())
         helper->launch = Launch::CountdownStart;
     LoadLevel(level);
 }
 
-void MapLevelSelectState::LoadLevel(LevelDeffinition* level) {
+void MapLevelSelectState::LoadLevel(LevelDefinition* level) {
     Leave();
     context->selectedLevel = level;
     Core::StateHelper::Controller* helper = CoreMachine::StateHelper();
@@ -265,10 +265,10 @@ void MapLevelSelectState::OnClickedChestReward(ChestNode* chest) {
 void MapLevelSelectState::OnClickedStage(Stage* stage) {
     if (stage->HasEnoughStars()) {
         machine->ActivateBehaviour<MapBlockerState>();
-        machine->GetBehaviourInstance<MapBlockerState>()->Intialize(stage);
+        machine->GetBehaviourInstance<MapBlockerState>()->Initialize(stage);
     } else {
         machine->ActivateBehaviour<MapBlockerLockedState>();
-        machine->GetBehaviourInstance<MapBlockerLockedState>()->Intialize(stage);
+        machine->GetBehaviourInstance<MapBlockerLockedState>()->Initialize(stage);
     }
 }
 

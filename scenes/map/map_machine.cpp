@@ -37,7 +37,7 @@ void MapMachine::Start() {
     context.pool->AddItemType<ChestNodeEntity>(ChestNode::PoolId, 5,
                                                [this] { return CreateChestNodeEntity(); });
 
-    for (LevelDeffinition* level : context.levels)
+    for (LevelDefinition* level : context.levels)
         if (level != nullptr) level->Load();
 
     ViewMap3D* map3D = View::Get<ViewMap3D>();
@@ -122,7 +122,7 @@ bool IsNodeInteractable(const AbstractMapNode& node) {
     return node.State() != LevelState::Locked && (node.stage == nullptr || node.stage->isUnlocked);
 }
 
-int32_t SavedStars(const LevelDeffinition* level) {
+int32_t SavedStars(const LevelDefinition* level) {
     if (level == nullptr || !CoreMachine::Initiated()) return 0;
     Game::RewardController* reward = CoreMachine::Reward();
     return reward != nullptr ? reward->ExtractStars(*level) : 0;

@@ -23,12 +23,12 @@ class ViewMap3D;
 
 struct MapContext {
     int32_t selectedLevelIndex = 0;
-    std::vector<LevelDeffinition*> levels;
+    std::vector<LevelDefinition*> levels;
     std::unique_ptr<ProceduralPools::ProceduralPool> pool;
     // Prefab names of the node visuals' templates.
     std::string levelNodeEntity;
     std::string chestNodeEntity;
-    LevelDeffinition* selectedLevel = nullptr;
+    LevelDefinition* selectedLevel = nullptr;
     ChestNode* selectedChestNode = nullptr;
 };
 
@@ -60,7 +60,7 @@ void AdvanceNodes(const std::vector<AbstractMapNode*>& nodes);
 bool IsNodeInteractable(const AbstractMapNode& node);
 
 // The grade (0-3 stars) of a level's saved progress; 0 without the core's reward service.
-int32_t SavedStars(const LevelDeffinition* level);
+int32_t SavedStars(const LevelDefinition* level);
 
 // The sum of the saved grades of the level nodes.
 int32_t SumStars(const std::vector<LevelNode*>& nodes);

@@ -17,7 +17,7 @@ class Stage;
 class LevelNodeEntity;
 class ChestNodeEntity;
 
-using Game::LevelDeffinition;
+using Game::LevelDefinition;
 using Game::LevelState;
 
 // ---- AbstractMapNode ----
@@ -42,7 +42,7 @@ class LevelNode final : public AbstractMapNode {
 public:
     static constexpr const char* PoolId = "levelNodeEntity";
 
-    LevelDeffinition* level = nullptr;
+    LevelDefinition* level = nullptr;
     LevelNodeEntity* entity = nullptr;
 
     void Show(ProceduralPools::ProceduralPool& pool) override;

@@ -23,7 +23,7 @@ protected:
     ~NodePassTest() override { Prefs::ResetForTests(); }
 
     LevelNode* Level(const std::string& id, LevelState state) {
-        auto& level = levels.emplace_back(std::make_unique<LevelDeffinition>());
+        auto& level = levels.emplace_back(std::make_unique<LevelDefinition>());
         level->id = id;
         level->data.state = state;
         auto* node = GameObject::Create(id)->AddComponent<LevelNode>();
@@ -32,7 +32,7 @@ protected:
     }
 
     engine::testing::World world;
-    std::vector<std::unique_ptr<LevelDeffinition>> levels;
+    std::vector<std::unique_ptr<LevelDefinition>> levels;
 };
 
 TEST_F(NodePassTest, StateRules) {
@@ -71,7 +71,7 @@ TEST_F(NodePassTest, StateRules) {
         EXPECT_EQ(node->State(), c.expected);
         EXPECT_EQ(Prefs::HasKey(id), c.saved);
         if (c.saved) {
-            Game::LevelDeffinition stored;
+            Game::LevelDefinition stored;
             stored.id = id;
             stored.Load();
             EXPECT_EQ(stored.data.state, c.expected) << "the stored record holds the new state";

@@ -345,12 +345,12 @@ void BuildGround(const MapLayout& layout, Transform* parent) {
 
 // Levels by id, from the core's list when it has one: the map's nodes and the core hold the same shared
 // objects either way, since an asset is loaded once.
-LevelDeffinition* FindLevel(const std::string& name) {
+LevelDefinition* FindLevel(const std::string& name) {
     if (Core::CoreMachine* core = Core::CoreMachine::instance();
         core != nullptr && core->levelList != nullptr)
-        for (LevelDeffinition* level : core->levelList->levels)
+        for (LevelDefinition* level : core->levelList->levels)
             if (level != nullptr && level->id == name) return level;
-    return engine::Assets::TryLoad<LevelDeffinition>(name);
+    return engine::Assets::TryLoad<LevelDefinition>(name);
 }
 
 void BuildMap3D(const MapLayout& layout, MapContext& context) {
@@ -361,7 +361,7 @@ void BuildMap3D(const MapLayout& layout, MapContext& context) {
     view->poiAreaStartDistance = layout.poiAreaStartDistance;
     view->poiAreaDistance = layout.poiAreaDistance;
     view->clickLayers.value = 1 << MapClickLayer;
-    view->dragStrenght = {12.0f, 20.0f};
+    view->dragStrength = {12.0f, 20.0f};
 
     GameObject* poi = GameObject::Create("PointOfInterest", root->transform());
     auto* point = poi->AddComponent<Marrowby::Observers::PointOfInterest>();

@@ -50,7 +50,7 @@ private:
 
 // The node the camera starts on: the last played level, else the last unlocked, else the last
 // completed, else the first unlocking level; else the first level node; none on a map without one.
-LevelNode* FocusTarget(const std::vector<LevelNode*>& nodes, const LevelDeffinition* lastPlayed);
+LevelNode* FocusTarget(const std::vector<LevelNode*>& nodes, const LevelDefinition* lastPlayed);
 
 // ---- level select ----
 
@@ -66,8 +66,8 @@ public:
     void OnUpdate() override;
     void OnLeave() override;
 
-    void OnClickedLevel(LevelDeffinition* level);
-    void LoadLevel(LevelDeffinition* level);
+    void OnClickedLevel(LevelDefinition* level);
+    void LoadLevel(LevelDefinition* level);
     void OnClickedChestReward(ChestNode* chest);
     void OnClickedStage(Stage* stage);
     void OnBattery();
@@ -105,7 +105,7 @@ public:
     void OnUpdate() override;
     void OnLeave() override;
 
-    void Intialize(Stage* stage);
+    void Initialize(Stage* stage);
     void OnUnlock();
     // The back action of the coin packs page: the dialog again, with the new Glimcoins counted.
     void Return();
@@ -122,7 +122,7 @@ public:
     void OnEnter() override;
     void OnLeave() override;
 
-    void Intialize(Stage* stage);
+    void Initialize(Stage* stage);
     void Return();
 
 private:

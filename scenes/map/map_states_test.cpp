@@ -79,7 +79,7 @@ protected:
         map3D = root->AddComponent<ViewMap3D>();
         root->AddComponent<StageLayouter>();
         map3D->clickLayers.value = 1 << MapClickLayer;
-        map3D->dragStrenght = {10, 20};
+        map3D->dragStrength = {10, 20};
         map3D->poiAreaSize = 100;
         map3D->poiAreaDistance = 100;
         map3D->camera = GameObject::Create("Camera", root->transform())->AddComponent<engine::Camera>();
@@ -100,7 +100,7 @@ protected:
                 Prefs::SetInt(spec.name, static_cast<int>(spec.state));
                 node = chest;
             } else {
-                auto& level = levels.emplace_back(std::make_unique<LevelDeffinition>());
+                auto& level = levels.emplace_back(std::make_unique<LevelDefinition>());
                 level->id = spec.name;
                 level->data.state = spec.state;
                 auto* levelNode = go->AddComponent<LevelNode>();
@@ -132,7 +132,7 @@ protected:
     engine::Transform* poi = nullptr;
     Stage* stage = nullptr;
     MapBehaviourMachine* machine = nullptr;
-    std::vector<std::unique_ptr<LevelDeffinition>> levels;
+    std::vector<std::unique_ptr<LevelDefinition>> levels;
     std::vector<AbstractMapNode*> nodes;
 };
 
@@ -259,7 +259,7 @@ TEST_F(MapStatesTest, BuyingAStageNeedsTheGlimcoinsAndDebitsOnlyThen) {
 
         Core::CoreContext::walletCoins = c.wallet;
         machine->ActivateBehaviour<MapBlockerState>();
-        machine->GetBehaviourInstance<MapBlockerState>()->Intialize(gate);
+        machine->GetBehaviourInstance<MapBlockerState>()->Initialize(gate);
         machine->GetBehaviourInstance<MapBlockerState>()->OnUnlock();
 
         EXPECT_EQ(gate->isUnlocked, c.bought);

@@ -20,7 +20,7 @@
 namespace Quorvin::Orvex::Map {
 
 class Stage;
-using Game::LevelDeffinition;
+using Game::LevelDefinition;
 using Game::LevelState;
 
 using MeshPtr = std::shared_ptr<engine::Mesh>;
@@ -49,7 +49,7 @@ public:
     engine::MeshFilter* nodeMesh = nullptr;
     engine::Animator* animator = nullptr;
     engine::Text* bonusGlimcoins = nullptr;
-    LevelDeffinition* level = nullptr;
+    LevelDefinition* level = nullptr;
     Stage* stage = nullptr;
 
     bool HasGlimcoinBonus() const;

@@ -20,7 +20,7 @@ class SceneLink;
 
 namespace Quorvin::Orvex::Game {
 class DailyDefinition;
-class LevelDeffinition;
+class LevelDefinition;
 struct DroneDefinition;
 struct SkinDefinition;
 struct TrailDefinition;
@@ -47,7 +47,7 @@ public:
     // Switches the clear camera, when there is one.
     void SetClearCamera(bool on) const;
 
-    inline static Game::LevelDeffinition* preloadedLevel = nullptr;
+    inline static Game::LevelDefinition* preloadedLevel = nullptr;
     // The equipped cosmetics that every mode machine builds the drone from.
     inline static const Game::DroneDefinition* droneDefinition = nullptr;
     inline static const Game::TrailDefinition* trailDefinition = nullptr;

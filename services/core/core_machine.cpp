@@ -258,7 +258,7 @@ void CoreMachine::AwakeContinued() {
 
     CoreContext::day = static_cast<int32_t>(engine::Clock::LocalMidnightTicks() / engine::Clock::TicksPerDay);
     if (levelList != nullptr)
-        for (Game::LevelDeffinition* level : levelList->levels)
+        for (Game::LevelDefinition* level : levelList->levels)
             if (level != nullptr) level->Load();
     if (daily != nullptr) daily->Load(CoreContext::day);
     CoreContext::daily = daily;

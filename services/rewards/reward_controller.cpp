@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/object_template.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
@@ -84,7 +84,7 @@ const RewardProfile& RewardController::Profile() const {
 
 // ---- story score and stars ----
 
-int32_t RewardController::ExtractStars(bool completed, const LevelDeffinition& level, float levelDistance,
+int32_t RewardController::ExtractStars(bool completed, const LevelDefinition& level, float levelDistance,
                                        float pickupCount, float damageCount, float& score) const {
     const RewardProfile& p = Profile();
     score = std::max(p.distanceMultiplier * levelDistance + p.pickupMultiplier * pickupCount -
@@ -98,7 +98,7 @@ int32_t RewardController::ExtractStars(bool completed, const LevelDeffinition& l
     return 1 + (score >= two ? 1 : 0) + (score >= three ? 1 : 0);
 }
 
-void RewardController::ExtractScoreLevels(const LevelDeffinition& level, float& scoreTwoStars,
+void RewardController::ExtractScoreLevels(const LevelDefinition& level, float& scoreTwoStars,
                                           float& scoreThreeStars) const {
     const RewardProfile& p = Profile();
     const float base = level.size * p.distanceMultiplier;
@@ -106,7 +106,7 @@ void RewardController::ExtractScoreLevels(const LevelDeffinition& level, float& 
     scoreTwoStars = base + (scoreThreeStars - base) * 0.5f;
 }
 
-int32_t RewardController::ExtractStars(const LevelDeffinition& level) const {
+int32_t RewardController::ExtractStars(const LevelDefinition& level) const {
     const float best = static_cast<float>(level.data.bestScore);
     if (level.data.bestScore <= 0) return 0;
     if (level.data.allPickups) return 3;
@@ -128,7 +128,7 @@ float RewardController::DamageMultiplier() const {
 
 // ---- story rewards and tokens ----
 
-bool RewardController::AwardGlimcoinBonus(const LevelDeffinition& level) const {
+bool RewardController::AwardGlimcoinBonus(const LevelDefinition& level) const {
     // A negative authored bonus would take Glimcoins away for a perfect run.
     if (level.glimcoinBonus <= 0) return false;
     Core::Save::Controller* save = links.save ? links.save() : nullptr;

@@ -76,8 +76,8 @@ public:
 
     // The run's score (never below 0) into score, then its grade 0-3: 0 while not completed, 3 when every
     // pickup of the level was taken, else 1 plus one per threshold reached. Allocates nothing.
-    int32_t ExtractStars(bool completed, const LevelDeffinition& level, float levelDistance,
-                         float pickupCount, float damageCount, float& score) const;
+    int32_t ExtractStars(bool completed, const LevelDefinition& level, float levelDistance, float pickupCount,
+                         float damageCount, float& score) const;
     // The same for a run context with `completed` and `levelDefinition` (the story level's context).
     template <class TContext>
     int32_t ExtractStars(const TContext& context, float levelDistance, float pickupCount, float damageCount,
@@ -85,10 +85,9 @@ public:
         return ExtractStars(context.completed, *context.levelDefinition, levelDistance, pickupCount,
                             damageCount, score);
     }
-    void ExtractScoreLevels(const LevelDeffinition& level, float& scoreTwoStars,
-                            float& scoreThreeStars) const;
+    void ExtractScoreLevels(const LevelDefinition& level, float& scoreTwoStars, float& scoreThreeStars) const;
     // The grade of a level's saved progress.
-    int32_t ExtractStars(const LevelDeffinition& level) const;
+    int32_t ExtractStars(const LevelDefinition& level) const;
     float DistanceMultiplier() const;
     float PickupMultiplier() const;
     float DamageMultiplier() const;
@@ -97,7 +96,7 @@ public:
 
     // Pays the level's Glimcoin bonus into the wallet; true when there was one. An authored bonus of 0 or
     // less pays nothing.
-    bool AwardGlimcoinBonus(const LevelDeffinition& level) const;
+    bool AwardGlimcoinBonus(const LevelDefinition& level) const;
     // Counts a victory (unless the free Glimcoins were already given) and tells whether they are due.
     bool ShouldFreeGlimcoinsBeAwarded() const;
     int32_t FreeGlimcoinsAmount() const;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/object_template.h"
 #include "data/run/reward_markers.h"
 #include "data/run/reward_profile.h"
@@ -61,7 +61,7 @@ protected:
     RewardProfile profile;
     Core::Save::Controller save{SaveLinks()};
     RewardController reward{&profile, RewardController::Links{[this] { return &save; }}};
-    LevelDeffinition level;
+    LevelDefinition level;
     engine::LogCapture log;
 };
 
@@ -94,7 +94,7 @@ TEST_F(Rewards, RunGrades) {
 TEST_F(Rewards, RunGradeThroughARunContext) {
     struct Context {
         bool completed = true;
-        LevelDeffinition* levelDefinition = nullptr;
+        LevelDefinition* levelDefinition = nullptr;
     } context{true, &level};
     float score = 0.0f;
     EXPECT_EQ(reward.ExtractStars(context, 1000.0f, 15.0f, 2.0f, score), 2);

@@ -12,7 +12,7 @@ namespace engine {
 class Transform;
 }
 namespace Quorvin::Orvex::Game {
-class LevelDeffinition;
+class LevelDefinition;
 }
 
 namespace Quorvin::Orvex::Core::StateHelper {
@@ -41,7 +41,7 @@ public:
 
     engine::Event<> glimcoinTutorialEndedAction;
     engine::Event<> enterArStateAction;
-    Game::LevelDeffinition* lastSelectedLevel = nullptr;  // an asset: lives for the process
+    Game::LevelDefinition* lastSelectedLevel = nullptr;  // an asset: lives for the process
     Attribute attribute = Attribute::None;
     Launch launch = Launch::None;
     Origin origin = Origin::None;

@@ -21,7 +21,7 @@
 #include "app/game.h"
 #include "boot/process_state.h"
 #include "boot/states/core_scene_states.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/levels/level_list.h"
 #include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
@@ -212,16 +212,16 @@ public:
     }
 
     // A story level of the game's own list by its id; null when there is none.
-    static Game::LevelDeffinition* Level(std::string_view id) {
+    static Game::LevelDefinition* Level(std::string_view id) {
         CoreMachine* core = CoreMachine::instance();
         if (core == nullptr || core->levelList == nullptr) return nullptr;
-        for (Game::LevelDeffinition* level : core->levelList->levels)
+        for (Game::LevelDefinition* level : core->levelList->levels)
             if (level != nullptr && level->id == id) return level;
         return nullptr;
     }
 
     // Loads the level through the core and waits for its play to begin after the countdown.
-    bool StartLevel(Game::LevelDeffinition* level) {
+    bool StartLevel(Game::LevelDefinition* level) {
         Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
         Game::GameDefinedMachine::levelDefinition = level;
         CoreMachine::LoadDefined();
@@ -229,7 +229,7 @@ public:
     }
     // Starts the level with the finger down and flies warmFrames frames, the countdown's end and the
     // first chunks, before anything is measured.
-    bool StartFlight(Game::LevelDeffinition* level, SwayingFinger& finger, int warmFrames);
+    bool StartFlight(Game::LevelDefinition* level, SwayingFinger& finger, int warmFrames);
     static bool LevelEnded() {
         return Story<Game::Defined::GameDefinedResultState>() ||
                Story<Game::Defined::GameDefinedResultStateFailed>();
@@ -265,7 +265,7 @@ struct SwayingFinger {
     void Up() { engine::Input::FeedFingerUp(1, base); }
 };
 
-inline bool GameSession::StartFlight(Game::LevelDeffinition* level, SwayingFinger& finger, int warmFrames) {
+inline bool GameSession::StartFlight(Game::LevelDefinition* level, SwayingFinger& finger, int warmFrames) {
     if (!StartLevel(level)) return false;
     finger.Down();
     for (int f = 0; f < warmFrames && !LevelEnded(); ++f) {

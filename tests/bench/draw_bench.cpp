@@ -59,7 +59,7 @@ void DrawnRunFrame(benchmark::State& state, const char* levelId) {
     engine::Engine::Instance().SetBackend(&timed);
     if (!session->BootToHome()) return state.SkipWithError("the boot did not reach home");
     GameSession::MakeDroneUnbreakable();
-    Game::LevelDeffinition* level = GameSession::Level(levelId);
+    Game::LevelDefinition* level = GameSession::Level(levelId);
     if (level == nullptr) return state.SkipWithError("no such level in the list");
 
     FrameTimes logic, drawing, whole;

@@ -63,7 +63,7 @@ void RunFrame(benchmark::State& state, const char* levelId, bool replay = false)
     if (!session.BootToHome()) return state.SkipWithError("the boot did not reach home");
     CoreMachine::Settings()->SetReplay(replay);
     GameSession::MakeDroneUnbreakable();
-    Game::LevelDeffinition* level = GameSession::Level(levelId);
+    Game::LevelDefinition* level = GameSession::Level(levelId);
     if (level == nullptr) return state.SkipWithError("no such level in the list");
 
     FrameTimes times;

@@ -16,7 +16,7 @@
 #include "app/game.h"
 #include "boot/process_state.h"
 #include "boot/states/core_scene_states.h"
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 #include "data/run/game_settings.h"
 #include "engine/assets/assets.h"
 #include "engine/input/input.h"
@@ -48,8 +48,8 @@ bool Story() {
 }
 
 // Busy chunks: pickups off the line and entities beside it, so the drone reaches the goal.
-LevelDeffinition MakeLevel(RunTestCourse& course) {
-    LevelDeffinition level;
+LevelDefinition MakeLevel(RunTestCourse& course) {
+    LevelDefinition level;
     level.id = "bench_level";
     level.fancyName = "1";
     const char* entities[] = {"RotatorBar", "PatrolSweep", "FlickerGate"};
@@ -88,7 +88,7 @@ void WholeLevel(benchmark::State& state) {
     settings->energyPenaltyOnObstacle = 0.0f;
     settings->startHealth = 1000.0f;
     RunTestCourse course;
-    LevelDeffinition level = MakeLevel(course);
+    LevelDefinition level = MakeLevel(course);
 
     int64_t frames = 0;
     double seconds = 0.0;

@@ -40,7 +40,7 @@ void AuthorBusyCourse(RunTestCourse& course) {
         children.push_back(P::Piece(entities[(i + 1) % 4], 1.0f, 22.0f));
         s.allChunks.push_back(course.AddChunk("Busy" + std::to_string(i), 30.0f, children, i % 2));
     }
-    s.tierDeffinitions = {{60.0f, 0, 0}, {120.0f, 0, 1}};
+    s.tierDefinitions = {{60.0f, 0, 0}, {120.0f, 0, 1}};
 }
 
 void RunFrame(benchmark::State& state) {

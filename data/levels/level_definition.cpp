@@ -1,4 +1,4 @@
-#include "data/levels/level_deffinition.h"
+#include "data/levels/level_definition.h"
 
 #include <climits>
 #include <type_traits>
@@ -90,7 +90,7 @@ std::optional<LevelData> LevelDataFromJson(std::string_view text, std::string* e
     return data;
 }
 
-void LevelDeffinition::Load() {
+void LevelDefinition::Load() {
     const std::string text = engine::Prefs::GetString(id, "{}");
     std::string error;
     std::optional<LevelData> loaded = LevelDataFromJson(text, &error);
@@ -102,7 +102,7 @@ void LevelDeffinition::Load() {
     data = *loaded;
 }
 
-void LevelDeffinition::Save() const {
+void LevelDefinition::Save() const {
     engine::Prefs::SetString(id, LevelDataToJson(data));
     engine::Prefs::Save();
 }

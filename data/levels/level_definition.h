@@ -1,4 +1,4 @@
-// LevelDeffinition: one story level as authored (its chunk sequence, scenery, scoring) with the player's
+// LevelDefinition: one story level as authored (its chunk sequence, scenery, scoring) with the player's
 // saved progress on it, LevelData, kept as one JSON record under the level's id in the preference store.
 // LevelState: where a level (or a map chest) stands on the map. One instance per level lives for the
 // whole app (an asset), so every holder sees a change to `data` at once.
@@ -45,13 +45,13 @@ struct DefinedChunk {
 
 // ---- the level ----
 
-class LevelDeffinition {
+class LevelDefinition {
 public:
     static constexpr std::string_view Folder = "levels";
 
     std::string id;                           // unique; also the preference key of `data`
     std::string fancyName;                    // the level's number as text
-    LevelDeffinition* nextLevel = nullptr;    // none for the last level
+    LevelDefinition* nextLevel = nullptr;     // none for the last level
     std::vector<DefinedChunk> definedChunks;  // streamed in this order, each once
     const WorldTheme* worldTheme = nullptr;   // none: the story-level scene's own theme
     LevelData data;                           // replaced as a whole by Load, written by Save
