@@ -19,11 +19,17 @@
 #include "app/runner.h"
 #include "boot/states/core_privacy_state.h"
 #include "boot/states/core_scene_states.h"
+#include "data/levels/level_list.h"
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
+#include "framework/state_machine/machine_links.h"
+#include "scenes/daily/game_daily_machine.h"
+#include "scenes/defined/game_defined_machine.h"
+#include "scenes/endless/game_endless_machine.h"
+#include "scenes/tutorial/game_tutorial_machine.h"
 #include "services/core/core_machine.h"
 #include "tests/scenario_support.h"
 
@@ -262,6 +268,84 @@ TEST_F(Robustness, LevelsLinkedInACycleAreRefusedByName) {
     EXPECT_FALSE(world->log().Contains("Map node 'Level04' has no level."));
     world->Step(300);
     EXPECT_EQ(scenario::ActiveSceneName(), "Map");
+}
+
+// A machine whose scene lacks a link its states use (content that omits the object, a builder that stopped
+// short) does not start: the error names the link and the scene, the scene goes, and the game goes back
+// to the map or home. Every link each run machine declares is taken away in turn, as the scene is loaded
+// in the real game; with none taken away the scene plays.
+TEST_F(Robustness, MachineMissingALinkRefusesToStartAndTheGameGoesBack) {
+    using BehaviourMachines::MachineLinks;
+    namespace Game = Quorvin::Orvex::Game;
+    const struct {
+        const char* scene;
+        const char* object;
+        MachineLinks (*links)(engine::GameObject&);
+        void (*load)();
+        const char* fallBackScene;
+    } cases[] = {
+        {"Defined", "DefinedMachine",
+         [](engine::GameObject& o) { return o.GetComponent<Game::GameDefinedMachine>()->Links(); },
+         [] {
+             Game::GameDefinedMachine::levelDefinition = CoreMachine::instance()->levelList->levels.front();
+             CoreMachine::LoadDefined();
+         },
+         "Map"},
+        {"Daily", "DailyMachine",
+         [](engine::GameObject& o) { return o.GetComponent<Game::Daily::GameDailyMachine>()->Links(); },
+         [] { CoreMachine::LoadDaily(); }, "Home"},
+        {"Endless", "EndlessMachine",
+         [](engine::GameObject& o) { return o.GetComponent<Game::Endless::GameEndlessMachine>()->Links(); },
+         [] { CoreMachine::LoadEndless(); }, "Home"},
+        {"Tutorial", "TutorialMachine",
+         [](engine::GameObject& o) { return o.GetComponent<Game::Tutorial::GameTutorialMachine>()->Links(); },
+         [] { CoreMachine::LoadTutorial(); }, "Home"},
+    };
+    WriteFile(PrefsPath(), R"({"privacyVersion": 1, "languageSelected": "english", "PlayedTutorial": 1})");
+    Launch();
+    ASSERT_TRUE(world->StepUntil([] { return scenario::CoreIn<CoreHomeState>(); }, 10.0f));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> names;
+        size_t removed = 0;
+        const engine::EventToken token =
+            engine::SceneManager::sceneLoaded.Add([&](engine::Scene& scene, engine::LoadSceneMode) {
+                engine::GameObject* object = engine::GameObject::Find(c.object);
+                if (scene.name() != c.scene || object == nullptr) return;
+                const MachineLinks links = c.links(*object);
+                names = links.Names();
+                if (removed < names.size()) links.UnsetForTests(names[removed]);
+            });
+        do {
+            const bool intact = !names.empty() && removed == names.size();
+            SCOPED_TRACE(intact
+                             ? std::string("every link set")
+                             : "without " + (names.empty() ? std::string("the first link") : names[removed]));
+            world->log().Clear();
+            c.load();
+            if (intact) {
+                world->Step(60);
+                EXPECT_EQ(scenario::ActiveSceneName(), c.scene);
+                EXPECT_FALSE(world->log().Contains("cannot start")) << world->log().Joined();
+            } else {
+                ASSERT_TRUE(
+                    world->StepUntil([&] { return scenario::ActiveSceneName() == c.fallBackScene; }, 10.0f))
+                    << world->log().Joined();
+                world->Step(30);
+                ASSERT_FALSE(names.empty());
+                EXPECT_TRUE(world->log().Contains(
+                    engine::LogLevel::Error, std::string(" in scene '") + c.scene + "' cannot start: link '" +
+                                                 names[removed] + "' is not set"))
+                    << world->log().Joined();
+                EXPECT_EQ(engine::SceneManager::GetSceneByName(c.scene), nullptr);
+                EXPECT_EQ(scenario::ActiveSceneName(), c.fallBackScene);
+            }
+            CoreMachine::LoadHome();
+            ASSERT_TRUE(world->StepUntil([] { return scenario::ActiveSceneName() == "Home"; }, 10.0f));
+        } while (removed++ < names.size());
+        engine::SceneManager::sceneLoaded.Remove(token);
+    }
+    Game::GameDefinedMachine::levelDefinition = nullptr;
 }
 
 // A store that keeps progress in memory only says so on every screen; a saving one shows nothing.

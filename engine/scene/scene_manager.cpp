@@ -223,6 +223,13 @@ const std::string* SceneManager::BuildFailure(std::string_view name) {
     return it == failures.end() ? nullptr : &it->second;
 }
 
+void SceneManager::RefuseScene(Scene& scene, std::string error) {
+    State& s = S();
+    if (s.failures.contains(scene.name())) return;  // refused already this load
+    s.failures.insert_or_assign(scene.name(), std::move(error));
+    UnloadSceneAsync(scene.name());
+}
+
 // ---- queries ----
 
 Scene* SceneManager::GetActiveScene() {

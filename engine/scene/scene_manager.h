@@ -76,6 +76,9 @@ public:
     static bool HasPending();
     // Why the last build of the named scene failed; null when it did not.
     static const std::string* BuildFailure(std::string_view name);
+    // A loaded scene that cannot run after all (one of its objects found a link missing as it started):
+    // recorded as its build failure and unloaded at the end of the frame, as a failed build is.
+    static void RefuseScene(Scene& scene, std::string error);
     // Destroys every scene, persistent objects included (shutdown and tests).
     static void Reset();
 

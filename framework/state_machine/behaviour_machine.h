@@ -3,7 +3,7 @@
 // nested Behaviour / UpdateBehaviour / EnumeratorBehaviour classes, one instance per type for the
 // machine's whole life, activated by type.
 //
-// Sections: states | activation | queries | layers | ticks and lifecycle | internals
+// Sections: states | activation | queries | layers | links | ticks and lifecycle | internals
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/core/type_name.h"
 #include "engine/routine/routine.h"
 #include "framework/state_machine/machine_directory.h"
+#include "framework/state_machine/machine_links.h"
 #include "framework/state_machine/sub_routine.h"
 
 namespace BehaviourMachines {
@@ -196,6 +197,15 @@ public:
         return out;
     }
 
+    // ---- links ----
+
+    // Every link the machine declares, as it holds them now.
+    MachineLinks Links() {
+        MachineLinks links;
+        DeclareLinks(links);
+        return links;
+    }
+
     // ---- ticks and lifecycle ----
 
     void Awake() override { Initialize(); }
@@ -204,6 +214,13 @@ public:
     void FixedUpdate() override { PhysicsTickLayers(); }
 
 protected:
+    // The links the machine's states use without checking them; set by the scene's builder.
+    virtual void DeclareLinks(MachineLinks&) {}
+    // The one check of every declared link, as the machine starts and before its first state: false
+    // (logged, naming the links and the scene, and the scene refused) when one is missing; the machine
+    // then enters no state.
+    bool StartsWithLinks() { return BehaviourMachines::StartsWithLinks(*this, Links()); }
+
     // The creation step: the runner pool. No enumerator state can be activated before it ran.
     // Machines that start up in stages override Awake and call this themselves.
     virtual void Initialize() { subRoutinePool_ = std::make_unique<SubRoutinePool>(this, 1); }

@@ -20,6 +20,7 @@
 #include "run/views/screen_binding.h"
 #include "scenes/daily/game_daily_states.h"
 #include "scenes/home/home_media.h"
+#include "scenes/run_links.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/save/save_controller.h"
@@ -36,6 +37,7 @@ void GameDailyMachine::Start() {
         engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single);
         return;
     }
+    if (!StartsWithLinks()) return;
     instance_ = this;
     Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();
     gameSettings->SetGameMode(Core::Settings::GameMode::Daily);
@@ -73,6 +75,10 @@ void GameDailyMachine::Start() {
     player->SetupCameraSettings(*settings);
 
     ActivateBehaviour<GameDailyResetState>();
+}
+
+void GameDailyMachine::DeclareLinks(BehaviourMachines::MachineLinks& links) {
+    DeclareRunLinks(links, *this);
 }
 
 void GameDailyMachine::OnDestroy() {

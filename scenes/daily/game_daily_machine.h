@@ -45,6 +45,10 @@ public:
     // The distance to the next power-up of that type, drawn from its spawn-rate upgrade.
     static float PowerupToDistance(TriggerType powerup);
 
+protected:
+    // The run's links (DeclareRunLinks).
+    void DeclareLinks(BehaviourMachines::MachineLinks& links) override;
+
 private:
     inline static engine::Ref<GameDailyMachine> instance_;
 };

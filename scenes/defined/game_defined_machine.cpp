@@ -24,6 +24,7 @@
 #include "run/views/screen_binding.h"
 #include "run/views/view_game_header.h"
 #include "scenes/defined/game_defined_states.h"
+#include "scenes/run_links.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/settings/settings_controller.h"
@@ -41,6 +42,7 @@ void GameDefinedMachine::Start() {
         engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single);
         return;
     }
+    if (!StartsWithLinks()) return;
     instance_ = this;
     LevelDefinition* level = levelDefinition;
     currentTheme = level != nullptr && level->worldTheme != nullptr ? level->worldTheme : worldTheme;
@@ -92,6 +94,10 @@ void GameDefinedMachine::Start() {
     // The first play entry primes the course and counts down.
     Core::CoreMachine::StateHelper()->launch = Core::StateHelper::Launch::CountdownStart;
     ActivateBehaviour<GameDefinedResetState>();
+}
+
+void GameDefinedMachine::DeclareLinks(BehaviourMachines::MachineLinks& links) {
+    DeclareRunLinks(links, *this);
 }
 
 void GameDefinedMachine::OnDestroy() {

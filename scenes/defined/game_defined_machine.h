@@ -46,6 +46,10 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
+protected:
+    // The run's links (DeclareRunLinks).
+    void DeclareLinks(BehaviourMachines::MachineLinks& links) override;
+
 private:
     inline static engine::Ref<GameDefinedMachine> instance_;
 };

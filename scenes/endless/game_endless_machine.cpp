@@ -25,6 +25,7 @@
 #include "run/views/view_game_header.h"
 #include "scenes/endless/game_endless_states.h"
 #include "scenes/home/home_media.h"
+#include "scenes/run_links.h"
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "state/settings/settings_controller.h"
@@ -113,6 +114,7 @@ void GameEndlessMachine::Start() {
         engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single);
         return;
     }
+    if (!StartsWithLinks()) return;
     instance_ = this;
     Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();
     GameEndlessContext& c = context;
@@ -171,6 +173,10 @@ void GameEndlessMachine::Start() {
     player->SetupCameraSettings(*settings);
 
     ActivateBehaviour<GameEndlessResetState>();
+}
+
+void GameEndlessMachine::DeclareLinks(BehaviourMachines::MachineLinks& links) {
+    DeclareRunLinks(links, *this);
 }
 
 void GameEndlessMachine::OnDestroy() {

@@ -39,6 +39,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+protected:
+    // The run's links (DeclareRunLinks).
+    void DeclareLinks(BehaviourMachines::MachineLinks& links) override;
+
 private:
     inline static engine::Ref<GameEndlessMachine> instance_;
 };

@@ -51,6 +51,7 @@ void GameTutorialMachine::Start() {
         engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single);
         return;
     }
+    if (!StartsWithLinks()) return;
     Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();
     gameSettings->SetGameMode(Core::Settings::GameMode::Defined);
 
@@ -85,6 +86,14 @@ void GameTutorialMachine::Start() {
     player->droneTrail = Core::CoreContext::trailDefinition;
 
     ActivateBehaviour<GameTutorialResetState>();
+}
+
+void GameTutorialMachine::DeclareLinks(BehaviourMachines::MachineLinks& links) {
+    links.Add("player", player)
+        .Add("settings", settings)
+        .Add("tutorialTriggerSteering", tutorialTriggerSteering)
+        .Add("renderTextureTarget", renderTextureTarget)
+        .Add("tutorialChunks", tutorialChunks);
 }
 
 }  // namespace Quorvin::Orvex::Game::Tutorial

@@ -38,6 +38,11 @@ public:
     engine::RectTransform* renderTextureTargetRect = nullptr;  // read by nothing
 
     void Start() override;
+
+protected:
+    // What the lessons use unchecked: the drone, the settings, the first steering blob, the picture the
+    // run is drawn into and the lesson pieces.
+    void DeclareLinks(BehaviourMachines::MachineLinks& links) override;
 };
 
 using TutorialBehaviour = BehaviourMachines::BehaviourMachine<GameTutorialContext>::Behaviour;

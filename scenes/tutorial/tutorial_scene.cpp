@@ -118,8 +118,9 @@ void TutorialScene::Build(engine::Scene&) {
     machine->player = player;
     machine->settings = settings;
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");
-    machine->tutorialTriggerSteering =
-        chain->transform()->Find("Blob1")->gameObject()->GetComponent<TutorialTrigger>();
+    // A chain without its first blob leaves the link unset, and the machine refuses to start.
+    if (engine::Transform* first = chain->transform()->Find("Blob1"))
+        machine->tutorialTriggerSteering = first->gameObject()->GetComponent<TutorialTrigger>();
     for (const char* name : {"ChunkObstacle1", "ChunkObstacle2", "ChunkEnergy"})
         machine->tutorialChunks.push_back(engine::Assets::Load<GameplayChunkTemplate>(name));
     machine->renderTextureTarget = runImage;
