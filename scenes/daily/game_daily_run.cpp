@@ -50,10 +50,9 @@ namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Launch;
 using Core::StateHelper::Origin;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
 void ApplySensitivity(PlayerEntity& player, const GameSettings& settings) {
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
 }
 

@@ -50,7 +50,6 @@ namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Origin;
 using namespace ScreenBinding;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 constexpr float kAdFadeSeconds = 0.15f;
 
 void SetText(engine::Text* text, const std::string& value) {
@@ -318,7 +317,8 @@ void GameDailyPauseState::OnLeave() {
     if (view != nullptr) {
         settings->SetTargetFrameRate(view->targetFPS30 != nullptr && view->targetFPS30->isOn() ? 30 : 60);
         if (view->sensitivitySlider != nullptr) {
-            engine::Prefs::SetFloat(kSensitivityKey, view->sensitivitySlider->value());
+            engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                    view->sensitivitySlider->value());
             engine::Prefs::Save();
         }
     }

@@ -43,7 +43,6 @@ using Core::CoreMachine;
 using Core::StateHelper::Attribute;
 using Core::StateHelper::Launch;
 using Core::StateHelper::Origin;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
 using namespace ScreenBinding;
 }  // namespace
@@ -122,7 +121,8 @@ void GameDefinedPauseState::OnLeave() {
     if (view != nullptr) {
         settings->SetTargetFrameRate(view->targetFPS30 != nullptr && view->targetFPS30->isOn() ? 30 : 60);
         if (view->sensitivitySlider != nullptr) {
-            engine::Prefs::SetFloat(kSensitivityKey, view->sensitivitySlider->value());
+            engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                    view->sensitivitySlider->value());
             engine::Prefs::Save();
         }
     }

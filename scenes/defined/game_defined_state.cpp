@@ -40,7 +40,6 @@ namespace Quorvin::Orvex::Game::Defined {
 namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Launch;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 // From the entry to the countdown's "go", when the stems come in.
 constexpr float kStemDelaySeconds = 2.92f;
 }  // namespace
@@ -66,7 +65,7 @@ void GameDefinedState::OnEnter() {
 
     const GameSettings& gameSettings = *c.settings;
     const LevelDefinition& level = *c.levelDefinition;
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     c.player->SetInputSensitivity(
         std::clamp(sensitivity, gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     c.player->UpdateHealth(c.run.health);

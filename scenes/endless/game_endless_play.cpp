@@ -35,7 +35,6 @@ namespace Quorvin::Orvex::Game::Endless {
 
 namespace {
 using Core::CoreMachine;
-constexpr const char* kSensitivityKey = "inputSensitivity";
 
 float JetCooldownLength() {
     return Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
@@ -62,7 +61,7 @@ void GameEndlessState::OnEnter() {
     TimeProvider::timeScale = c.timeScale;
     gameHeader = player.gameHeader;
 
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
     player.UpdateHealth(c.run.health);
     if (gameHeader != nullptr) {
@@ -288,8 +287,9 @@ void GameEndlessPauseState::OnEnter() {
         OnClick(unbind_, pause->quit, [this] { OnQuit(); });
         OnClick(unbind_, pause->back, [this] { OnBack(); });
         const GameSettings& gameSettings = *context->settings;
-        const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
-                                             gameSettings.sensitivityMin, gameSettings.sensitivityMax);
+        const float sensitivity =
+            std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                       gameSettings.sensitivityMin, gameSettings.sensitivityMax);
         OnSlide(unbind_, pause->sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
                 sensitivity, {});
         BindRenderScale(unbind_, pause->renderTextureScaleSlider, s,
@@ -306,7 +306,8 @@ void GameEndlessPauseState::OnUpdate() {
 void GameEndlessPauseState::OnLeave() {
     Sounds::Play("MenuClose");
     if (pause != nullptr && pause->sensitivitySlider != nullptr) {
-        engine::Prefs::SetFloat(kSensitivityKey, pause->sensitivitySlider->value());
+        engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                pause->sensitivitySlider->value());
         engine::Prefs::Save();
     }
     Release(unbind_);

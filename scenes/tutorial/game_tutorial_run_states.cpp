@@ -103,8 +103,9 @@ void GameTutorialState::OnEnter() {
     PlayerEntity* player = context->player;
     gameHeader = View::Get<ViewGameHeader>();
     if (gameHeader != nullptr) gameHeader->maxHealth = gameSettings.startHealth;
-    player->SetInputSensitivity(std::clamp(engine::Prefs::GetFloat("inputSensitivity", 1.0f),
-                                           gameSettings.sensitivityMin, gameSettings.sensitivityMax));
+    player->SetInputSensitivity(
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     if (gameHeader != nullptr) {
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr)

@@ -219,9 +219,9 @@ void GameTutorialPauseState::OnEnter() {
     const GameSettings& gameSettings = *context->settings;
     v.sensitivitySlider->SetMinValue(gameSettings.sensitivityMin);
     v.sensitivitySlider->SetMaxValue(gameSettings.sensitivityMax);
-    v.sensitivitySlider->SetValueWithoutNotify(std::clamp(engine::Prefs::GetFloat("inputSensitivity", 1.0f),
-                                                          gameSettings.sensitivityMin,
-                                                          gameSettings.sensitivityMax));
+    v.sensitivitySlider->SetValueWithoutNotify(
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     v.renderTextureScaleSlider->SetMinValue(settings->MinRenderTextureScale());
     v.renderTextureScaleSlider->SetMaxValue(settings->MaxRenderTextureScale());
     v.renderTextureScaleSlider->SetValueWithoutNotify(settings->RenderTextureScaleGameMode());
@@ -246,7 +246,7 @@ void GameTutorialPauseState::OnLeave() {
     ViewGamePause& v = *view;
     settings->SetTargetFrameRate(v.targetFPS30->isOn() ? 30 : 60);
     Sounds::Play("MenuClose");
-    engine::Prefs::SetFloat("inputSensitivity", v.sensitivitySlider->value());
+    engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey, v.sensitivitySlider->value());
     engine::Prefs::Save();
     v.renderTextureScaleSlider->onValueChanged.Remove(renderScaleToken_);
     v.resume->onClick.RemoveAllListeners();
