@@ -73,15 +73,8 @@ void GameDefinedPauseState::OnEnter() {
     }
 }
 
-BatteryWidget GameDefinedPauseState::Widget() const {
-    BatteryWidget widget;
-    if (view == nullptr) return widget;
-    widget.batteryAnim = view->batteryAnim;
-    widget.batteryButton = view->batteryButton;
-    widget.batteryValue = view->batteryValue;
-    widget.batteryTimer = view->batteryTimer;
-    widget.batteryCells = view->batteryCells;
-    return widget;
+BatteryDisplay GameDefinedPauseState::Widget() const {
+    return view != nullptr ? view->battery : BatteryDisplay{};
 }
 
 void GameDefinedPauseState::Bind() {

@@ -25,6 +25,7 @@
 #include "run/replay_recording.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/camera_effects.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "scenes/defined/game_defined_states.h"
 #include "scenes/defined/game_defined_views.h"
@@ -147,19 +148,9 @@ void GameDefinedState::OnUpdate() {
     c.run.gameTime += dt;
     HealthRules::Drain(c.run, HealthModel::Bar, player, dt);
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn =
-        gameSettings.speedEaseInTime > 0.0f ? c.run.gameTime / gameSettings.speedEaseInTime : 1.0f;
-    const float step = dt * gameSettings.travelSpeed * gameSettings.speedEaseIn.Evaluate(easeIn);
-    player.IncreaseDistance(step, true);
+    const float step = dt * EasedTravelSpeed(gameSettings, c.run.gameTime);
+    TravelStep(player, c.course, step, true, gameHeader);
     c.playerDistance += step;
-
-    player.Tick();
-    UpdateWorld();
-    UpdateGameplay();
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
 
     bool obstacleHit = false;
     if (!HandleTriggers(obstacleHit)) return;  // the goal: nothing after it may still touch the run

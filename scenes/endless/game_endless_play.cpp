@@ -20,6 +20,7 @@
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/camera_effects.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
@@ -165,15 +166,6 @@ void GameEndlessState::UsePowerupShield() {
     if (context->player->pickupParticle != nullptr) context->player->pickupParticle->Play();
 }
 
-void GameEndlessState::UpdateWorld() {
-    Game::UpdateWorld(context->course, context->player->transform()->localPosition().z);
-}
-
-void GameEndlessState::UpdateGameplay() {
-    PlayerEntity& player = *context->player;
-    Game::UpdateGameplay(context->course, player.transform()->localPosition().z, player.Distance());
-}
-
 // --- the play frame ----------------------------------------------------------------------------------------
 
 void GameEndlessState::OnUpdate() {
@@ -192,17 +184,8 @@ void GameEndlessState::OnUpdate() {
 
     UpdatePowerup();
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn = settings.speedEaseInTime > 0.0f ? c.run.gameTime / settings.speedEaseInTime : 1.0f;
-    player.speed = settings.travelSpeed * settings.speedEaseIn.Evaluate(easeIn);
-    player.IncreaseDistance(dt * player.speed, true);
-    player.Tick();
-
-    UpdateWorld();
-    UpdateGameplay();
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
+    player.speed = EasedTravelSpeed(settings, c.run.gameTime);
+    TravelStep(player, c.course, dt * player.speed, true, gameHeader);
 
     const bool obstacleHit = HandleTriggers();
     if (c.globalLaser != nullptr) c.globalLaser->Tick(engine::Time::deltaTime());
