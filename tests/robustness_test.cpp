@@ -31,6 +31,7 @@
 #include "scenes/endless/game_endless_machine.h"
 #include "scenes/tutorial/game_tutorial_machine.h"
 #include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -287,7 +288,7 @@ TEST_F(Robustness, MachineMissingALinkRefusesToStartAndTheGameGoesBack) {
         {"Defined", "DefinedMachine",
          [](engine::GameObject& o) { return o.GetComponent<Game::GameDefinedMachine>()->Links(); },
          [] {
-             Game::GameDefinedMachine::levelDefinition = CoreMachine::instance()->levelList->levels.front();
+             CoreMachine::StateHelper()->levelToPlay = CoreMachine::instance()->levelList->levels.front();
              CoreMachine::LoadDefined();
          },
          "Map"},
@@ -345,7 +346,6 @@ TEST_F(Robustness, MachineMissingALinkRefusesToStartAndTheGameGoesBack) {
         } while (removed++ < names.size());
         engine::SceneManager::sceneLoaded.Remove(token);
     }
-    Game::GameDefinedMachine::levelDefinition = nullptr;
 }
 
 // A store that keeps progress in memory only says so on every screen; a saving one shows nothing.
