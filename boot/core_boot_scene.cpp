@@ -58,26 +58,16 @@ namespace {
 
 using namespace UiKit;
 
-// A persistent root canvas holding one full-screen view of type T on a background of `background`.
-template <class T>
-T* MakeView(const char* name, int sortingOrder, engine::Color background) {
-    engine::Canvas* canvas = ScreenCanvas(std::string(name) + "Canvas", sortingOrder, true);
-    engine::Image* panel = Panel(canvas->transform(), name, Fill, background);
-    T* view = panel->gameObject()->template AddComponent<T>();
-    view->canvasGroup = panel->gameObject()->template AddComponent<engine::CanvasGroup>();
-    return view;
-}
-
 // ---- the screens ----
 
 void BuildLoadingView() {
-    ViewLoad* view = MakeView<ViewLoad>("ViewLoad", 100, Palette::Background);
+    ViewLoad* view = CanvasView<ViewLoad>("ViewLoad", 100, Palette::Background);
     Label(view->transform(), "Text", Band(0.45f, 0.55f), Key("loading.text"),
           {FontSize::Heading, Palette::TextMuted});
 }
 
 void BuildPrivacyView() {
-    ViewPrivacy* view = MakeView<ViewPrivacy>("ViewPrivacy", 50, Palette::Background);
+    ViewPrivacy* view = CanvasView<ViewPrivacy>("ViewPrivacy", 50, Palette::Background);
     engine::Transform* t = view->transform();
     TitleBar(t, Key("privacy.title"));
     Label(t, "Text", Box(0.08f, 0.66f, 0.92f, 0.88f), Key("privacy.text"),
@@ -95,7 +85,7 @@ void BuildPrivacyView() {
 }
 
 void BuildLanguageView() {
-    ViewSelectLanguage* view = MakeView<ViewSelectLanguage>("ViewSelectLanguage", 50, Palette::Background);
+    ViewSelectLanguage* view = CanvasView<ViewSelectLanguage>("ViewSelectLanguage", 50, Palette::Background);
     engine::Transform* t = view->transform();
     TitleBar(t, Key("language.title"));
     for (LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
@@ -103,7 +93,7 @@ void BuildLanguageView() {
 }
 
 void BuildRefundView() {
-    ViewRefundEnergy* view = MakeView<ViewRefundEnergy>("ViewRefundEnergy", 50, Palette::Shade);
+    ViewRefundEnergy* view = CanvasView<ViewRefundEnergy>("ViewRefundEnergy", 50, Palette::Shade);
     engine::Transform* t = view->transform();
     engine::Transform* card =
         Panel(t, "Card", Box(0.08f, 0.25f, 0.92f, 0.75f), Palette::Surface)->transform();
@@ -172,8 +162,7 @@ engine::Canvas* BuildGlobalBars() {
     engine::Canvas* canvas = ScreenCanvas("ViewGlobalBarsCanvas", 40, true);
     engine::Image* strip = Panel(canvas->transform(), "ViewGlobalBars", Band(0.93f, 1.0f), Palette::TitleBar);
     engine::GameObject* object = strip->gameObject();
-    Bar::ViewGlobalBars* view = object->AddComponent<Bar::ViewGlobalBars>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
+    Bar::ViewGlobalBars* view = AddView<Bar::ViewGlobalBars>(*object);
     engine::Animator* motion = object->AddComponent<engine::Animator>();
     motion->SetRuntimeAnimatorController(GlobalBarsMotion());
     view->canvasAnim = motion;

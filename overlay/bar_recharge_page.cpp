@@ -117,28 +117,10 @@ void BarBuyRechargeState::WriteOffers() {
     SetText(view_->infinity2Cost, IAP::LocalizedPrice(IAP::batteryBigId));
 }
 
-// The timer's numbers are shown without leading zeros ("4:5"), as the battery's other timers are.
 void BarBuyRechargeState::RefreshBattery() {
-    const bool overcharged = battery_->IsOvercharged();
-    Fill(view_->batteryCells, battery_->ChargePercentage());
-    SetText(view_->batteryValue, overcharged ? std::string("∞") : std::to_string(battery_->Charge()));
-    if (engine::Animator* anim = view_->batteryAnim.Get()) anim->SetBool("Infinite", overcharged);
-    engine::Text* timer = view_->batteryTimer.Get();
-    if (timer == nullptr) return;
-    if (battery_->IsFullyCharged() && !overcharged) {
-        timer->SetText("FULL");
-        return;
-    }
-    int64_t remaining = 0;
-    if (!battery_->OverchargeCountdown(remaining) && !battery_->RechargeCountdown(remaining)) remaining = 0;
-    if (battery_->Charge() > 0) {
-        timer->SetEnabled(false);
-        return;
-    }
-    timer->SetEnabled(true);
-    const int64_t seconds = remaining / engine::Clock::TicksPerSecond;
-    timer->SetText(overcharged ? fmt::format("{0}:{1}:{2}", seconds / 3600, seconds / 60 % 60, seconds % 60)
-                               : fmt::format("{0}:{1}", seconds / 60 % 60, seconds % 60));
+    BatteryDisplay{view_->batteryAnim.Get(), nullptr, view_->batteryValue.Get(), view_->batteryTimer.Get(),
+                   view_->batteryCells.Get()}
+        .Show(battery_->Reading());
 }
 
 // ---- buttons ----

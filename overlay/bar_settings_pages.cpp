@@ -83,9 +83,10 @@ void BarSettingsState::OnEnter() {
     engine::Slider* sensitivity = view_->sensitivitySlider.Get();
     sensitivity->SetMinValue(low);
     sensitivity->SetMaxValue(high);
-    sensitivity->SetValueWithoutNotify(engine::Prefs::HasKey(SensitivityKey)
-                                           ? engine::Prefs::GetFloat(SensitivityKey, 1.0f)
-                                           : std::clamp(1.0f, low, high));
+    sensitivity->SetValueWithoutNotify(
+        engine::Prefs::HasKey(Core::Settings::Controller::InputSensitivityKey)
+            ? engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f)
+            : std::clamp(1.0f, low, high));
 
     settings_->SetGameMode(Core::Settings::GameMode::Defined);
     engine::Slider* scale = view_->renderTextureScaleSlider.Get();
@@ -113,7 +114,8 @@ void BarSettingsState::Leave() {
     if (bars_ != nullptr) bars_->Hide();
     if (view_ == nullptr || settings_ == nullptr) return;
     settings_->SetTargetFrameRate(view_->targetFPS30->isOn() ? 30 : 60);
-    engine::Prefs::SetFloat(SensitivityKey, view_->sensitivitySlider->value());
+    engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                            view_->sensitivitySlider->value());
     engine::Prefs::Flush();
     for (auto& [toggle, token] : toggleTokens_)
         if (engine::Toggle* t = toggle.Get()) t->onValueChanged.Remove(token);

@@ -41,9 +41,6 @@ public:
 
 class BarSettingsState final : public BarUpdateBehaviour {
 public:
-    // The preference the play states read for steering.
-    static constexpr std::string_view SensitivityKey = "inputSensitivity";
-
     void OnEnter() override;
     void OnLeave() override;
     void OnUpdate() override;

@@ -40,16 +40,6 @@ constexpr int PageOrder = 35;
 constexpr int DialogOrder = 45;
 constexpr float BelowBars = 0.93f;
 
-// A persistent root canvas with one view of type T; the page's content goes below the top bars.
-template <class T>
-T* MakeView(const std::string& name, int sortingOrder, engine::Color background, Anchors area) {
-    engine::Canvas* canvas = ScreenCanvas(name + "Canvas", sortingOrder, true);
-    engine::Image* panel = Panel(canvas->transform(), name, area, background);
-    T* view = panel->gameObject()->template AddComponent<T>();
-    view->canvasGroup = panel->gameObject()->template AddComponent<engine::CanvasGroup>();
-    return view;
-}
-
 // A card offering one product: amount on top, the price on the button.
 engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchors anchors,
                       engine::Ref<engine::Text>& amount, engine::Ref<engine::Text>& price) {
@@ -67,7 +57,7 @@ engine::Button* Offer(engine::Transform* parent, const std::string& name, Anchor
 
 void BuildCoinPage() {
     auto* view =
-        MakeView<ViewBuyCoins>("ViewBuyCoins", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+        CanvasView<ViewBuyCoins>("ViewBuyCoins", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("shop.title"));
     Label(t, "Text", Box(0.08f, 0.76f, 0.92f, 0.88f), Key("shop.text"), {FontSize::Body, Palette::TextMuted});
@@ -82,7 +72,7 @@ void BuildCoinPage() {
 // ---- store error ----
 
 void BuildStoreErrorView() {
-    auto* view = MakeView<ViewShopError>("ViewShopError", DialogOrder, Palette::Shade, Fill);
+    auto* view = CanvasView<ViewShopError>("ViewShopError", DialogOrder, Palette::Shade, Fill);
     engine::Transform* t = view->transform();
     engine::Transform* card = Panel(t, "Card", Box(0.08f, 0.3f, 0.92f, 0.7f), Palette::Surface)->transform();
     TitleBar(card, Key("shopError.title"), 0.2f);
@@ -127,8 +117,8 @@ engine::Button* RechargeOffer(engine::Transform* parent, const std::string& name
 }
 
 void BuildRechargePage() {
-    auto* view =
-        MakeView<ViewBuyRecharges>("ViewBuyRecharges", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view = CanvasView<ViewBuyRecharges>("ViewBuyRecharges", PageOrder, Palette::Background,
+                                              Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("recharge.title"));
     engine::Image* battery = Panel(t, "Battery", Box(0.25f, 0.72f, 0.75f, 0.88f), Palette::Surface);
@@ -170,7 +160,7 @@ void BuildRechargePage() {
 // ---- tickets ----
 
 void BuildTicketsPage() {
-    auto* view = MakeView<ViewNoTickets>("ViewNoTickets", DialogOrder, Palette::Shade, Fill);
+    auto* view = CanvasView<ViewNoTickets>("ViewNoTickets", DialogOrder, Palette::Shade, Fill);
     engine::Transform* card =
         Panel(view->transform(), "Card", Box(0.06f, 0.22f, 0.94f, 0.78f), Palette::Surface)->transform();
     TitleBar(card, Key("tickets.title"), 0.14f);
@@ -255,7 +245,7 @@ UpgradeGroupDisplay* MakeGroupDisplay(engine::Transform* parent) {
 
 void BuildUpgradesPage() {
     auto* view =
-        MakeView<ViewUpgrades>("ViewUpgrades", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+        CanvasView<ViewUpgrades>("ViewUpgrades", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("upgrades.title"));
     view->rootDisplays = Node(t, "Displays", Box(0.04f, 0.15f, 0.96f, 0.9f))->transform();
@@ -270,7 +260,7 @@ void BuildUpgradesPage() {
 void BuildSettingsPage() {
     namespace Kit = Game::RunSceneKit;
     auto* view =
-        MakeView<ViewSettings>("ViewSettings", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+        CanvasView<ViewSettings>("ViewSettings", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("settings.title"));
     float bottom = 0.845f;
@@ -309,8 +299,8 @@ void BuildSettingsPage() {
 // ---- language ----
 
 void BuildLanguagePage() {
-    auto* view = MakeView<ViewChangeLanguage>("ViewChangeLanguage", PageOrder, Palette::Background,
-                                              Band(0.0f, BelowBars));
+    auto* view = CanvasView<ViewChangeLanguage>("ViewChangeLanguage", PageOrder, Palette::Background,
+                                                Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("language.title"));
     for (Quorvin::LanguageSelector* selector : LanguageList(t, 0.82f)) view->languages.push_back(selector);
@@ -391,7 +381,8 @@ void BuildProfilePreview(ViewProfile& view) {
 }
 
 void BuildProfilePage() {
-    auto* view = MakeView<ViewProfile>("ViewProfile", PageOrder, Palette::Background, Band(0.0f, BelowBars));
+    auto* view =
+        CanvasView<ViewProfile>("ViewProfile", PageOrder, Palette::Background, Band(0.0f, BelowBars));
     engine::Transform* t = view->transform();
     TitleBar(t, Key("profile.title"));
     BuildProfilePreview(*view);
@@ -436,7 +427,7 @@ void BuildProfilePage() {
 
 template <class T>
 void BuildAcquired(const std::string& name, Anchors card, const char* key, engine::Color color) {
-    auto* view = MakeView<T>(name, DialogOrder + 1, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Fill);
+    auto* view = CanvasView<T>(name, DialogOrder + 1, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Fill);
     engine::Image* panel = Panel(view->transform(), "Card", card, Palette::Surface);
     panel->SetRaycastTarget(false);
     view->descriptionString = key;
@@ -454,13 +445,13 @@ void BuildSharedViews() {
                                           "acquired.coinsSmall", Palette::Glimcoin);
     BuildAcquired<ViewTicketsAcquired>("ViewTicketsAquired", Box(0.1f, 0.45f, 0.9f, 0.55f),
                                        "acquired.tickets", Palette::Text);
-    auto* background = MakeView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
+    auto* background = CanvasView<ViewMenuBG>("ViewMenuBG", 1, Palette::Background, Fill);
     background->anim = background->gameObject()->AddComponent<engine::Animator>();
     // The run countdown's card: a band across the middle with the number and "Get Ready!" below it. It lets
     // the touches through, so a finger already on the screen steers the moment the run starts.
     auto* card =
-        MakeView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder, engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
-                                     Box(0.0f, 0.45f, 1.0f, 0.7f));
+        CanvasView<ViewAdIntermediary>("ViewAdIntermediary", DialogOrder,
+                                       engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, Box(0.0f, 0.45f, 1.0f, 0.7f));
     card->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     card->titleAnim = card->gameObject()->AddComponent<engine::Animator>();
     Panel(card->transform(), "Band", Box(0.0f, 0.05f, 1.0f, 0.95f), Palette::Shade)->SetRaycastTarget(false);

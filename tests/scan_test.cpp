@@ -276,6 +276,24 @@ TEST_F(ScanRoad, LeavingMidRecordingStopsItAndTurnsTheSessionOff) {
     }
 }
 
+// A second hold begins while the first clip's file is still being closed: both clips reach the share sheet.
+TEST_F(ScanRoad, AHoldWhileTheLastClipIsWrittenKeepsBothClips) {
+    Launch();
+    EnterScan();
+    for (int hold = 0; hold < 2; ++hold) {
+        Press();
+        world->Step(60);
+        ASSERT_TRUE(Context().videoRecording.Recording());
+        Release();
+    }
+    engine::Mp4Recorders::WaitForEncoders();
+    ASSERT_TRUE(world->StepUntil([] { return Shares().size() == 2; }, 1.0f)) << Shares().size();
+    ASSERT_EQ(Shares()[0].files.size(), 1u);
+    ASSERT_EQ(Shares()[1].files.size(), 1u);
+    EXPECT_NE(Shares()[0].files[0], Shares()[1].files[0]);
+    for (const auto& share : Shares()) EXPECT_TRUE(std::filesystem::exists(share.files[0]));
+}
+
 // The clip's file is still being closed when the player leaves: its answer finds the scene gone, so
 // nothing reaches the share sheet, nothing is touched that the scene owned, and no clip is left behind.
 TEST_F(ScanRoad, LeavingWhileTheClipIsWrittenSharesNothing) {

@@ -106,7 +106,7 @@ TEST_F(SettingsPages, EverySwitchActsAtOnceAndIsStored) {
     view->sensitivitySlider->SetValue(view->sensitivitySlider->maxValue());
     Back(*world);
     EXPECT_TRUE(scenario::InState<Home::HomeMainState>());
-    EXPECT_FLOAT_EQ(Prefs::GetFloat(Bar::BarSettingsState::SensitivityKey, 0.0f),
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(Settings::InputSensitivityKey, 0.0f),
                     view->sensitivitySlider->maxValue());
     EXPECT_EQ(Prefs::GetInt(Settings::TargetFrameRateKey, 0), 30);
 

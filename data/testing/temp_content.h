@@ -9,13 +9,13 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/exceptions.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace Quorvin::Orvex::Core {
 
 class TempContent {
 public:
-    TempContent() : previous_(engine::Assets::ContentRoot()) { engine::Assets::SetContentRoot(dir_.Path()); }
+    TempContent() : previous_(engine::Assets::ContentRoot()) { engine::Assets::SetContentRoot(dir_.path()); }
     ~TempContent() {
         engine::Assets::Clear();
         engine::Assets::SetContentRoot(previous_);
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     std::filesystem::path previous_;
 };
 

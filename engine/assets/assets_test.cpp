@@ -5,7 +5,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/exceptions.h"
 #include "engine/storage/json.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot_ = Assets::ContentRoot();
-        Assets::SetContentRoot(dir_.Path());
+        Assets::SetContentRoot(dir_.path());
         Assets::RegisterLoader<Tier>("tiers", [this](const nlohmann::json& data, const std::string& name) {
             ++loads_;
             JsonView v(data);
@@ -51,7 +51,7 @@ protected:
         return "no error";
     }
 
-    TestDir dir_;
+    engine::testing::TempDir dir_;
     std::filesystem::path previousRoot_;
     int loads_ = 0;
 };

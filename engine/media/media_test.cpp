@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine::media {
 namespace {
@@ -26,7 +26,7 @@ std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // A second of red, then a second of blue, with a tone under it.
-std::string WriteTwoSeconds(const TestDir& dir, bool audio) {
+std::string WriteTwoSeconds(const engine::testing::TempDir& dir, bool audio) {
     const std::string path = dir.File("clip.mp4");
     MediaEncoder encoder;
     EncoderSettings settings{kW, kH, kFps, 400'000, 15, audio};
@@ -48,7 +48,7 @@ std::string WriteTwoSeconds(const TestDir& dir, bool audio) {
 }
 
 TEST(Media, EncodesH264ThatProbesWithItsLengthAndSize) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     const std::string path = WriteTwoSeconds(dir, true);
     MediaInfo info;
     std::string error;
@@ -64,7 +64,7 @@ TEST(Media, EncodesH264ThatProbesWithItsLengthAndSize) {
 }
 
 TEST(Media, DecodesThePictureOfEachPlayTimeAndSeeksBack) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     const std::string path = WriteTwoSeconds(dir, false);
     MediaDecoder decoder;
     ASSERT_TRUE(decoder.Open(path)) << decoder.error();
@@ -90,7 +90,7 @@ TEST(Media, DecodesThePictureOfEachPlayTimeAndSeeksBack) {
 }
 
 TEST(Media, RefusesWhatItCannotReadOrWrite) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     dir.Write("not_a_clip.mp4", "hello");
     MediaInfo info;
     std::string error;

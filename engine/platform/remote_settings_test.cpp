@@ -7,7 +7,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/storage/json.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -80,7 +80,7 @@ TEST_F(RemoteSettingsTest, TheCallLogRecordsCallsAndAnswers) {
 }
 
 TEST_F(RemoteSettingsTest, ServerValuesLoadFromAFile) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     dir.Write("remote.json", R"({"values": {"minutesBeforeCharge": 12, "dailySpeedIncrease": 1.5},
                                  "fetch": "offline"})");
     service_.LoadServerFile(dir.File("remote.json"));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/storage/json.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -135,7 +135,7 @@ TEST_F(StoreTest, NotReadyOrOfflinePurchasesFailAsUnavailable) {
 }
 
 TEST_F(StoreTest, OwedPurchasesAreDeliveredAgainAfterTheNextSetUp) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     const std::filesystem::path ledger = dir.File("ledger.json");
     store.SetLedgerPath(ledger);
     Load(R"({"restored": [".hc2"]})");

@@ -12,9 +12,18 @@ std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> systems;
     return systems;
 }
+
+// The particles' own sequence (xorshift32 from a fixed start), apart from the global generator.
+uint32_t NextSeed() {
+    static uint32_t state = 0x9E3779B9u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
 }  // namespace
 
-ParticleSystem::ParticleSystem() {
+ParticleSystem::ParticleSystem() : randomSeed(NextSeed()) {
     Systems().push_back(this);
     bursts_.reserve(8);
 }

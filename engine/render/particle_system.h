@@ -4,6 +4,7 @@
 // emitting after its duration and stops playing once its last particles would have died.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +29,10 @@ public:
         bool playOnAwake = true;
     };
     MainModule main;
+    // Fixes the pattern the system's particles are drawn in. Each system takes the next seed of the
+    // particles' own sequence when it is made, so a picture of sparks does not move when the game makes
+    // more or fewer other objects or draws more or fewer numbers from the global generator.
+    uint32_t randomSeed = 0;
 
     ParticleSystem();
     ~ParticleSystem() override;

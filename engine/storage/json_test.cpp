@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 TEST(JsonFileTest, ErrorsNameTheFileAndThePosition) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     dir.Write("bad.json", "{\n  \"size\": 4,\n  oops\n}");
     const std::string bad = dir.File("bad.json");
     const std::string message = ErrorOf([&] { ReadJsonFile(bad); });

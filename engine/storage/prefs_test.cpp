@@ -29,7 +29,7 @@
 #include "engine/core/exceptions.h"
 #include "engine/storage/data_dir.h"
 #include "engine/testing/alloc_counter.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -43,7 +43,7 @@ protected:
         Prefs::Open(path_);
     }
 
-    TestDir dir_;
+    engine::testing::TempDir dir_;
     std::string path_ = dir_.File("prefs.json");
 };
 
@@ -245,7 +245,7 @@ TEST_F(PrefsTest, FailedWritesAreReportedOnceAndRetriedWithAPause) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.Joined();
 
     std::filesystem::remove(dir_.File("missing"));
-    std::filesystem::create_directories(dir_.Path() / "missing");
+    std::filesystem::create_directories(dir_.File("missing"));
     EXPECT_TRUE(Prefs::Flush());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "saved again"));
     EXPECT_TRUE(Prefs::Save());
@@ -401,7 +401,7 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestDir dir;
+        engine::testing::TempDir dir;
         const std::string path = dir.File("prefs.json");
         dir.Write("prefs.json", c.bytes);
         LogCapture log;
@@ -475,7 +475,7 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideBeforeTheFirstSave) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestDir dir;
+        engine::testing::TempDir dir;
         const std::string path = dir.File("prefs.json");
         c.make(path);
         LogCapture log;
@@ -631,12 +631,12 @@ protected:
         }
     }
 
-    TestDir dir_;
+    engine::testing::TempDir dir_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(DataDirTest, OptionThenXdgThenHome) {
-    const std::string root = dir_.Path().string();
+    const std::string root = dir_.path();
     struct Case {
         const char* what;
         std::string option;

@@ -1,8 +1,6 @@
 #include "engine/testing/world.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 #include "engine/loop/application.h"
 #include "engine/loop/engine.h"
@@ -21,17 +19,6 @@ std::string TakeJoined(std::vector<std::string>& lines) {
     }
     lines.clear();
     return out;
-}
-
-TempDir::TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "orvex-test-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
 }
 
 World::World() : World(Options{}) {}

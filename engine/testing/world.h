@@ -12,6 +12,7 @@
 
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/debug.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/event_system.h"
 
 namespace engine::testing {
@@ -24,19 +25,6 @@ std::string TakeJoined(std::vector<std::string>& lines);
 inline ui::ClickResult Click(std::string_view path) {
     return ui::ClickPath(path);
 }
-
-// A fresh temporary directory, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class World {
 public:

@@ -9,7 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/media/media.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/world.h"
 
 namespace engine {
@@ -105,7 +105,7 @@ namespace {
 
 // A clip from a real video file: the player knows its length from the file and ends it on time.
 TEST_F(VideoPlayerTest, AClipFromAFileEndsAfterTheFilesLength) {
-    TestDir dir;
+    engine::testing::TempDir dir;
     const std::string path = dir.File("teaser.mp4");
     {
         media::MediaEncoder encoder;

@@ -46,6 +46,12 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors
     return image;
 }
 
+engine::GameObject* CanvasPanel(const std::string& name, int sortingOrder, engine::Color background,
+                                Anchors anchors) {
+    engine::Canvas* canvas = ScreenCanvas(name + "Canvas", sortingOrder, true);
+    return Panel(canvas->transform(), name, anchors, background)->gameObject();
+}
+
 engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors,
                     const std::string& sprite, engine::Color tint) {
     engine::Image* image = Panel(parent, name, anchors, tint);

@@ -2,16 +2,18 @@
 // labels, buttons and title bars, so that screens share one look. Everything is laid out by anchors
 // (fractions of the parent's rectangle) on a portrait phone's reference size.
 //
-// Sections: palette · anchors · canvases and panels · labels · buttons and bars · toggles · languages ·
-// notices
+// Sections: palette · anchors · canvases and panels · views · labels · buttons and bars · toggles ·
+// languages · notices
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 
 namespace Quorvin {
@@ -98,6 +100,33 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, Anchors
 // `tint` (white shows its own colours); the pointer passes through it.
 engine::Image* Icon(engine::Transform* parent, const std::string& name, Anchors anchors,
                     const std::string& sprite, engine::Color tint = {1.0f, 1.0f, 1.0f, 1.0f});
+
+// ---- views ----
+
+// A screen of type T on `object`, with the canvas group its showing and hiding work through.
+template <class T>
+T* AddView(engine::GameObject& object) {
+    T* view = object.AddComponent<T>();
+    view->canvasGroup = object.AddComponent<engine::CanvasGroup>();
+    return view;
+}
+
+// A screen of type T over `anchors` of a scene's canvas, with no background of its own.
+template <class T>
+T* NodeView(engine::Transform* canvas, const std::string& name, Anchors anchors = Fill) {
+    return AddView<T>(*Node(canvas, name, anchors));
+}
+
+// A persistent root canvas named name + "Canvas" holding one panel `name` of `background` over `anchors`
+// of the screen; returns the panel's object.
+engine::GameObject* CanvasPanel(const std::string& name, int sortingOrder, engine::Color background,
+                                Anchors anchors);
+
+// A screen of type T alone on its persistent canvas (CanvasPanel), for screens that outlive scenes.
+template <class T>
+T* CanvasView(const std::string& name, int sortingOrder, engine::Color background, Anchors anchors = Fill) {
+    return AddView<T>(*CanvasPanel(name, sortingOrder, background, anchors));
+}
 
 // The sprites the screens share.
 namespace Sprites {

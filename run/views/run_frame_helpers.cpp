@@ -10,6 +10,8 @@
 #include "engine/ui/graphic.h"
 #include "framework/time/time_provider.h"
 #include "run/player/player_entity.h"
+#include "run/streaming/course_streaming.h"
+#include "run/views/view_game_header.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -35,6 +37,23 @@ void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine:
                                static_cast<float>(descriptor.height) / screenHeight});
     }
     if (target != nullptr) target->SetTexture(texture.get());
+}
+
+float EasedTravelSpeed(const GameSettings& settings, float gameTime) {
+    const float easeIn = settings.speedEaseInTime > 0.0f ? gameTime / settings.speedEaseInTime : 1.0f;
+    return settings.travelSpeed * settings.speedEaseIn.Evaluate(easeIn);
+}
+
+void TravelStep(PlayerEntity& player, CourseState& course, float step, bool addToTotal,
+                ViewGameHeader* header) {
+    engine::Transform* self = player.transform();
+    const engine::Vector3 p = self->localPosition();
+    self->SetLocalPosition({p.x, p.y, player.Distance()});
+    player.IncreaseDistance(step, addToTotal);
+    player.Tick();
+    UpdateWorld(course, self->localPosition().z);
+    UpdateGameplay(course, self->localPosition().z, player.Distance());
+    if (header != nullptr) header->SetDistance(player.Distance());
 }
 
 bool FlyOnStep(float& speedEaseOutTime, const GameSettings& settings, PlayerEntity& player) {

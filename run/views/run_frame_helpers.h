@@ -1,5 +1,5 @@
-// What every mode that flies a run does alike around it: the render texture the run's cameras draw
-// into, and the drone's glide after a run has ended.
+// What every mode that flies a run does alike: the render texture the run's cameras draw into, the
+// drone's travel in each frame of play, and its glide after a run has ended.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,8 @@ class RawImage;
 namespace Quorvin::Orvex::Game {
 
 class PlayerEntity;
+class ViewGameHeader;
+struct CourseState;
 struct GameSettings;
 
 // Makes the texture again at ceil(base size x scale) from descriptor (whose size it rewrites), releasing
@@ -21,6 +23,15 @@ struct GameSettings;
 void UpdateRunRenderTexture(engine::RenderTextureDescriptor& descriptor, engine::Vector2 baseSize,
                             float scale, engine::RawImage* target,
                             std::shared_ptr<engine::RenderTexture>& texture, PlayerEntity* player);
+
+// The forward speed `gameTime` seconds into a run: the travel speed along the settings' ease-in curve.
+float EasedTravelSpeed(const GameSettings& settings, float gameTime);
+
+// One frame of the drone's travel: placed at z = its run distance, carried `step` further (the lifetime
+// total grows too with addToTotal), ticked, the scenery and the gameplay streamed around it and the
+// distance shown on the header.
+void TravelStep(PlayerEntity& player, CourseState& course, float step, bool addToTotal,
+                ViewGameHeader* header);
 
 // One frame of the drone's glide after the run: speedEaseOutTime counts down on the application clock
 // and the run distance (not the lifetime total) grows along the settings' ease-out curve; the drone

@@ -42,9 +42,7 @@ void ApplyMixer(std::string_view parameter, bool on) {
         Core::Settings::Controller::ApplyVolumeSwitch(*Core::CoreContext::mixer, parameter, on);
 }
 
-namespace {
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
-}
+namespace {}
 
 void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::Controller& settings,
                        const GameSettings& gameSettings, std::function<void(float)> onScale,
@@ -83,8 +81,9 @@ void BindPauseSettings(Unbinders& unbind, ViewGamePause& view, Core::Settings::C
     });
     OnSlide(unbind, view.renderTextureScaleSlider, s->MinRenderTextureScale(), s->MaxRenderTextureScale(),
             s->RenderTextureScaleGameMode(), std::move(onScale));
-    const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
-                                         gameSettings.sensitivityMin, gameSettings.sensitivityMax);
+    const float sensitivity =
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   gameSettings.sensitivityMin, gameSettings.sensitivityMax);
     OnSlide(unbind, view.sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
             sensitivity, {});
     view.SetDynamicResolution(s->DynamicResolution());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/views/view2d.h"
+#include "framework/widgets/battery_display.h"
 
 namespace engine {
 class Animator;
@@ -39,11 +40,7 @@ public:
     engine::Text* quitText = nullptr;
     engine::Text* quitTextOverlay = nullptr;
     engine::CanvasGroup* batteryGrp = nullptr;
-    engine::Animator* batteryAnim = nullptr;
-    engine::Button* batteryButton = nullptr;
-    engine::Text* batteryValue = nullptr;
-    engine::Text* batteryTimer = nullptr;
-    engine::Image* batteryCells = nullptr;
+    BatteryDisplay battery;
     std::string onString;
     std::string offString;
     std::string quitToHomeString;

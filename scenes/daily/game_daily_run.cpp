@@ -28,6 +28,7 @@
 #include "run/player/player_entity.h"
 #include "run/replay_recording.h"
 #include "run/streaming/course_streaming.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "scenes/daily/drone.h"
 #include "scenes/daily/game_daily_states.h"
@@ -50,10 +51,9 @@ namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Launch;
 using Core::StateHelper::Origin;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
 void ApplySensitivity(PlayerEntity& player, const GameSettings& settings) {
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
 }
 
@@ -365,18 +365,8 @@ void GameDailyState::OnUpdate() {
     HealthRules::Drain(c.run, HealthModel::Bar, player, dt);
     UpdatePowerup();
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn =
-        gameSettings.speedEaseInTime > 0.0f ? c.run.gameTime / gameSettings.speedEaseInTime : 1.0f;
-    player.speed =
-        c.currentSpeedMultiplier * gameSettings.travelSpeed * gameSettings.speedEaseIn.Evaluate(easeIn);
-    player.IncreaseDistance(dt * player.speed, true);
-    player.Tick();
-    Game::UpdateWorld(c.course, self->localPosition().z);
-    Game::UpdateGameplay(c.course, self->localPosition().z, player.Distance());
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
+    player.speed = c.currentSpeedMultiplier * EasedTravelSpeed(gameSettings, c.run.gameTime);
+    TravelStep(player, c.course, dt * player.speed, true, gameHeader);
 
     Drone* drone = nullptr;
     bool isTakingDamage = false;

@@ -29,6 +29,7 @@
 #include "run/player/player_entity.h"
 #include "run/replay_recording.h"
 #include "run/views/create_share_image.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_game_sharing.h"
 #include "run/views/view_low_performance.h"
@@ -50,7 +51,6 @@ namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Origin;
 using namespace ScreenBinding;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 constexpr float kAdFadeSeconds = 0.15f;
 
 void SetText(engine::Text* text, const std::string& value) {
@@ -188,18 +188,7 @@ void GameDailyResultState::UpdateRewardUI() {
 
 engine::Routine GameDailyResultState::Enumerator() {
     GameDailyContext& c = *context;
-    PlayerEntity& player = *c.player;
-    const GameSettings& settings = *c.settings;
-    while (c.speedEaseOutTime > 0.0f) {
-        const float dt = TimeProvider::deltaTime;
-        c.speedEaseOutTime -= dt;
-        const float t =
-            settings.speedEaseOutTime > 0.0f ? 1.0f - c.speedEaseOutTime / settings.speedEaseOutTime : 1.0f;
-        player.IncreaseDistance(dt * settings.travelSpeed * settings.speedEaseOut.Evaluate(t), false);
-        const engine::Vector3 p = player.transform()->localPosition();
-        player.transform()->SetLocalPosition({p.x, p.y, player.Distance()});
-        co_yield nullptr;
-    }
+    while (FlyOnStep(c.speedEaseOutTime, *c.settings, *c.player)) co_yield nullptr;
     if (giveDailyReward) {
         engine::Debug::Log("Give daily reward");
         giveDailyReward = false;
@@ -318,7 +307,8 @@ void GameDailyPauseState::OnLeave() {
     if (view != nullptr) {
         settings->SetTargetFrameRate(view->targetFPS30 != nullptr && view->targetFPS30->isOn() ? 30 : 60);
         if (view->sensitivitySlider != nullptr) {
-            engine::Prefs::SetFloat(kSensitivityKey, view->sensitivitySlider->value());
+            engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                    view->sensitivitySlider->value());
             engine::Prefs::Save();
         }
     }

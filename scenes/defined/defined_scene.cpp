@@ -40,10 +40,10 @@ namespace FontSize = UiKit::FontSize;
 using UiKit::Box;
 
 // The battery widget at the bottom of a result screen: the button, the charge and the refill timer.
-BatteryWidget MakeBattery(engine::Transform* parent) {
+BatteryDisplay MakeBattery(engine::Transform* parent) {
     engine::GameObject* group = UiKit::Node(parent, "Battery", Box(0.25f, 0.03f, 0.75f, 0.09f));
     engine::Transform* t = group->transform();
-    BatteryWidget widget;
+    BatteryDisplay widget;
     widget.batteryAnim = group->AddComponent<engine::Animator>();
     Kit::Picture(t, "Back", UiKit::Fill, Palette::Surface);
     widget.batteryButton =
@@ -71,12 +71,7 @@ void BuildPause(engine::Transform* canvas) {
     engine::Transform* t = view->transform();
     view->canvasAnim = Kit::AnimatorNode(t, "Canvas");
     view->batteryGrp = view->gameObject()->AddComponent<engine::CanvasGroup>();
-    BatteryWidget battery = MakeBattery(t);
-    view->batteryAnim = battery.batteryAnim;
-    view->batteryButton = battery.batteryButton;
-    view->batteryValue = battery.batteryValue;
-    view->batteryTimer = battery.batteryTimer;
-    view->batteryCells = battery.batteryCells;
+    view->battery = MakeBattery(t);
 }
 
 void BuildResult(engine::Transform* canvas) {

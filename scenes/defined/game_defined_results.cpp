@@ -116,35 +116,11 @@ void DefinedScreen::Leave(DefinedMachineBase& machine) {
     machine.Clear();
 }
 
-void DefinedScreen::UpdateBatteryElement(const BatteryWidget& widget) {
-    Core::Battery::Controller* battery = CoreMachine::Battery();
-    const bool overcharged = battery->IsOvercharged();
-    const int32_t charge = battery->Charge();
-    SetText(widget.batteryValue, overcharged ? std::string("∞") : fmt::format("{0}", charge));
-    if (widget.batteryCells != nullptr) widget.batteryCells->SetFillAmount(battery->ChargePercentage());
-    if (widget.batteryAnim != nullptr) widget.batteryAnim->SetBool("Infinite", overcharged);
-
-    engine::Text* timer = widget.batteryTimer;
-    if (timer == nullptr) return;
-    if (battery->IsFullyCharged() && !overcharged) {
-        timer->SetText("FULL");
-        return;
-    }
-    int64_t remaining = 0;
-    if (!battery->OverchargeCountdown(remaining) && !battery->RechargeCountdown(remaining)) remaining = 0;
-    if (charge >= 1) {
-        timer->SetEnabled(false);
-        return;
-    }
-    timer->SetEnabled(true);
-    const int64_t seconds = remaining / engine::Clock::TicksPerSecond;
-    if (overcharged)
-        timer->SetText(fmt::format("{0}:{1}:{2}", seconds / 3600, (seconds / 60) % 60, seconds % 60));
-    else
-        timer->SetText(fmt::format("{0}:{1}", (seconds / 60) % 60, seconds % 60));
+void DefinedScreen::UpdateBatteryElement(const BatteryDisplay& widget) {
+    widget.Show(CoreMachine::Battery()->Reading());
 }
 
-void DefinedScreen::PlayDecrease(const BatteryWidget& widget) {
+void DefinedScreen::PlayDecrease(const BatteryDisplay& widget) {
     if (CoreMachine::Battery()->IsOvercharged()) return;
     if (widget.batteryAnim != nullptr) widget.batteryAnim->SetTrigger("Decrease");
     Sounds::Play("BatteryDecrease");

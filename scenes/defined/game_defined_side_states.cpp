@@ -43,7 +43,6 @@ using Core::CoreMachine;
 using Core::StateHelper::Attribute;
 using Core::StateHelper::Launch;
 using Core::StateHelper::Origin;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 
 using namespace ScreenBinding;
 }  // namespace
@@ -74,15 +73,8 @@ void GameDefinedPauseState::OnEnter() {
     }
 }
 
-BatteryWidget GameDefinedPauseState::Widget() const {
-    BatteryWidget widget;
-    if (view == nullptr) return widget;
-    widget.batteryAnim = view->batteryAnim;
-    widget.batteryButton = view->batteryButton;
-    widget.batteryValue = view->batteryValue;
-    widget.batteryTimer = view->batteryTimer;
-    widget.batteryCells = view->batteryCells;
-    return widget;
+BatteryDisplay GameDefinedPauseState::Widget() const {
+    return view != nullptr ? view->battery : BatteryDisplay{};
 }
 
 void GameDefinedPauseState::Bind() {
@@ -122,7 +114,8 @@ void GameDefinedPauseState::OnLeave() {
     if (view != nullptr) {
         settings->SetTargetFrameRate(view->targetFPS30 != nullptr && view->targetFPS30->isOn() ? 30 : 60);
         if (view->sensitivitySlider != nullptr) {
-            engine::Prefs::SetFloat(kSensitivityKey, view->sensitivitySlider->value());
+            engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                    view->sensitivitySlider->value());
             engine::Prefs::Save();
         }
     }

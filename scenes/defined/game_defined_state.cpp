@@ -25,6 +25,7 @@
 #include "run/replay_recording.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/camera_effects.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "scenes/defined/game_defined_states.h"
 #include "scenes/defined/game_defined_views.h"
@@ -40,7 +41,6 @@ namespace Quorvin::Orvex::Game::Defined {
 namespace {
 using Core::CoreMachine;
 using Core::StateHelper::Launch;
-constexpr std::string_view kSensitivityKey = "inputSensitivity";
 // From the entry to the countdown's "go", when the stems come in.
 constexpr float kStemDelaySeconds = 2.92f;
 }  // namespace
@@ -66,7 +66,7 @@ void GameDefinedState::OnEnter() {
 
     const GameSettings& gameSettings = *c.settings;
     const LevelDefinition& level = *c.levelDefinition;
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     c.player->SetInputSensitivity(
         std::clamp(sensitivity, gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     c.player->UpdateHealth(c.run.health);
@@ -148,19 +148,9 @@ void GameDefinedState::OnUpdate() {
     c.run.gameTime += dt;
     HealthRules::Drain(c.run, HealthModel::Bar, player, dt);
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn =
-        gameSettings.speedEaseInTime > 0.0f ? c.run.gameTime / gameSettings.speedEaseInTime : 1.0f;
-    const float step = dt * gameSettings.travelSpeed * gameSettings.speedEaseIn.Evaluate(easeIn);
-    player.IncreaseDistance(step, true);
+    const float step = dt * EasedTravelSpeed(gameSettings, c.run.gameTime);
+    TravelStep(player, c.course, step, true, gameHeader);
     c.playerDistance += step;
-
-    player.Tick();
-    UpdateWorld();
-    UpdateGameplay();
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
 
     bool obstacleHit = false;
     if (!HandleTriggers(obstacleHit)) return;  // the goal: nothing after it may still touch the run

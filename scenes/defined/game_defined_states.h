@@ -54,7 +54,6 @@ class ViewGameDefinedResult;
 class ViewGameDefinedResultFailed;
 class ViewGameDefinedStarTutorial;
 class ViewGameDefinedFreeGlimcoins;
-struct BatteryWidget;
 
 // ---- reset ----
 
@@ -124,9 +123,9 @@ public:
     // Leaves whatever screen is shown, before a scene load.
     static void Leave(DefinedMachineBase& machine);
     // The battery as the widget shows it: "∞" while unlimited play runs, else the charge; the timer.
-    static void UpdateBatteryElement(const BatteryWidget& widget);
+    static void UpdateBatteryElement(const BatteryDisplay& widget);
     // The "Decrease" animation and sound, unless unlimited play runs.
-    static void PlayDecrease(const BatteryWidget& widget);
+    static void PlayDecrease(const BatteryDisplay& widget);
     // One frame of the drone's glide after the run; false once it has ended.
     static bool FlyOn(GameDefinedContext& context);
 };
@@ -215,7 +214,7 @@ public:
 
 private:
     void Bind();
-    BatteryWidget Widget() const;
+    BatteryDisplay Widget() const;
     Subscription timeChecked_;
     Unbinders unbind_;
 };

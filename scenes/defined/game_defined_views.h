@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/views/view2d.h"
+#include "framework/widgets/battery_display.h"
 
 namespace Quorvin::Orvex {
 class CreateShareImage;
@@ -20,15 +21,6 @@ class Text;
 }  // namespace engine
 
 namespace Quorvin::Orvex::Game::Defined {
-
-// The play-time battery as the result and pause screens show it.
-struct BatteryWidget {
-    engine::Animator* batteryAnim = nullptr;  // trigger "Decrease", bool "Infinite"
-    engine::Button* batteryButton = nullptr;
-    engine::Text* batteryValue = nullptr;
-    engine::Text* batteryTimer = nullptr;
-    engine::Image* batteryCells = nullptr;  // filled to the charge's share of full
-};
 
 class ViewGameDefinedResult : public View2D {
 public:
@@ -47,7 +39,7 @@ public:
     engine::Image* starImage1Glow = nullptr;
     engine::Image* starImage2Glow = nullptr;
     engine::Image* starImage3Glow = nullptr;
-    BatteryWidget battery;
+    BatteryDisplay battery;
     engine::Text* bonusGlimcoinsText = nullptr;
     engine::Text* bonusGlimcoinsTextOverlay = nullptr;
     Quorvin::Orvex::CreateShareImage* shareImage = nullptr;  // composes the picture the sharing page shares
@@ -72,7 +64,7 @@ public:
     engine::Text* levelName = nullptr;
     engine::Button* restart = nullptr;
     engine::Button* levelSelect = nullptr;
-    BatteryWidget battery;
+    BatteryDisplay battery;
     engine::Text* helpText = nullptr;
     engine::Button* helpButton = nullptr;
     // How far the drone flew and what the run scored before the crash.

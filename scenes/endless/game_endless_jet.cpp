@@ -16,12 +16,11 @@
 #include "run/views/view_game_header.h"
 #include "scenes/endless/game_endless_states.h"
 #include "services/core/core_context.h"
+#include "state/settings/settings_controller.h"
 
 namespace Quorvin::Orvex::Game::Endless {
 
-namespace {
-constexpr const char* kSensitivityKey = "inputSensitivity";
-}
+namespace {}
 
 // --- set-up ------------------------------------------------------------------------------------------------
 
@@ -45,8 +44,9 @@ void GameEndlessJetState::OnEnter() {
     TimeProvider::timeScale = c.timeScale;
     gameHeader = c.player->gameHeader;
     const GameSettings& settings = *c.settings;
-    c.player->SetInputSensitivity(std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
-                                             settings.sensitivityMin, settings.sensitivityMax));
+    c.player->SetInputSensitivity(
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   settings.sensitivityMin, settings.sensitivityMax));
     if (gameHeader != nullptr) {
         if (gameHeader->pause != nullptr) pauseToken_ = gameHeader->pause->onClick.Add([this] { OnPause(); });
         gameHeader->Show();

@@ -20,6 +20,7 @@
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/camera_effects.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
 #include "run/views/view_low_performance.h"
@@ -35,7 +36,6 @@ namespace Quorvin::Orvex::Game::Endless {
 
 namespace {
 using Core::CoreMachine;
-constexpr const char* kSensitivityKey = "inputSensitivity";
 
 float JetCooldownLength() {
     return Core::Upgrades::Upgrades::ValueOr<Core::Upgrades::JetCooldown>(0.0f);
@@ -62,7 +62,7 @@ void GameEndlessState::OnEnter() {
     TimeProvider::timeScale = c.timeScale;
     gameHeader = player.gameHeader;
 
-    const float sensitivity = engine::Prefs::GetFloat(kSensitivityKey, 1.0f);
+    const float sensitivity = engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f);
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
     player.UpdateHealth(c.run.health);
     if (gameHeader != nullptr) {
@@ -166,15 +166,6 @@ void GameEndlessState::UsePowerupShield() {
     if (context->player->pickupParticle != nullptr) context->player->pickupParticle->Play();
 }
 
-void GameEndlessState::UpdateWorld() {
-    Game::UpdateWorld(context->course, context->player->transform()->localPosition().z);
-}
-
-void GameEndlessState::UpdateGameplay() {
-    PlayerEntity& player = *context->player;
-    Game::UpdateGameplay(context->course, player.transform()->localPosition().z, player.Distance());
-}
-
 // --- the play frame ----------------------------------------------------------------------------------------
 
 void GameEndlessState::OnUpdate() {
@@ -193,17 +184,8 @@ void GameEndlessState::OnUpdate() {
 
     UpdatePowerup();
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float easeIn = settings.speedEaseInTime > 0.0f ? c.run.gameTime / settings.speedEaseInTime : 1.0f;
-    player.speed = settings.travelSpeed * settings.speedEaseIn.Evaluate(easeIn);
-    player.IncreaseDistance(dt * player.speed, true);
-    player.Tick();
-
-    UpdateWorld();
-    UpdateGameplay();
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
+    player.speed = EasedTravelSpeed(settings, c.run.gameTime);
+    TravelStep(player, c.course, dt * player.speed, true, gameHeader);
 
     const bool obstacleHit = HandleTriggers();
     if (c.globalLaser != nullptr) c.globalLaser->Tick(engine::Time::deltaTime());
@@ -288,8 +270,9 @@ void GameEndlessPauseState::OnEnter() {
         OnClick(unbind_, pause->quit, [this] { OnQuit(); });
         OnClick(unbind_, pause->back, [this] { OnBack(); });
         const GameSettings& gameSettings = *context->settings;
-        const float sensitivity = std::clamp(engine::Prefs::GetFloat(kSensitivityKey, 1.0f),
-                                             gameSettings.sensitivityMin, gameSettings.sensitivityMax);
+        const float sensitivity =
+            std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                       gameSettings.sensitivityMin, gameSettings.sensitivityMax);
         OnSlide(unbind_, pause->sensitivitySlider, gameSettings.sensitivityMin, gameSettings.sensitivityMax,
                 sensitivity, {});
         BindRenderScale(unbind_, pause->renderTextureScaleSlider, s,
@@ -306,7 +289,8 @@ void GameEndlessPauseState::OnUpdate() {
 void GameEndlessPauseState::OnLeave() {
     Sounds::Play("MenuClose");
     if (pause != nullptr && pause->sensitivitySlider != nullptr) {
-        engine::Prefs::SetFloat(kSensitivityKey, pause->sensitivitySlider->value());
+        engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey,
+                                pause->sensitivitySlider->value());
         engine::Prefs::Save();
     }
     Release(unbind_);

@@ -70,8 +70,6 @@ public:
     // The star's bonus for a smashed obstacle, in segments.
     void giveStarBonusEnergy();
     void UsePowerupShield();
-    void UpdateWorld();
-    void UpdateGameplay();
 
 private:
     // The frame's triggers; true when one of them is a hit.

@@ -32,10 +32,6 @@ using Kit::Box;
 
 // ---- ui helpers ----
 
-engine::GameObject* Area(const char* name, engine::Transform* parent, Kit::Anchors anchors) {
-    return Kit::Node(parent, name, anchors);
-}
-
 // A labelled menu button with its own animator.
 engine::Button* MakeButton(const char* name, engine::Transform* parent, Kit::Anchors anchors, const char* key,
                            engine::Color color, engine::Ref<engine::Animator>* anim = nullptr,
@@ -43,15 +39,6 @@ engine::Button* MakeButton(const char* name, engine::Transform* parent, Kit::Anc
     engine::Button* button = Kit::ButtonWithLabel(parent, name, anchors, Kit::Key(key), color, {fontSize});
     if (anim != nullptr) *anim = button->gameObject()->AddComponent<engine::Animator>();
     return button;
-}
-
-// A full-screen view on the home canvas; hidden until its state shows it.
-template <class T>
-T* MakeView(const char* name, engine::Transform* canvas) {
-    engine::GameObject* object = Area(name, canvas, Kit::Fill);
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
-    return view;
 }
 
 // The carousel's motion: state "1" rests on slot 1; "Right" and "Left" slide slot 1 out and slot 2 in
@@ -96,7 +83,7 @@ const engine::AnimatorController* CarouselMotion(float shift) {
 // ---- the screens ----
 
 void BuildMainMenu(engine::Canvas* canvas) {
-    ViewMainMenu* menu = MakeView<ViewMainMenu>("MainMenu", canvas->transform());
+    ViewMainMenu* menu = Kit::NodeView<ViewMainMenu>(canvas->transform(), "MainMenu");
     // The view's own animator runs the quick hide; the screen itself shows through its canvas group.
     menu->gameObject()->AddComponent<engine::Animator>();
     menu->canvas = canvas;
@@ -126,14 +113,14 @@ void BuildMainMenu(engine::Canvas* canvas) {
 }
 
 void BuildChoosePilot(engine::Transform* canvas) {
-    ViewChoosePilot* view = MakeView<ViewChoosePilot>("ChoosePilot", canvas);
+    ViewChoosePilot* view = Kit::NodeView<ViewChoosePilot>(canvas, "ChoosePilot");
     engine::Transform* t = view->transform();
     Kit::Label(t, "Title", Box(0.05f, 0.8f, 0.95f, 0.88f), Kit::Key("home.choosePilot"),
                {Kit::FontSize::Title});
     // The card frame stays; the slots slide through it, clipped by nothing but the screen.
     constexpr float Left = 0.22f, Right = 0.78f;
     Kit::Panel(t, "Card", Box(Left, 0.38f, Right, 0.76f), Kit::Palette::Surface)->SetRaycastTarget(false);
-    engine::GameObject* box = Area("SelectionBox", t, Box(Left, 0.38f, Right, 0.76f));
+    engine::GameObject* box = Kit::Node(t, "SelectionBox", Box(Left, 0.38f, Right, 0.76f));
     engine::Animator* motion = box->AddComponent<engine::Animator>();
     motion->SetRuntimeAnimatorController(CarouselMotion(0.3f * (Right - Left) * Kit::ReferenceSize.x));
     view->selectionBox = motion;
@@ -141,9 +128,9 @@ void BuildChoosePilot(engine::Transform* canvas) {
     engine::Ref<engine::RawImage>* portraits[] = {&view->portrait1, &view->portrait2};
     const char* slots[] = {"Slot1", "Slot2"};
     for (int i = 0; i < 2; ++i) {
-        engine::GameObject* slot = Area(slots[i], box->transform(), Kit::Fill);
+        engine::GameObject* slot = Kit::Node(box->transform(), slots[i], Kit::Fill);
         slot->AddComponent<engine::CanvasGroup>();  // the motion fades it
-        engine::RawImage* portrait = Area("Portrait", slot->transform(), Box(0.08f, 0.24f, 0.92f, 0.95f))
+        engine::RawImage* portrait = Kit::Node(slot->transform(), "Portrait", Box(0.08f, 0.24f, 0.92f, 0.95f))
                                          ->AddComponent<engine::RawImage>();
         portrait->SetColor(Kit::Palette::SurfaceRaised);
         portrait->SetRaycastTarget(false);
@@ -161,7 +148,7 @@ void BuildChoosePilot(engine::Transform* canvas) {
 }
 
 void BuildARError(engine::Transform* canvas) {
-    ViewARError* view = MakeView<ViewARError>("ARError", canvas);
+    ViewARError* view = Kit::NodeView<ViewARError>(canvas, "ARError");
     engine::Transform* t = view->transform();
     // A dialog over a dimmed screen; the shade also keeps taps off what lies behind.
     Kit::Panel(t, "Shade", Kit::Fill, Kit::Palette::Shade);
@@ -179,7 +166,7 @@ void BuildARError(engine::Transform* canvas) {
 // The daily entry: the checkpoint line and the day's figures on a card, the play buttons, the countdown
 // and the leaderboard's top three.
 void BuildChallenges(engine::Transform* canvas) {
-    ViewChallenges* view = MakeView<ViewChallenges>("Challenges", canvas);
+    ViewChallenges* view = Kit::NodeView<ViewChallenges>(canvas, "Challenges");
     engine::Transform* t = view->transform();
     engine::Transform* card =
         Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface)->transform();
@@ -209,7 +196,7 @@ void BuildChallenges(engine::Transform* canvas) {
     view->tomorrowsGoal = Kit::Label(t, "TomorrowsGoal", Box(0.1f, 0.47f, 0.9f, 0.5f), Kit::Literal(""),
                                      {Kit::FontSize::Small, Kit::Palette::TextMuted});
     // The top three of the day's board.
-    engine::GameObject* previewObject = Area("LeaderboardPreview", t, Box(0.1f, 0.33f, 0.9f, 0.46f));
+    engine::GameObject* previewObject = Kit::Node(t, "LeaderboardPreview", Box(0.1f, 0.33f, 0.9f, 0.46f));
     auto* preview = previewObject->AddComponent<Core::Leaderboard::LeaderboardPreview>();
     engine::Transform* p = previewObject->transform();
     preview->rank1 =
@@ -240,14 +227,14 @@ void BuildChallenges(engine::Transform* canvas) {
 
 // The day's leaderboard: one row per board entry and one for the player.
 void BuildHighscore(engine::Transform* canvas) {
-    ViewHighscore* view = MakeView<ViewHighscore>("Highscore", canvas);
+    ViewHighscore* view = Kit::NodeView<ViewHighscore>(canvas, "Highscore");
     engine::Transform* t = view->transform();
     Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface);
     Kit::Label(t, "Title", Box(0.1f, 0.8f, 0.9f, 0.85f), Kit::Key("daily.highscore.title"),
                {Kit::FontSize::Heading});
     view->timer = Kit::Label(t, "Timer", Box(0.1f, 0.76f, 0.9f, 0.79f), Kit::Literal(""),
                              {Kit::FontSize::Small, Kit::Palette::TextMuted});
-    view->list = Area("List", t, Box(0.1f, 0.22f, 0.9f, 0.75f))->transform();
+    view->list = Kit::Node(t, "List", Box(0.1f, 0.22f, 0.9f, 0.75f))->transform();
     view->noEntries =
         Kit::Label(t, "NoEntries", Box(0.1f, 0.45f, 0.9f, 0.5f), Kit::Key("daily.board.noEntries"),
                    {Kit::FontSize::Body, Kit::Palette::TextMuted});
@@ -261,7 +248,7 @@ void BuildHighscore(engine::Transform* canvas) {
     view->entryTemplate = [](engine::Transform* list) {
         const int index = list->childCount();
         const float top = 1.0f - static_cast<float>(index) / 12.0f;
-        engine::GameObject* row = Area("Entry", list, Box(0.0f, top - 1.0f / 12.0f, 1.0f, top));
+        engine::GameObject* row = Kit::Node(list, "Entry", Box(0.0f, top - 1.0f / 12.0f, 1.0f, top));
         auto* entry = row->AddComponent<Core::Leaderboard::HighscoreEntry>();
         engine::Transform* r = row->transform();
         entry->rank =
@@ -279,7 +266,7 @@ void BuildHighscore(engine::Transform* canvas) {
 
 // The lifetime figures as captions over values, and the way to the day's board.
 void BuildStats(engine::Transform* canvas) {
-    ViewStats* view = MakeView<ViewStats>("Stats", canvas);
+    ViewStats* view = Kit::NodeView<ViewStats>(canvas, "Stats");
     engine::Transform* t = view->transform();
     Kit::Panel(t, "Card", Box(0.06f, 0.12f, 0.94f, 0.86f), Kit::Palette::Surface);
     Kit::Label(t, "Title", Box(0.1f, 0.78f, 0.9f, 0.84f), Kit::Key("stats.title"), {Kit::FontSize::Heading});

@@ -282,48 +282,10 @@ void MapLevelSelectState::OpenPage(Bar::BarPage page) {
 
 // ---- battery element ----
 
-namespace {
-// Writes the text only when it changed, so the per-frame update allocates nothing in steady state.
-template <class... Args>
-void SetTextIfChanged(engine::Text& text, fmt::format_string<Args...> format, Args&&... args) {
-    char buffer[32];
-    const auto result = fmt::format_to_n(buffer, sizeof(buffer) - 1, format, std::forward<Args>(args)...);
-    const std::string_view value(buffer, result.out - buffer);
-    if (text.text() != value) text.SetText(std::string(value));
-}
-}  // namespace
-
 void UpdateBatteryElement(ViewMapHeader& view, Core::Battery::Controller& battery) {
-    const bool overcharged = battery.IsOvercharged();
-    const int32_t charge = battery.Charge();
-    if (view.batteryCells != nullptr) view.batteryCells->SetFillAmount(battery.ChargePercentage());
-    if (view.batteryValue != nullptr) {
-        if (overcharged)
-            SetTextIfChanged(*view.batteryValue, "∞");
-        else
-            SetTextIfChanged(*view.batteryValue, "{0}", charge);
-    }
-    if (view.batteryAnim != nullptr) view.batteryAnim->SetBool("Infinite", overcharged);
-    if (view.batteryTimer == nullptr) return;
-    engine::Text& timer = *view.batteryTimer;
-
-    if (!battery.IsFullyCharged() || overcharged) {
-        int64_t remaining = 0;
-        if (!battery.OverchargeCountdown(remaining) && !battery.RechargeCountdown(remaining)) remaining = 0;
-        if (charge > 0) {
-            timer.SetEnabled(false);
-            return;
-        }
-        timer.SetEnabled(true);
-        const int64_t seconds = remaining / engine::Clock::TicksPerSecond;
-        const int64_t h = (seconds / 3600) % 24, m = (seconds / 60) % 60, s = seconds % 60;
-        if (overcharged)
-            SetTextIfChanged(timer, "{0}:{1}:{2}", h, m, s);
-        else
-            SetTextIfChanged(timer, "{0}:{1}", m, s);
-        return;
-    }
-    SetTextIfChanged(timer, "FULL");
+    BatteryDisplay{view.batteryAnim, view.batteryButton, view.batteryValue, view.batteryTimer,
+                   view.batteryCells}
+        .Show(battery.Reading());
 }
 
 // ---- game complete ----

@@ -39,20 +39,6 @@ using engine::Vector2;
 
 // ---- helpers ----
 
-GameObject* Area(const char* name, Transform* parent, Vector2 min, Vector2 max) {
-    GameObject* object = GameObject::Create(name, parent);
-    engine::ui::RequireRect(*object)->Set(min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return object;
-}
-
-template <class T>
-T* MakeView(const char* name, Transform* canvas, Vector2 min = {0, 0}, Vector2 max = {1, 1}) {
-    GameObject* object = Area(name, canvas, min, max);
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
-    return view;
-}
-
 // A 3D label: the text component stands for the drawn text in the world.
 engine::Text* Label(const char* name, Transform* parent, engine::Vector3 offset) {
     GameObject* object = GameObject::Create(name, parent);
@@ -153,7 +139,7 @@ Kit::LabelStyle Style(int size, engine::Color color = Kit::Palette::Text,
 // card sits between two heights. Widgets are placed on the view itself, in screen fractions.
 template <class T>
 T* MakeDialog(const char* name, Transform* canvas, float bottom, float top, const char* titleKey) {
-    T* view = MakeView<T>(name, canvas);
+    T* view = Kit::NodeView<T>(canvas, name);
     Kit::Panel(view->transform(), "Shade", Kit::Fill, Kit::Palette::Shade);
     Kit::Panel(view->transform(), "Card", Box(0.08f, bottom, 0.92f, top), Kit::Palette::Surface);
     Kit::Label(view->transform(), "Title", Box(0.1f, top - 0.07f, 0.9f, top - 0.01f), Kit::Key(titleKey),
@@ -169,7 +155,7 @@ engine::Button* DialogButton(Transform* view, const char* name, Kit::Anchors anc
 void BuildHeader(Transform* c) {
     // Along the bottom of the screen: the top bars hold the top, and the map's far end (the next
     // stage's gate) stays in sight between them.
-    auto* header = MakeView<ViewMapHeader>("Header", c, {0.0f, 0.0f}, {1.0f, 0.08f});
+    auto* header = Kit::NodeView<ViewMapHeader>(c, "Header", Kit::Band(0.0f, 0.08f));
     Transform* h = header->transform();
     Kit::Panel(h, "Back", Kit::Fill, {0.07f, 0.09f, 0.16f, 0.82f});
     Kit::Icon(h, "StarsIcon", Box(0.02f, 0.6f, 0.06f, 0.92f), Kit::Sprites::Star, Kit::Palette::Glimcoin);
@@ -262,7 +248,7 @@ void BuildScreens() {
                                    Style(Kit::FontSize::Title, Kit::Palette::Text));
     locked->ok = DialogButton(t, "Ok", Box(0.3f, 0.36f, 0.7f, 0.42f), "map.ok");
 
-    auto* chest = MakeView<ViewMapChest>("Chest", c);
+    auto* chest = Kit::NodeView<ViewMapChest>(c, "Chest");
     chest->anim = chest->gameObject()->AddComponent<engine::Animator>();
     // The view shows through its canvas group; its animator plays the lid only.
     t = chest->transform();
@@ -277,7 +263,7 @@ void BuildScreens() {
     chest->back =
         DialogButton(t, "Back", Box(0.12f, 0.32f, 0.48f, 0.39f), "map.back", Kit::Palette::SurfaceRaised);
 
-    auto* complete = MakeView<ViewGameComplete>("GameComplete", c);
+    auto* complete = Kit::NodeView<ViewGameComplete>(c, "GameComplete");
     t = complete->transform();
     Kit::Panel(t, "Shade", Kit::Fill, Kit::Palette::Shade);
     Kit::Panel(t, "Card", Box(0.08f, 0.38f, 0.92f, 0.62f), Kit::Palette::Surface);

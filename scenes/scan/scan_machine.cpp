@@ -420,7 +420,11 @@ void VideoRecording::Start() {
     if (source == nullptr || Recording()) return;
     width_ = source->pixelWidth() / 2;
     height_ = source->pixelHeight() / 2;
+    std::erase_if(finishing_, [](const Finishing& f) { return f.answered == nullptr || *f.answered; });
+    if (backend_ != nullptr && answered_ != nullptr && !*answered_)
+        finishing_.push_back({std::move(backend_), std::move(answered_)});
     backend_ = makeBackend ? makeBackend() : nullptr;
+    answered_.reset();
     if (backend_ == nullptr || !backend_->Begin(*source, width_, height_)) {
         engine::Debug::LogWarning("The video recording could not start");
         backend_.reset();
@@ -430,7 +434,9 @@ void VideoRecording::Start() {
 void VideoRecording::Stop(std::function<void(const std::string&)> recordingComplete) {
     engine::Debug::Log("VideoRecording.Stop");
     if (backend_ == nullptr || !backend_->Recording()) return;
-    backend_->Finish([done = std::move(recordingComplete)](const std::string& path) {
+    answered_ = std::make_shared<bool>(false);
+    backend_->Finish([done = std::move(recordingComplete), answered = answered_](const std::string& path) {
+        *answered = true;
         if (!path.empty() && done) done(path);
     });
 }

@@ -55,7 +55,15 @@ public:
     static std::function<std::unique_ptr<Backend>()> makeBackend;
 
 private:
+    // A clip whose file is still being closed when the next hold begins: kept until it answers, so that
+    // the earlier clip still reaches the share sheet.
+    struct Finishing {
+        std::unique_ptr<Backend> backend;
+        std::shared_ptr<const bool> answered;
+    };
     std::unique_ptr<Backend> backend_;
+    std::shared_ptr<bool> answered_;
+    std::vector<Finishing> finishing_;
     int width_ = 0, height_ = 0;
 };
 

@@ -130,9 +130,7 @@ engine::Camera* BuildCamera(ScanContext& c) {
 
 template <class T>
 T* MakeView(const char* name, engine::Canvas* canvas) {
-    engine::GameObject* object = Kit::Node(canvas->transform(), name, Kit::Fill);
-    T* view = object->AddComponent<T>();
-    view->canvasGroup = object->AddComponent<engine::CanvasGroup>();
+    T* view = Kit::NodeView<T>(canvas->transform(), name);
     view->canvasGroup->SetAlpha(0.0f);
     view->canvasGroup->SetInteractable(false);
     view->canvasGroup->SetBlocksRaycasts(false);

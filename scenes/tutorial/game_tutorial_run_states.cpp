@@ -23,6 +23,7 @@
 #include "run/player/player_entity.h"
 #include "run/streaming/course_streaming.h"
 #include "run/views/camera_effects.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_low_performance.h"
 #include "scenes/tutorial/game_tutorial_states.h"
@@ -103,8 +104,9 @@ void GameTutorialState::OnEnter() {
     PlayerEntity* player = context->player;
     gameHeader = View::Get<ViewGameHeader>();
     if (gameHeader != nullptr) gameHeader->maxHealth = gameSettings.startHealth;
-    player->SetInputSensitivity(std::clamp(engine::Prefs::GetFloat("inputSensitivity", 1.0f),
-                                           gameSettings.sensitivityMin, gameSettings.sensitivityMax));
+    player->SetInputSensitivity(
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     if (gameHeader != nullptr) {
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr)
@@ -174,15 +176,8 @@ void GameTutorialState::OnUpdate() {
     run.gameTime += dt;
     const bool drainLoss = enableHP && HealthRules::Drain(run, HealthModel::Segment, player, dt);
 
-    engine::Transform* self = player.transform();
-    const engine::Vector3 p = self->localPosition();
-    self->SetLocalPosition({p.x, p.y, player.Distance()});
-    const float ease = gameSettings.speedEaseIn.Evaluate(run.gameTime / gameSettings.speedEaseInTime);
-    player.IncreaseDistance(dt * gameSettings.travelSpeed * ease, false);
-    player.Tick();
-    UpdateWorld(c.course, self->localPosition().z);
-    UpdateGameplay(c.course, self->localPosition().z, player.Distance());
-    if (gameHeader != nullptr) gameHeader->SetDistance(player.Distance());
+    // The tutorial's distance does not count toward the lifetime total.
+    TravelStep(player, c.course, dt * EasedTravelSpeed(gameSettings, run.gameTime), false, gameHeader);
 
     bool obstacleHit = false;
     if (!HandleTriggers(obstacleHit)) return;

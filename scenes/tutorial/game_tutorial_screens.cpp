@@ -13,6 +13,7 @@
 #include "framework/time/time_provider.h"
 #include "framework/views/view.h"
 #include "run/player/player_entity.h"
+#include "run/views/run_frame_helpers.h"
 #include "run/views/view_game_pause.h"
 #include "scenes/tutorial/game_tutorial_states.h"
 #include "scenes/tutorial/tutorial_views.h"
@@ -129,18 +130,7 @@ void GameTutorialResultState::OnLeave() {
 
 // The drone flies on past the last pieces while it slows to a stop; the course no longer streams.
 engine::Routine GameTutorialResultState::Enumerator() {
-    const GameSettings& settings = *context->settings;
-    PlayerEntity& player = *context->player;
-    while (context->speedEaseOutTime > 0.0f) {
-        const float dt = TimeProvider::deltaTime;
-        context->speedEaseOutTime -= dt;
-        const float ease =
-            settings.speedEaseOut.Evaluate(1.0f - context->speedEaseOutTime / settings.speedEaseOutTime);
-        player.IncreaseDistance(dt * settings.travelSpeed * ease, false);
-        const engine::Vector3 p = player.transform()->localPosition();
-        player.transform()->SetLocalPosition({p.x, p.y, player.Distance()});
-        co_yield nullptr;
-    }
+    while (FlyOnStep(context->speedEaseOutTime, *context->settings, *context->player)) co_yield nullptr;
     if (result != nullptr) result->SetQuickShow(true);
 }
 
@@ -219,9 +209,9 @@ void GameTutorialPauseState::OnEnter() {
     const GameSettings& gameSettings = *context->settings;
     v.sensitivitySlider->SetMinValue(gameSettings.sensitivityMin);
     v.sensitivitySlider->SetMaxValue(gameSettings.sensitivityMax);
-    v.sensitivitySlider->SetValueWithoutNotify(std::clamp(engine::Prefs::GetFloat("inputSensitivity", 1.0f),
-                                                          gameSettings.sensitivityMin,
-                                                          gameSettings.sensitivityMax));
+    v.sensitivitySlider->SetValueWithoutNotify(
+        std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
+                   gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     v.renderTextureScaleSlider->SetMinValue(settings->MinRenderTextureScale());
     v.renderTextureScaleSlider->SetMaxValue(settings->MaxRenderTextureScale());
     v.renderTextureScaleSlider->SetValueWithoutNotify(settings->RenderTextureScaleGameMode());
@@ -246,7 +236,7 @@ void GameTutorialPauseState::OnLeave() {
     ViewGamePause& v = *view;
     settings->SetTargetFrameRate(v.targetFPS30->isOn() ? 30 : 60);
     Sounds::Play("MenuClose");
-    engine::Prefs::SetFloat("inputSensitivity", v.sensitivitySlider->value());
+    engine::Prefs::SetFloat(Core::Settings::Controller::InputSensitivityKey, v.sensitivitySlider->value());
     engine::Prefs::Save();
     v.renderTextureScaleSlider->onValueChanged.Remove(renderScaleToken_);
     v.resume->onClick.RemoveAllListeners();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/world.h"
 #include "services/core/core_context.h"
 #include "services/rewards/reward_controller.h"
@@ -142,7 +142,7 @@ TEST_F(IapTest, DeliveriesNobodyWaitsForAreCreditedAndConfirmed) {
 TEST_F(IapTest, ATransactionDeliveredAgainIsConfirmedWithoutASecondCredit) {
     // As after a kill between the credit and the confirmation: the purchase was credited and stored,
     // and the store still owes it.
-    engine::TestDir dir;
+    engine::testing::TempDir dir;
     ASSERT_TRUE(IAP::Credit(engine::StorePurchase{IAP::coin3Id, "sim-7"}));
     EXPECT_EQ(CoreContext::walletCoins, 100);
     dir.Write("ledger.json",

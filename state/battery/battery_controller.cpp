@@ -129,6 +129,19 @@ float Controller::ChargePercentage() {
     return static_cast<float>(Charge()) / static_cast<float>(data->maxCharges);
 }
 
+BatteryReading Controller::Reading() {
+    BatteryReading reading;
+    reading.overcharged = IsOvercharged();
+    reading.charge = Charge();
+    reading.fill = ChargePercentage();
+    reading.fullyCharged = IsFullyCharged();
+    if (!reading.fullyCharged || reading.overcharged) {
+        if (!OverchargeCountdown(reading.remainingTicks) && !RechargeCountdown(reading.remainingTicks))
+            reading.remainingTicks = 0;
+    }
+    return reading;
+}
+
 float Controller::ChargePercentageBeforeDecrease() {
     return static_cast<float>(std::min(Charge() + 1, data->maxCharges)) /
            static_cast<float>(data->maxCharges);

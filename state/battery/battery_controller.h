@@ -15,6 +15,7 @@
 
 #include "data/battery/battery_profile.h"
 #include "engine/core/event.h"
+#include "framework/widgets/battery_display.h"
 
 namespace Quorvin::Orvex::Core::StateHelper {
 class Controller;
@@ -97,6 +98,9 @@ public:
     bool OverchargeCountdown(int64_t& remainingTicks);
     bool RechargeCountdown(int64_t& remainingTicks);
     void TriggerTimeChecked();
+    // The battery as its displays show it; the countdowns are asked only when the battery is not full or
+    // is overcharged.
+    BatteryReading Reading();
 
 private:
     enum class Wallet { Energy, Coins };

@@ -9,7 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "state/save/stored_time.h"
 #include "state/state_helper/state_helper.h"
 
@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(b.Charge(), charge + 1);
     }
 
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     engine::LogCapture log_;
     BatteryProfile profile_;
     StateHelper::Controller stateHelper_;

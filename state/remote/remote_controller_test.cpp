@@ -13,7 +13,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "state/battery/battery_controller.h"
 #include "state/save/save_controller.h"
 
@@ -49,7 +49,7 @@ protected:
         server_.Deliver();
     }
 
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     engine::LogCapture log_;
     engine::SimulatedRemoteSettings server_;
     Battery::BatteryProfile profile_;

@@ -12,7 +12,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "state/battery/battery_controller.h"
 #include "state/save/stored_time.h"
 
@@ -58,7 +58,7 @@ protected:
         Prefs::Open(dir_.File("prefs.json"));
     }
 
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     Controller::Links links_;
     std::optional<Controller> save_;
 };

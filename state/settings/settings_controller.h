@@ -38,6 +38,8 @@ public:
     static constexpr std::string_view TargetFrameRateKey = "targetFPS";
     static constexpr std::string_view RenderTextureScaleDefinedKey = "renderTextureScaleDefined";
     static constexpr std::string_view RenderTextureScaleDailyKey = "renderTextureScaleDaily";
+    // The steering sensitivity the pause screens and the settings page store; the runs read it.
+    static constexpr std::string_view InputSensitivityKey = "inputSensitivity";
 
     // The mixer's exposed volumes that the sound switches silence.
     static constexpr std::string_view MusicVolumeParameter = "Music/Volume";

@@ -12,7 +12,7 @@
 #include "engine/loop/application.h"
 #include "engine/platform/clock.h"
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace Quorvin::Orvex::Core::Settings {
 namespace {
@@ -39,7 +39,7 @@ protected:
     }
     Controller Make() { return Controller(&performance_, links_); }
 
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     engine::LogCapture log_;
     PerformanceData performance_;
     GameMode gameMode_ = GameMode::Defined;

@@ -8,7 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
-#include "engine/testing/test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/world.h"
 #include "state/upgrades/core_math.h"
 #include "state/upgrades/lines.h"
@@ -60,7 +60,7 @@ protected:
         Prefs::Save();
     }
 
-    engine::TestDir dir_;
+    engine::testing::TempDir dir_;
     engine::testing::World world_;
 };
 

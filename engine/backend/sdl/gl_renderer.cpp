@@ -902,7 +902,7 @@ float Unit(uint32_t h) {
 
 void GlRenderer::DrawParticles(ParticleSystem& ps, const Camera& camera) {
     // The engine keeps no particles, only the system's clock and bursts: particles are drawn from a
-    // fixed pattern of directions moving with that clock, the same every run.
+    // pattern of directions fixed by the system's seed, moving with that clock: the same every run.
     const auto& m = ps.main;
     const float life = std::max(0.05f, m.startLifetime);
     BurstClock& clock = bursts_[&ps];
@@ -915,7 +915,7 @@ void GlRenderer::DrawParticles(ParticleSystem& ps, const Camera& camera) {
     if (total == 0) return;
     const Vector3 origin = ps.transform()->position();
     const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
-    const uint32_t seed = Mix32(static_cast<uint32_t>(ps.GetInstanceID()));
+    const uint32_t seed = Mix32(ps.randomSeed);
     for (int i = 0; i < total; ++i) {
         float age;
         if (i < flow) {
