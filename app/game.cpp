@@ -87,6 +87,8 @@ nlohmann::json EndlessSummary() {
         {"secondsPlayed", c.unscaledTimePassed},
         {"gameTime", c.run.gameTime},
         {"distance", player != nullptr ? player->Distance() : 0.0f},
+        {"crashDistance", c.outcome.distance},
+        {"crashEnergy", c.outcome.energy},
         {"health", c.run.health},
         {"segments", c.run.maxHealth},
         {"energyPickedUp", c.run.energyPickedUp},

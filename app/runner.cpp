@@ -64,18 +64,18 @@ bool GameLoop::Done() const {
     return engine::Application::quitRequested() || g_stop_requested != 0 || FrameLimitReached();
 }
 
+void GameLoop::StepOne() {
+    if (before_frame_) before_frame_();
+    engine::Engine::Instance().Step(NextDelta());
+    ++frames_run_;
+}
+
 void GameLoop::StepFrames(int64_t n) {
-    for (int64_t i = 0; i < n && !Done(); ++i) {
-        engine::Engine::Instance().Step(NextDelta());
-        ++frames_run_;
-    }
+    for (int64_t i = 0; i < n && !Done(); ++i) StepOne();
 }
 
 void GameLoop::StepToEnd() {
-    while (!Done()) {
-        engine::Engine::Instance().Step(NextDelta());
-        ++frames_run_;
-    }
+    while (!Done()) StepOne();
 }
 
 // ---- start-up and shutdown ----

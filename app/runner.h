@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/options.h"
 #include "engine/loop/engine.h"
@@ -28,6 +29,9 @@ public:
     bool Done() const;
     bool FrameLimitReached() const;
     std::ostream& out() { return out_; }
+    // Called before every frame this loop steps (a script's steering feeds its finger there); an empty
+    // function removes it.
+    void SetBeforeFrame(std::function<void()> hook) { before_frame_ = std::move(hook); }
 
     // Safe from a signal handler: the loop ends after the current frame, through the normal shutdown.
     static void RequestStop();
@@ -36,6 +40,7 @@ public:
 
 private:
     float NextDelta();
+    void StepOne();
 
     float dt_;
     bool real_time_;
@@ -43,6 +48,7 @@ private:
     std::optional<int64_t> frame_limit_;
     std::ostream& out_;
     int64_t frames_run_ = 0;
+    std::function<void()> before_frame_;
 };
 
 // Makes the back end for a run that is not --headless: null to run headless; throws when the run

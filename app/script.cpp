@@ -4,14 +4,17 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "app/runner.h"
+#include "app/steer_clear.h"
 #include "data/levels/level_definition.h"
 #include "data/run/gameplay_chunk.h"
 #include "engine/assets/assets.h"
@@ -244,6 +247,104 @@ ScriptAction WaitState(const ScriptArgs& args) {
     };
 }
 
+// expect-dump / wait-dump POINTER OP VALUE: a value of the game summary (a JSON pointer into what `dump`
+// prints) against a JSON value or another pointer of the same summary.
+struct DumpCheck {
+    nlohmann::json::json_pointer pointer;
+    std::string op;
+    nlohmann::json value;                               // when other is unset
+    std::optional<nlohmann::json::json_pointer> other;  // a second pointer into the summary
+    std::string text;                                   // the line's words, for the error
+};
+
+// Numbers are equal within this much.
+constexpr double kDumpTolerance = 0.001;
+
+nlohmann::json::json_pointer ReadPointer(const ScriptArgs& args, size_t i) {
+    if (args[i].empty() || args[i][0] != '/') args.Fail(fmt::format("bad pointer '{}'", args[i]));
+    try {
+        return nlohmann::json::json_pointer(args[i]);
+    } catch (const nlohmann::json::exception&) {
+        args.Fail(fmt::format("bad pointer '{}'", args[i]));
+    }
+}
+
+DumpCheck ReadDumpCheck(const ScriptArgs& args) {
+    static constexpr std::string_view kOps[] = {"==", "!=", "<", "<=", ">", ">="};
+    DumpCheck check;
+    check.pointer = ReadPointer(args, 0);
+    check.op = args[1];
+    if (std::find(std::begin(kOps), std::end(kOps), check.op) == std::end(kOps))
+        args.Fail(fmt::format("unknown comparison '{}'", check.op));
+    if (!args[2].empty() && args[2][0] == '/') {
+        check.other = ReadPointer(args, 2);
+    } else {
+        check.value = nlohmann::json::parse(args[2], nullptr, false);
+        if (check.value.is_discarded()) args.Fail(fmt::format("bad value '{}'", args[2]));
+    }
+    check.text = fmt::format("{} {} {}", args[0], args[1], args[2]);
+    return check;
+}
+
+// Whether the check holds on the summary; what was seen goes to `seen` either way.
+bool DumpHolds(const DumpCheck& check, const nlohmann::json& summary, std::string& seen) {
+    if (!summary.contains(check.pointer)) {
+        seen = fmt::format("no {}", check.pointer.to_string());
+        return false;
+    }
+    const nlohmann::json& a = summary.at(check.pointer);
+    if (check.other && !summary.contains(*check.other)) {
+        seen = fmt::format("no {}", check.other->to_string());
+        return false;
+    }
+    const nlohmann::json& b = check.other ? summary.at(*check.other) : check.value;
+    seen = check.other ? fmt::format("{} against {}", a.dump(), b.dump()) : a.dump();
+    const std::string& op = check.op;
+    if (a.is_number() && b.is_number()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        const bool equal = std::abs(x - y) <= kDumpTolerance;
+        if (op == "==") return equal;
+        if (op == "!=") return !equal;
+        if (op == "<") return x < y && !equal;
+        if (op == "<=") return x < y || equal;
+        if (op == ">") return x > y && !equal;
+        return x > y || equal;
+    }
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    seen += " (not numbers)";
+    return false;
+}
+
+ScriptAction ExpectDump(const ScriptArgs& args) {
+    args.ExpectCount(3);
+    return [check = ReadDumpCheck(args)](GameLoop&) {
+        std::string seen;
+        if (!DumpHolds(check, GameSummary(), seen))
+            throw ScriptError(fmt::format("expect-dump {}: the dump has {}", check.text, seen));
+    };
+}
+
+// Steps until the check holds, counting unscaled game time as wait-state does.
+ScriptAction WaitDump(const ScriptArgs& args) {
+    args.ExpectCount(4);
+    const double seconds = args.Seconds(3);
+    if (seconds < 0.0) args.Fail(fmt::format("bad number '{}'", args[3]));
+    return [check = ReadDumpCheck(args), seconds](GameLoop& loop) {
+        std::string seen;
+        double waited = 0.0;
+        while (!DumpHolds(check, GameSummary(), seen)) {
+            if (GameLoop::StopRequested()) return;
+            if (waited >= seconds || loop.Done())
+                throw ScriptError(
+                    fmt::format("wait-dump {}: not within {} s{} (the dump has {})", check.text, seconds,
+                                loop.FrameLimitReached() ? ": timed out at the frame limit" : "", seen));
+            loop.StepFrames(1);
+            waited += engine::Time::unscaledDeltaTime();
+        }
+    };
+}
+
 // clock-at YYYY-MM-DDTHH:MM:SS: the wall clock stops at that UTC instant (clock +SECONDS moves it on), so
 // that what the game stores from it is the same on every run.
 ScriptAction ClockAt(const ScriptArgs& args) {
@@ -368,11 +469,14 @@ std::map<std::string, Entry, std::less<>>& Table() {
         {"dump", {"dump", Dump}},
         {"expect-state", {"expect-state NAME", ExpectState}},
         {"wait-state", {"wait-state NAME SECONDS", WaitState}},
+        {"expect-dump", {"expect-dump POINTER OP VALUE", ExpectDump}},
+        {"wait-dump", {"wait-dump POINTER OP VALUE SECONDS", WaitDump}},
         {"clock-at", {"clock-at YYYY-MM-DDTHH:MM:SS", ClockAt}},
         {"click", {"click PATH", Click}},
         {"touch", {"touch down|move|up X Y", TouchCommand}},
         {"load", {"load home|challenges|map|tutorial|daily|scan|endless | load level ID", LoadCommand}},
         {"stats", {"stats", StatsCommand}},
+        {"steer-clear", {"steer-clear AHEAD|off", SteerClearCommand}},
     };
     return table;
 }

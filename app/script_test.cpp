@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
@@ -41,10 +42,15 @@ TEST(ScriptParseTest, GoodLinesGiveOneStepEachWithTheirLineNumbers) {
         "clock 0.5\n"
         "dump\n"
         "expect-state Quorvin::Orvex::Core::HomeState\n"
-        "frames 0");
+        "frames 0\n"
+        "expect-dump /endless/timeScale == 1.5\n"
+        "expect-dump /a/0 != /b\n"
+        "wait-dump /endless/segments == 2 60\n"
+        "steer-clear 10\n"
+        "steer-clear off");
     std::vector<int> lines;
     for (const ScriptStep& s : steps) lines.push_back(s.line);
-    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 }
 
 TEST(ScriptParseTest, BadLinesNameTheLineAndTheReason) {
@@ -81,6 +87,17 @@ TEST(ScriptParseTest, BadLinesNameTheLineAndTheReason) {
         {"touch down 1", "script:1: wrong argument count (usage: touch down|move|up X Y)"},
         {"touch press 1 2", "script:1: unknown touch phase 'press' (usage: touch down|move|up X Y)"},
         {"touch up 1 y", "script:1: bad number 'y' (usage: touch down|move|up X Y)"},
+        {"expect-dump /a ==", "script:1: wrong argument count (usage: expect-dump POINTER OP VALUE)"},
+        {"expect-dump a == 1", "script:1: bad pointer 'a' (usage: expect-dump POINTER OP VALUE)"},
+        {"expect-dump /a~2 == 1", "script:1: bad pointer '/a~2' (usage: expect-dump POINTER OP VALUE)"},
+        {"expect-dump /a ~ 1", "script:1: unknown comparison '~' (usage: expect-dump POINTER OP VALUE)"},
+        {"expect-dump /a == {", "script:1: bad value '{' (usage: expect-dump POINTER OP VALUE)"},
+        {"expect-dump /a == shield", "script:1: bad value 'shield' (usage: expect-dump POINTER OP VALUE)"},
+        {"wait-dump /a == 1", "script:1: wrong argument count (usage: wait-dump POINTER OP VALUE SECONDS)"},
+        {"wait-dump /a == 1 -1", "script:1: bad number '-1' (usage: wait-dump POINTER OP VALUE SECONDS)"},
+        {"steer-clear", "script:1: wrong argument count (usage: steer-clear AHEAD|off)"},
+        {"steer-clear 0", "script:1: bad look-ahead '0' (usage: steer-clear AHEAD|off)"},
+        {"steer-clear on", "script:1: bad number 'on' (usage: steer-clear AHEAD|off)"},
         {"# header\n\nframes 1\n  # note\nframes x\njump", "script:5: bad number 'x' (usage: frames N)"},
     };
     for (const Case& c : cases) {
@@ -188,6 +205,76 @@ TEST(ScriptClockTest, ClockAtStopsTheWallClockThereAndClockMovesItOn) {
     EXPECT_TRUE(engine::Clock::IsFixed());
     EXPECT_EQ(engine::Clock::UtcNowTicks(), engine::Clock::FromDate(2024, 3, 1, 12, 1, 30));
     engine::Clock::UseSystem();
+}
+
+// A part of the summary a test sets; left out of every dump while it is null.
+nlohmann::json& Probe() {
+    static nlohmann::json probe;
+    return probe;
+}
+
+class ScriptDumpTest : public ::testing::Test {
+protected:
+    ScriptDumpTest() {
+        AddSummarySection("probe", [] { return Probe(); });
+    }
+    ~ScriptDumpTest() override { Probe() = nullptr; }
+
+    // The reason the line's action gave, or "" when it held.
+    std::string Run(const char* line) {
+        try {
+            ParseScript(line).front().action(loop);
+        } catch (const ScriptError& e) {
+            return e.reason();
+        }
+        return "";
+    }
+
+    engine::testing::World world;
+    std::ostringstream out;
+    GameLoop loop{0.1f, std::nullopt, out};
+};
+
+TEST_F(ScriptDumpTest, ExpectDumpComparesAValueWithALiteralOrAnotherValue) {
+    Probe() = {{"speed", 1.4996}, {"best", 12.5},     {"far", 20.0},
+               {"on", true},      {"name", "shield"}, {"list", nlohmann::json::array()}};
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"expect-dump /probe/speed == 1.5", ""},  // numbers are equal within a thousandth
+        {"expect-dump /probe/speed != 1.5", "expect-dump /probe/speed != 1.5: the dump has 1.4996"},
+        {"expect-dump /probe/speed < 1.5", "expect-dump /probe/speed < 1.5: the dump has 1.4996"},
+        {"expect-dump /probe/speed <= 1.5", ""},
+        {"expect-dump /probe/speed >= 1.5", ""},
+        {"expect-dump /probe/speed > 1.49", ""},
+        {"expect-dump /probe/best < /probe/far", ""},
+        {"expect-dump /probe/best == /probe/far",
+         "expect-dump /probe/best == /probe/far: the dump has 12.5 against 20.0"},
+        {"expect-dump /probe/on == true", ""},
+        {"expect-dump /probe/name == \"shield\"", ""},
+        {"expect-dump /probe/name != \"star\"", ""},
+        {"expect-dump /probe/list == []", ""},
+        {"expect-dump /probe/name > 1", "expect-dump /probe/name > 1: the dump has \"shield\" (not numbers)"},
+        {"expect-dump /probe/gone == 1", "expect-dump /probe/gone == 1: the dump has no /probe/gone"},
+        {"expect-dump /probe/best == /probe/gone",
+         "expect-dump /probe/best == /probe/gone: the dump has no /probe/gone"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.reason) << c.line;
+}
+
+TEST_F(ScriptDumpTest, WaitDumpStepsUntilTheValueHoldsOrGivesUpNamingWhatItSaw) {
+    AddSummarySection("probe", [] {
+        return Probe().is_null() ? nlohmann::json() : nlohmann::json{{"frame", engine::Time::frameCount()}};
+    });
+    Probe() = true;
+    const long long start = engine::Time::frameCount();
+    EXPECT_EQ(Run(fmt::format("wait-dump /probe/frame >= {} 1", start + 3).c_str()), "");
+    EXPECT_EQ(engine::Time::frameCount() - start, 3);
+    EXPECT_EQ(Run(fmt::format("wait-dump /probe/frame == {} 0.5", start - 1).c_str()),
+              fmt::format("wait-dump /probe/frame == {}: not within 0.5 s (the dump has {})", start - 1,
+                          start + 8));
 }
 
 }  // namespace
