@@ -1,5 +1,6 @@
 // Every text the game can show has a line in every language's sheet: the keys that content files name
-// (cosmetic titles, upgrade lines) and the keys the code asks for (screen labels, dialog texts).
+// (cosmetic titles, upgrade lines, advertising rewards) and the keys the code asks for (screen labels,
+// dialog texts). Every picture content names for an icon or a portrait is a sprite of its own.
 
 // g++ 12 with optimisation warns falsely inside <regex> (a std::function of its matcher "may be used
 // uninitialized"); for this file only, before any header brings <functional> in.
@@ -54,8 +55,30 @@ std::map<std::string, std::set<std::string>> SheetKeys() {
 bool IsKeyField(const std::string& field, const fs::path& file) {
     if (field.size() > 11 && field.ends_with("_loc_string")) return true;
     // Upgrade tables name their titles, line descriptions and next-level texts by key.
-    const bool upgrades = file.parent_path().filename() == "upgrades";
-    return upgrades && (field == "title" || field == "description" || field == "nextLevelString");
+    const std::string folder = file.parent_path().filename().string();
+    if (folder == "upgrades") return field == "title" || field == "description" || field == "nextLevelString";
+    // So do the advertising rewards, with the text shown once one is granted.
+    if (folder == "ads") return field == "title" || field == "description" || field == "awardedText";
+    return false;
+}
+
+// The fields of content files that name a sprite (content/sprites/<name>.json).
+bool IsSpriteField(const std::string& field) {
+    return field == "icon" || field == "portrait" || field == "portraitSmall";
+}
+
+void CollectSprites(const nlohmann::json& value, const fs::path& file,
+                    std::map<std::string, std::string>& out) {
+    if (value.is_object()) {
+        for (const auto& [field, child] : value.items()) {
+            if (child.is_string() && IsSpriteField(field) && !child.get<std::string>().empty())
+                out.emplace(child.get<std::string>(),
+                            fs::relative(file, ContentDir()).string() + " " + field);
+            CollectSprites(child, file, out);
+        }
+    } else if (value.is_array()) {
+        for (const auto& child : value) CollectSprites(child, file, out);
+    }
 }
 
 void CollectContentKeys(const nlohmann::json& value, const fs::path& file,
@@ -124,6 +147,20 @@ TEST(ContentKeys, EveryKeyNamedByContentIsInEveryLanguage) {
     for (const auto& [language, keys] : SheetKeys())
         for (const auto& [key, where] : named)
             EXPECT_TRUE(keys.contains(key)) << language << " lacks " << key << ", named by " << where;
+}
+
+TEST(ContentKeys, EverySpriteNamedByContentExists) {
+    std::map<std::string, std::string> named;
+    for (const auto& entry : fs::recursive_directory_iterator(ContentDir())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (entry.path().parent_path().filename() == "sprites") continue;
+        CollectSprites(nlohmann::json::parse(ReadFile(entry.path())), entry.path(), named);
+    }
+    // Pilots' portraits, upgrade icons and the advertising rewards' icons are among them.
+    EXPECT_TRUE(named.contains("adreward_shield"));
+    for (const auto& [sprite, where] : named)
+        EXPECT_TRUE(fs::is_regular_file(ContentDir() / "sprites" / (sprite + ".json")))
+            << "no sprite " << sprite << ", named by " << where;
 }
 
 TEST(ContentKeys, EveryKeyTheCodeAsksForIsInEveryLanguage) {

@@ -25,8 +25,10 @@
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
 #include "framework/time/time_provider.h"
+#include "framework/views/view.h"
 #include "run/player/player_entity.h"
 #include "run/testing/run_scene.h"
+#include "run/views/view_game_rewarded_ad.h"
 #include "scenes/endless/endless_scene.h"
 #include "scenes/endless/game_endless_machine.h"
 #include "scenes/endless/game_endless_states.h"
@@ -322,6 +324,13 @@ TEST_F(EndlessAds, WatchedOfferActsOnTheNextRunThenTheInterstitialComes) {
     const AdReward* lessDrain = engine::Assets::Load<AdReward>("LessEnergyDrain");
     c.adRewards = {lessDrain};
 
+    // The granted-bonus pop-up stays out of sight until a bonus is granted.
+    ViewGameAquiredAdReward* granted = View::Get<ViewGameAquiredAdReward>();
+    ASSERT_NE(granted, nullptr);
+    engine::GameObject* grantedCard = granted->transform()->Find("Card")->gameObject();
+    world->StepSeconds(0.5f);
+    EXPECT_FALSE(grantedCard->activeInHierarchy()) << "no bonus is granted in the first run";
+
     // Both counters come due: the offer wins, its counter is drawn again, both are stored.
     CrashAndRestart();
     ASSERT_TRUE(In<GameEndlessRewardedAdState>()) << scenario::MachineStates();
@@ -330,8 +339,17 @@ TEST_F(EndlessAds, WatchedOfferActsOnTheNextRunThenTheInterstitialComes) {
     EXPECT_EQ(Prefs::GetInt(kInterstitialCooldownRoundsKey), 0);
     EXPECT_EQ(c.activeAdReward, lessDrain);
     Click(EndlessScene::OfferWatch);
-    ASSERT_TRUE(world->StepUntil([] { return In<GameEndlessState>(); }, 10.0f)) << scenario::MachineStates();
+    bool grantedSeen = false;
+    ASSERT_TRUE(world->StepUntil(
+        [&] {
+            grantedSeen = grantedSeen || grantedCard->activeInHierarchy();
+            return In<GameEndlessState>();
+        },
+        10.0f))
+        << scenario::MachineStates();
     EXPECT_EQ(c.activeAdReward, lessDrain) << "the bonus goes into the next run";
+    EXPECT_TRUE(grantedSeen) << "the pop-up shows the granted bonus";
+    EXPECT_FALSE(grantedCard->activeInHierarchy()) << "and is gone when the run starts";
 
     // Half the drain: a second of play costs half the drain speed.
     const float health = c.run.health;

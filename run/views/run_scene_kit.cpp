@@ -120,6 +120,32 @@ engine::GameObject* ViewObject(engine::Transform* canvas, const char* name, Back
     return object;
 }
 
+std::unique_ptr<engine::AnimatorController> PopUpMotion(std::initializer_list<const char*> parts,
+                                                        float seconds, const char* name) {
+    auto clip = [&](bool on) {
+        nlohmann::json curves = nlohmann::json::array();
+        for (const char* path : parts)
+            curves.push_back({{"path", path}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}});
+        return nlohmann::json{{"curves", curves}};
+    };
+    nlohmann::json shown = clip(true);
+    shown["length"] = seconds;
+    const nlohmann::json data = {
+        {"parameters", {{{"name", "Show"}, {"type", "trigger"}}}},
+        {"defaultState", "Hidden"},
+        {"states", {{{"name", "Hidden"}, {"clip", clip(false)}}, {{"name", "Shown"}, {"clip", shown}}}},
+        {"transitions",
+         {{{"from", "*"}, {"to", "Shown"}, {"conditions", {{{"parameter", "Show"}, {"mode", "if"}}}}},
+          {{"from", "Shown"}, {"to", "Hidden"}, {"exitTime", 1.0f}}}}};
+    return engine::AnimatorController::FromJson(data, name);
+}
+
+engine::Image* ShadeLayer(engine::Transform* view) {
+    engine::Image* shade = UiKit::Node(view, "Shade", UiKit::Fill)->AddComponent<engine::Image>();
+    shade->SetColor(kShade);
+    return shade;
+}
+
 engine::Image* Card(engine::Transform* view, Anchors anchors, const char* titleKey) {
     engine::Image* card = Picture(view, "Card", anchors, Palette::Surface);
     if (titleKey != nullptr)

@@ -8,7 +8,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/math/vector.h"
@@ -68,6 +71,11 @@ enum class Backdrop {
 };
 // A full-screen view with its canvas group.
 engine::GameObject* ViewObject(engine::Transform* canvas, const char* name, Backdrop backdrop);
+// A pop-up's animator: the named children hidden until the trigger "Show", then shown for `seconds`.
+std::unique_ptr<engine::AnimatorController> PopUpMotion(std::initializer_list<const char*> parts,
+                                                        float seconds, const char* name);
+// The shade of a dialog as a child of its view, for a view whose animator shows and hides its parts.
+engine::Image* ShadeLayer(engine::Transform* view);
 template <class T>
 T* View(engine::Transform* canvas, const char* name, Backdrop backdrop) {
     engine::GameObject* object = ViewObject(canvas, name, backdrop);

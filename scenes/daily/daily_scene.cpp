@@ -4,8 +4,7 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "data/run/game_settings.h"
 #include "data/run/object_template.h"
 #include "data/run/run_content.h"
 #include "data/run/world_chunk.h"
@@ -110,23 +109,8 @@ void BuildResult(engine::Transform* canvas) {
 
 // The pop-up of a board player just passed: hidden until "Show", then shown for two seconds.
 const engine::AnimatorController* RankPopUpMotion() {
-    static const std::unique_ptr<engine::AnimatorController> controller = [] {
-        auto card = [](bool on) {
-            return nlohmann::json{
-                {"curves",
-                 {{{"path", "Card"}, {"property", "active"}, {"keys", {{0.0f, on ? 1.0f : 0.0f}}}}}}};
-        };
-        nlohmann::json shown = card(true);
-        shown["length"] = 2.0f;
-        const nlohmann::json data = {
-            {"parameters", {{{"name", "Show"}, {"type", "trigger"}}}},
-            {"defaultState", "Hidden"},
-            {"states", {{{"name", "Hidden"}, {"clip", card(false)}}, {{"name", "Shown"}, {"clip", shown}}}},
-            {"transitions",
-             {{{"from", "*"}, {"to", "Shown"}, {"conditions", {{{"parameter", "Show"}, {"mode", "if"}}}}},
-              {{"from", "Shown"}, {"to", "Hidden"}, {"exitTime", 1.0f}}}}};
-        return engine::AnimatorController::FromJson(data, "DailyRankPopUp");
-    }();
+    static const std::unique_ptr<engine::AnimatorController> controller =
+        Kit::PopUpMotion({"Card"}, 2.0f, "DailyRankPopUp");
     return controller.get();
 }
 

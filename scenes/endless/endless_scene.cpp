@@ -146,11 +146,20 @@ void BuildResult(engine::Transform* canvas) {
         Kit::Button(t, "Quit", Box(0.51f, 0.22f, 0.88f, 0.29f), "endless.home", Palette::SurfaceRaised);
 }
 
+// The granted-bonus pop-up: hidden until "Show", then up for the two seconds the results give it.
+const engine::AnimatorController* GrantedMotion() {
+    static const std::unique_ptr<engine::AnimatorController> controller =
+        Kit::PopUpMotion({"Shade", "Card", "Icon", "Description"}, 2.0f, "EndlessGrantedBonus");
+    return controller.get();
+}
+
 void BuildAdScreens(engine::Transform* canvas) {
     auto* offer = Kit::View<ViewGameRewardedAd>(canvas, "ViewGameRewardedAd", Kit::Backdrop::Shade);
     engine::Transform* o = offer->transform();
     Kit::Card(o, Box(0.08f, 0.25f, 0.92f, 0.75f), "endless.ad.offer");
-    offer->icon = Kit::Picture(o, "Icon", Box(0.4f, 0.58f, 0.6f, 0.66f), Palette::Energy);
+    // The reward's icon in its own colours and shape.
+    offer->icon = Kit::Picture(o, "Icon", Box(0.4f, 0.58f, 0.6f, 0.66f), engine::Color(1.0f));
+    offer->icon->SetPreserveAspect(true);
     offer->title = Kit::Label(o, "RewardTitle", Box(0.12f, 0.5f, 0.88f, 0.56f), nullptr, {FontSize::Heading});
     offer->description = Kit::Label(o, "Description", Box(0.12f, 0.42f, 0.88f, 0.5f), nullptr,
                                     {FontSize::Body, Palette::TextMuted});
@@ -159,12 +168,17 @@ void BuildAdScreens(engine::Transform* canvas) {
     offer->back =
         Kit::Button(o, "Back", Box(0.3f, 0.27f, 0.7f, 0.31f), "endless.ad.decline", Palette::SurfaceRaised);
 
+    // The granted bonus shows through its animator alone, so its shade is one of the parts it shows.
     auto* granted =
-        Kit::View<ViewGameAquiredAdReward>(canvas, "ViewGameAquiredAdReward", Kit::Backdrop::Shade);
+        Kit::View<ViewGameAquiredAdReward>(canvas, "ViewGameAquiredAdReward", Kit::Backdrop::None);
     engine::Transform* g = granted->transform();
-    granted->animator = g->gameObject()->AddComponent<engine::Animator>();
+    engine::Animator* anim = g->gameObject()->AddComponent<engine::Animator>();
+    anim->SetRuntimeAnimatorController(GrantedMotion());
+    granted->animator = anim;
+    Kit::ShadeLayer(g);
     Kit::Card(g, Box(0.1f, 0.4f, 0.9f, 0.6f), "endless.ad.granted");
-    granted->icon = Kit::Picture(g, "Icon", Box(0.42f, 0.5f, 0.58f, 0.56f), Palette::Energy);
+    granted->icon = Kit::Picture(g, "Icon", Box(0.42f, 0.5f, 0.58f, 0.56f), engine::Color(1.0f));
+    granted->icon->SetPreserveAspect(true);
     granted->description =
         Kit::Label(g, "Description", Box(0.12f, 0.42f, 0.88f, 0.49f), nullptr, {FontSize::Body});
 }
