@@ -75,7 +75,7 @@ bool Font::Load(const std::string& path) {
                                                            {0x20AC, 1},   {0xFFFD, 1}};
     atlas_.assign(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas_.data(), kAtlas, kAtlas, 0, 4, nullptr)) return false;
+    if (!stbtt_PackBegin(&pack, atlas_.data(), kAtlas, kAtlas, 0, kPadding, nullptr)) return false;
     std::vector<stbtt_packedchar> packed;
     glyphs_.clear();
     ranges_.clear();
@@ -148,6 +148,12 @@ void Font::Layout(std::string_view text, float pixelSize, const Rect& box, TextA
     if (row == 1) top = box.y + (box.height + total) * 0.5f;
     if (row == 2) top = box.y + total;
     const float inv = 1.0f / static_cast<float>(kAtlas);
+    // Small text draws a stroke like the l of "Profile" under a pixel wide: a quad that thin covers no
+    // pixel's centre and the letter is lost. Each quad takes in up to a screen pixel of the empty border
+    // around its glyph, so that every letter reaches at least one pixel and the filtered atlas gives it
+    // its share of coverage there.
+    const float border = std::min(static_cast<float>(kPadding - 1), 1.0f / s);
+    const float grow = border * s, du = border * inv;
     for (size_t li = 0; li < lines_.size(); ++li) {
         const auto [a, b] = lines_[li];
         float width = 0.0f;
@@ -160,8 +166,9 @@ void Font::Layout(std::string_view text, float pixelSize, const Rect& box, TextA
             const Glyph* g = Find(cps[i]);
             if (g == nullptr) continue;
             if (g->x1 > g->x0 && g->y1 > g->y0)
-                out.push_back({x + g->xoff * s, baseline - g->yoff2 * s, x + g->xoff2 * s,
-                               baseline - g->yoff * s, g->x0 * inv, g->y1 * inv, g->x1 * inv, g->y0 * inv});
+                out.push_back({x + g->xoff * s - grow, baseline - g->yoff2 * s - grow,
+                               x + g->xoff2 * s + grow, baseline - g->yoff * s + grow, g->x0 * inv - du,
+                               g->y1 * inv + du, g->x1 * inv + du, g->y0 * inv - du});
             x += g->advance * s;
         }
     }

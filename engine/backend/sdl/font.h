@@ -40,6 +40,8 @@ public:
 private:
     static constexpr int kAtlas = 1024;
     static constexpr float kBakePixels = 40.0f;
+    // Empty atlas pixels around each glyph.
+    static constexpr int kPadding = 4;
     struct Glyph {
         uint16_t x0, y0, x1, y1;
         float xoff, yoff, xoff2, yoff2, advance;

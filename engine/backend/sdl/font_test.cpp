@@ -64,5 +64,21 @@ TEST_F(FontTest, WrapsWordsInsideTheBoxAndAligns) {
     EXPECT_NEAR(quads[1].x1, box.x + box.width, 4.0f);
 }
 
+// Text on a small window: the thin strokes (the l and i of "Profile") still reach a whole pixel, so no
+// letter falls between the pixels' centres.
+TEST_F(FontTest, SmallTextKeepsEveryLetterAtLeastAPixelAcross) {
+    for (const float size : {4.0f, 6.0f, 9.0f}) {
+        std::vector<Font::Quad> quads;
+        font_.Layout("Profile il|", size, Rect{0, 0, 400, 40}, TextAnchor::UpperLeft, quads);
+        ASSERT_EQ(quads.size(), 10u) << size;
+        for (const Font::Quad& q : quads) {
+            EXPECT_GE(q.x1 - q.x0, 1.0f) << "at " << size << " px";
+            EXPECT_GE(q.y1 - q.y0, 1.0f) << "at " << size << " px";
+            EXPECT_LT(q.u0, q.u1);
+            EXPECT_GT(q.v0, q.v1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::sdl
