@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/script.h"
-#include "boot/core_boot_scene.h"
+#include "boot/scene_table.h"
 #include "data/battery/battery_profile.h"
 #include "data/daily/daily_definition.h"
 #include "data/leaderboard/leaderboard_data.h"
@@ -24,16 +24,9 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/scenes/scene_link.h"
 #include "run/player/player_entity.h"
-#include "scenes/daily/daily_scene.h"
-#include "scenes/defined/defined_scene.h"
-#include "scenes/endless/endless_scene.h"
 #include "scenes/endless/game_endless_machine.h"
-#include "scenes/home/home_scene.h"
-#include "scenes/map/map_scene.h"
 #include "scenes/scan/marker.h"
 #include "scenes/scan/scan_machine.h"
-#include "scenes/scan/scan_scene.h"
-#include "scenes/tutorial/tutorial_scene.h"
 #include "services/core/core_data.h"
 #include "services/video/video_data.h"
 #include "state/upgrades/upgrade_table.h"
@@ -61,7 +54,6 @@ void RegisterContent() {
     Quorvin::Orvex::Game::RegisterRewardProfileLoader();
     Quorvin::Orvex::Game::RegisterLevelLoaders();
     Quorvin::Orvex::Game::RegisterDailyLoader();
-    Quorvin::Orvex::Game::Endless::EndlessScene::RegisterLoaders();
 }
 
 // ---- the endless run in a dump ----
@@ -134,15 +126,7 @@ void RegisterGame() {
     engine::SceneRegistry::Clear();
     engine::Prefabs::Clear();
     RegisterContent();
-    // Build index 0: the boot scene.
-    engine::SceneRegistry::Register("Boot", Quorvin::Orvex::Core::BuildBootScene);
-    engine::SceneRegistry::Register("Home", Quorvin::Orvex::Home::BuildHomeScene);
-    Quorvin::Orvex::Map::RegisterMapScene();
-    engine::SceneRegistry::Register("Tutorial", Quorvin::Orvex::Game::Tutorial::TutorialScene::Build);
-    engine::SceneRegistry::Register("Defined", Quorvin::Orvex::Game::Defined::DefinedScene::Build);
-    engine::SceneRegistry::Register("Daily", Quorvin::Orvex::Game::Daily::DailyScene::Build);
-    engine::SceneRegistry::Register("Endless", Quorvin::Orvex::Game::Endless::EndlessScene::Build);
-    engine::SceneRegistry::Register("Scan", Quorvin::Orvex::Scan::BuildScanScene);
+    Quorvin::Orvex::Core::RegisterScenes();
     AddSummarySection("endless", EndlessSummary);
     AddSummarySection("scan", ScanSummary);
 }

@@ -416,9 +416,10 @@ ScriptAction LoadLevelCommand(const ScriptArgs& args) {
         } catch (const engine::Exception& error) {
             throw ScriptError(fmt::format("no level '{}': {}", id, error.what()));
         }
-        if (Quorvin::Orvex::Core::StateHelper::Controller* helper = Core::StateHelper())
+        if (Quorvin::Orvex::Core::StateHelper::Controller* helper = Core::StateHelper()) {
             helper->launch = Quorvin::Orvex::Core::StateHelper::Launch::CountdownStart;
-        Quorvin::Orvex::Game::GameDefinedMachine::levelDefinition = level;
+            helper->levelToPlay = level;
+        }
         Core::LoadDefined();
     };
 }

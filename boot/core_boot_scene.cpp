@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "boot/states/core_privacy_state.h"
-#include "boot/states/core_scene_states.h"
-#include "boot/states/core_select_language_state.h"
+#include "boot/scene_table.h"
 #include "boot/views/view_load.h"
 #include "boot/views/view_refund_energy.h"
 #include "boot/views/view_select_language.h"
@@ -241,41 +239,6 @@ void BuildSoundLibrary(engine::GameObject& core, const std::shared_ptr<engine::A
         });
 }
 
-template <class TState>
-void Activate(CoreMachine& machine) {
-    machine.ActivateBehaviour<TState>();
-}
-
-// What each loader and the start-up activate.
-void LinkStates(CoreMachine& machine) {
-    using State = CoreMachine::State;
-    const std::pair<State, CoreMachine::Activation> states[] = {
-        {State::Home, &Activate<CoreHomeState>},
-        {State::Challenges, &Activate<CoreHomeChallengesState>},
-        {State::Map, &Activate<CoreMapState>},
-        {State::Defined, &Activate<CoreDefinedState>},
-        {State::Daily, &Activate<CoreDailyState>},
-        {State::Scan, &Activate<CoreScanState>},
-        {State::Tutorial, &Activate<CoreTutorialState>},
-        {State::Endless, &Activate<CoreEndlessState>},
-        {State::SelectLanguage, &Activate<CoreSelectLanguageState>},
-        {State::Privacy, &Activate<CorePrivacyState>},
-    };
-    for (const auto& [state, activate] : states) machine.activations[static_cast<size_t>(state)] = activate;
-}
-
-void LinkScenes(CoreContext& context) {
-    // A link that cannot be read is logged with its file and left empty; only its state is lost.
-    auto link = [](const char* name) { return engine::Assets::TryLoad<SceneLinks::SceneLink>(name); };
-    context.sceneMap = link("map");
-    context.sceneTutorial = link("tutorial");
-    context.sceneEndless = link("endless");
-    context.sceneDefined = link("defined");
-    context.sceneDaily = link("daily");
-    context.sceneHome = link("home");
-    context.sceneScan = link("scan");
-}
-
 }  // namespace
 
 void BuildBootScene(engine::Scene&) {
@@ -302,8 +265,7 @@ void BuildBootScene(engine::Scene&) {
         machine->upgrades = table->Build("Upgrades", core->transform());
     engine::GameObject* drone = engine::GameObject::Create("Drone", core->transform());
     machine->drone = drone->AddComponent<Game::Drone>();
-    LinkScenes(machine->context);
-    LinkStates(*machine);
+    LinkScenes(*machine);
     machine->switchBloom = [](bool on) { ::CameraEffects::SwitchBloom(on); };
     machine->switchGlitch = [](bool on) { ::CameraEffects::SwitchGlitch(on); };
 

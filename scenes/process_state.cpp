@@ -2,7 +2,6 @@
 
 #include "overlay/bar_profile_page.h"
 #include "scenes/daily/game_daily_states.h"
-#include "scenes/defined/game_defined_machine.h"
 #include "scenes/defined/game_defined_states.h"
 #include "scenes/home/home_main_state.h"
 #include "scenes/scan/marker.h"
@@ -18,7 +17,6 @@ void ResetProcessState() {
     Scan::VideoRecording::makeBackend = nullptr;
     ItemDisplay::OnItemPreview.RemoveAllListeners();
     ItemDisplay::OnItemEquiped.RemoveAllListeners();
-    Game::GameDefinedMachine::levelDefinition = nullptr;
     // Links into the last boot's overlay (or a test's objects).
     Game::Defined::GameDefinedStartState::view = {};
     Game::Daily::GameDailyStartState::view = {};

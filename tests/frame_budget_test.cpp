@@ -40,6 +40,7 @@
 #include "services/core/core_machine.h"
 #include "services/rewards/reward_controller.h"
 #include "state/settings/settings_controller.h"
+#include "state/state_helper/state_helper.h"
 #include "tests/scenario_support.h"
 
 ORVEX_DEFINE_COUNTING_ALLOCATOR();
@@ -84,7 +85,6 @@ protected:
     }
     ~FrameBudget() override {
         world.reset();
-        Game::GameDefinedMachine::levelDefinition = nullptr;
         CoreMachine::ResetStatics();
         engine::Prefs::ResetForTests();
         engine::Screen::Reset();
@@ -101,7 +101,7 @@ protected:
     // Loads the level through the core and waits for its play after the countdown.
     bool StartLevel(Game::LevelDefinition* level) {
         Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
-        Game::GameDefinedMachine::levelDefinition = level;
+        CoreMachine::StateHelper()->levelToPlay = level;
         CoreMachine::LoadDefined();
         return world->StepUntil([] { return Story<Game::Defined::GameDefinedState>(); }, 20.0f);
     }

@@ -207,7 +207,7 @@ protected:
     void PlayLevel(int index, const std::vector<Turn>& plan) {
         ASSERT_NO_FATAL_FAILURE(TapNode(index));
         ASSERT_TRUE(scenario::StepUntilState<Defined::GameDefinedState>(*world, 10.0f));
-        ASSERT_EQ(Defined::GameDefinedMachine::levelDefinition, levels()[static_cast<size_t>(index)]);
+        ASSERT_EQ(CoreMachine::StateHelper()->levelToPlay, levels()[static_cast<size_t>(index)]);
         ASSERT_TRUE(Fly([] { return Level().player->Distance(); }, plan,
                         [] { return !scenario::InState<Defined::GameDefinedState>(); }, 30.0f));
         ASSERT_TRUE(scenario::InState<TResult>()) << scenario::MachineStates();

@@ -65,7 +65,6 @@ protected:
     ~MapScenario() override {
         world.reset();
         CoreMachine::ResetStatics();
-        Game::GameDefinedMachine::levelDefinition = nullptr;
         Prefs::ResetForTests();
     }
 
@@ -113,7 +112,7 @@ TEST_F(MapScenario, LevelOneStartsThenItsWinOpensLevelTwoAndAnEmptyBatteryAsksFo
     ASSERT_NE(battery, nullptr);
     const int32_t charge = battery->Charge();
     Tap(first);
-    EXPECT_EQ(Game::GameDefinedMachine::levelDefinition, level1);
+    EXPECT_EQ(CoreMachine::StateHelper()->levelToPlay, level1);
     EXPECT_EQ(battery->Charge(), charge - 1) << "the start cost is spent";
     EXPECT_EQ(CoreMachine::StateHelper()->launch, Core::StateHelper::Launch::CountdownStart);
     EXPECT_TRUE(CoreMachine::instance()->IsInForeground<Core::CoreDefinedState>());
@@ -128,7 +127,7 @@ TEST_F(MapScenario, LevelOneStartsThenItsWinOpensLevelTwoAndAnEmptyBatteryAsksFo
     first = Node(0);
     second = Node(1);
     EXPECT_EQ(Map::FocusTarget(Quorvin::Orvex::View::Get<Map::ViewMap3D>()->levelNodes,
-                               Game::GameDefinedMachine::levelDefinition),
+                               CoreMachine::StateHelper()->levelToPlay),
               first)
         << "the camera starts on the level just played";
     EXPECT_EQ(second->State(), Game::LevelState::Unlocking);
@@ -140,7 +139,7 @@ TEST_F(MapScenario, LevelOneStartsThenItsWinOpensLevelTwoAndAnEmptyBatteryAsksFo
     battery->SetCharge(0);
     Tap(second);
     EXPECT_EQ(battery->Charge(), 0);
-    EXPECT_EQ(Game::GameDefinedMachine::levelDefinition, level1) << "nothing started";
+    EXPECT_EQ(CoreMachine::StateHelper()->levelToPlay, level1) << "nothing started";
     EXPECT_TRUE(MapMachine()->IsInForeground<Map::MapBarState>());
     EXPECT_EQ(CoreMachine::StateHelper()->origin, Core::StateHelper::Origin::MapSelect);
     EXPECT_EQ(CoreMachine::StateHelper()->lastSelectedLevel, second->level) << "kept for the restart";

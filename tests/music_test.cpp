@@ -26,6 +26,7 @@
 #include "services/core/core_machine.h"
 #include "services/music/music_controller.h"
 #include "services/rewards/reward_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace {
 
@@ -57,7 +58,6 @@ protected:
     }
     ~MusicRoad() override {
         world.reset();
-        GameDefinedMachine::levelDefinition = nullptr;
         CoreMachine::ResetStatics();
         Prefs::ResetForTests();
     }
@@ -104,7 +104,7 @@ TEST_F(MusicRoad, MenuSongThenStemsThatFollowTheRun) {
     EXPECT_TRUE(Music().trackNormal->isPlaying());
 
     // A story run: a random story stem song, waiting out the countdown, with one audible track.
-    GameDefinedMachine::levelDefinition = &MakeLevel();
+    CoreMachine::StateHelper()->levelToPlay = &MakeLevel();
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedStartState>(); }, 10.0f));
     EXPECT_GE(Music().IndexPlayingStem(), 1);

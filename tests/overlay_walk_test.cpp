@@ -28,6 +28,7 @@
 #include "services/core/core_machine.h"
 #include "services/rewards/reward_controller.h"
 #include "state/battery/battery_controller.h"
+#include "state/state_helper/state_helper.h"
 #include "tests/scenario_support.h"
 
 namespace {
@@ -129,7 +130,8 @@ protected:
     // The first story level, flown until its drone has no health left: the failure screen.
     void FailFirstLevel() {
         Core::CoreContext::tickets = Core::CoreMachine::Reward()->DefinedTokens();
-        GameDefinedMachine::levelDefinition = Core::CoreMachine::instance()->levelList->levels.front();
+        Core::CoreMachine::StateHelper()->levelToPlay =
+            Core::CoreMachine::instance()->levelList->levels.front();
         Core::CoreMachine::LoadDefined();
         ASSERT_TRUE(scenario::StepUntilState<Game::Defined::GameDefinedState>(*world, 20.0f));
         Game::Defined::GameDefinedContext& c = GameDefinedMachine::instance()->context;

@@ -88,7 +88,6 @@ protected:
     }
     ~StoryLevel() override {
         world.reset();
-        GameDefinedMachine::levelDefinition = nullptr;
         CoreMachine::ResetStatics();
         Prefs::ResetForTests();
     }
@@ -122,7 +121,7 @@ protected:
 
     // Loads the level through the core and flies it, a finger on the screen, until a result screen.
     void Fly(LevelDefinition& level) {
-        GameDefinedMachine::levelDefinition = &level;
+        CoreMachine::StateHelper()->levelToPlay = &level;
         CoreMachine::LoadDefined();
         ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
         const engine::Vector2 centre{540.0f, 900.0f};
@@ -219,7 +218,8 @@ TEST_F(StoryLevel, VictoryIsGradedPaidAndSavedOnceThenNextLevelLoads) {
     Click(DefinedScene::ResultNext);
     EXPECT_EQ(Charge(), charge - CoreMachine::Battery()->data->startingPowerCost);
     ASSERT_TRUE(world->StepUntil(
-        [&] { return Story<GameDefinedState>() && GameDefinedMachine::levelDefinition == &next; }, 10.0f));
+        [&] { return Story<GameDefinedState>() && CoreMachine::StateHelper()->levelToPlay == &next; },
+        10.0f));
 }
 
 TEST_F(StoryLevel, CrashRaisesTheFailStreakAndRestartCostsOneStart) {
@@ -293,7 +293,7 @@ TEST_F(StoryLevel, LevelSelectGoesBackToTheMap) {
     ASSERT_TRUE(Story<GameDefinedResultState>());
     Click(DefinedScene::ResultLevelSelect);
     EXPECT_TRUE(world->StepUntil([] { return Current<Core::CoreMapState>(); }, 5.0f));
-    EXPECT_EQ(GameDefinedMachine::levelDefinition, &level);
+    EXPECT_EQ(CoreMachine::StateHelper()->levelToPlay, &level);
 }
 
 // ---- what the level scene wires ----
@@ -311,7 +311,7 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
              json::array({P::Piece("Shield", 0, 10), P::Piece("Star", 0, 25), P::Piece("Life", 0, 40)})),
          false},
         {course->AddChunk("powerups_goal", 30.0f, json::array({P::Piece("Goal", 0, 15)})), false}};
-    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::StateHelper()->levelToPlay = &level;
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
     PlayerEntity* player = GameDefinedMachine::instance()->player;
@@ -350,7 +350,7 @@ TEST_F(StoryLevel, PowerUpsGiveCameraFeedbackAndTheStarSwitchesTheMusic) {
 // The level's laser hums through the game's mixer, and the drone's tint blender works on its body.
 TEST_F(StoryLevel, TheLaserHumsThroughTheMixerAndTheDroneTintIsOnItsBody) {
     LevelDefinition& level = MakeLevel("wired", false);
-    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::StateHelper()->levelToPlay = &level;
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f));
     GlobalLaser* laser = GlobalLaser::instance.Get();
@@ -389,7 +389,7 @@ TEST_F(StoryLevel, TheReplayIsARealClipWithoutThePauseAndTheSharingPageSharesIt)
     namespace Video = Core::Video;
     CoreMachine::Settings()->SetReplay(true);
     LevelDefinition& level = MakeLevel("story_replay", false);
-    GameDefinedMachine::levelDefinition = &level;
+    CoreMachine::StateHelper()->levelToPlay = &level;
     CoreMachine::LoadDefined();
     ASSERT_TRUE(world->StepUntil([] { return !Video::Clip::activeClips().empty(); }, 10.0f));
     const double started = engine::Time::realtimeSinceStartupAsDouble();

@@ -1,12 +1,13 @@
 // What the boot and the scenes wire: every component a scene holds and every link a controller needs,
 // checked in the game as the boot builds it (never with links a test sets itself), each by what it does.
 //
-// Sections: launching | remote values | texts | sounds
+// Sections: launching | scenes | remote values | texts | sounds
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "boot/scene_table.h"
 #include "data/battery/battery_profile.h"
 #include "data/pilots/pilots_data.h"
 #include "data/run/game_settings.h"
@@ -21,6 +22,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/localisation/localized.h"
+#include "framework/scenes/scene_link.h"
 #include "services/core/core_data.h"
 #include "services/core/core_machine.h"
 #include "services/video/video_data.h"
@@ -61,6 +63,24 @@ protected:
     engine::testing::TempDir dir;
     std::optional<engine::testing::World> world;
 };
+
+// ---- scenes ----
+
+// Every core state that loads a scene reaches it through a link whose content names the scene its row
+// builds, and every scene of the table is in the build, the boot scene first.
+TEST_F(Wiring, EverySceneLoaderHasALinkToItsOwnScene) {
+    Launch();
+    CoreMachine* core = CoreMachine::instance();
+    ASSERT_EQ(engine::SceneRegistry::NameAt(0), "Boot");
+    for (const Core::SceneRow& row : Core::SceneTable()) {
+        EXPECT_TRUE(engine::SceneRegistry::Has(row.name)) << row.name;
+        if (row.link == nullptr) continue;
+        const SceneLinks::SceneLink* link = core->context.*row.slot;
+        ASSERT_NE(link, nullptr) << row.link;
+        EXPECT_EQ(link->sceneName, row.name) << row.link;
+        EXPECT_EQ(core->activations[static_cast<size_t>(row.state)], row.activate) << row.name;
+    }
+}
 
 // ---- remote values ----
 

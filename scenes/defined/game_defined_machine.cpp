@@ -42,7 +42,7 @@ void GameDefinedMachine::Start() {
         return;
     }
     instance_ = this;
-    LevelDefinition* level = levelDefinition;
+    LevelDefinition* level = Core::CoreMachine::StateHelper()->levelToPlay;
     currentTheme = level != nullptr && level->worldTheme != nullptr ? level->worldTheme : worldTheme;
 
     Core::Settings::Controller* gameSettings = Core::CoreMachine::Settings();

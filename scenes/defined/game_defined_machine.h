@@ -1,7 +1,7 @@
 // GameDefinedMachine: the root of a story-level scene. When the scene starts it builds the run (the level,
 // the scenery decks, the render texture of the run cameras, the pool of every piece the level can place,
 // the drone's cosmetics and cameras) and enters the reset, which hands over to play. The level to play
-// crosses scenes in the static levelDefinition.
+// is handed over by the state helper (its levelToPlay).
 #pragma once
 
 #include <vector>
@@ -25,10 +25,6 @@ using DefinedMachineBase = BehaviourMachines::BehaviourMachine<GameDefinedContex
 
 class GameDefinedMachine : public DefinedMachineBase {
 public:
-    // The level to play: the map writes it before it loads the scene, the next-level paths write the
-    // next one, and the map reads it back to focus on the level just played.
-    inline static LevelDefinition* levelDefinition = nullptr;
-
     PlayerEntity* player = nullptr;
     ::GlobalLaser* globalLaser = nullptr;
     const GameSettings* settings = nullptr;

@@ -321,7 +321,7 @@ void GameDefinedResultState::OnNextLevel() {
 
 void GameDefinedResultState::LoadNextLevel() {
     engine::Debug::Log("Load next level");
-    GameDefinedMachine::levelDefinition = context->levelDefinition->nextLevel;
+    stateHelper->levelToPlay = context->levelDefinition->nextLevel;
     DefinedScreen::Leave(*machine);
     CoreMachine::LoadDefined();
 }

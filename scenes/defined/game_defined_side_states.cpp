@@ -227,7 +227,7 @@ void GameDefinedStarTutorialState::OnOk() {
     LevelDefinition* next = context->levelDefinition->nextLevel;
     DefinedScreen::Leave(*machine);
     if (next != nullptr) {
-        GameDefinedMachine::levelDefinition = next;
+        CoreMachine::StateHelper()->levelToPlay = next;
         CoreMachine::LoadDefined();
     } else {
         CoreMachine::LoadMap();

@@ -2,10 +2,11 @@
 
 #include "framework/camera_rig/observer.h"
 #include "framework/time/time_provider.h"
-#include "scenes/defined/game_defined_machine.h"
 #include "scenes/map/map_states.h"
 #include "scenes/map/stage.h"
 #include "scenes/map/view_map3d.h"
+#include "services/core/core_machine.h"
+#include "state/state_helper/state_helper.h"
 
 namespace Quorvin::Orvex::Map {
 
@@ -32,7 +33,9 @@ engine::Routine MapFocusState::Enumerator() {
     if (map3D == nullptr || pool == nullptr) co_return;
     map3D->Show();
 
-    if (LevelNode* target = FocusTarget(map3D->levelNodes, Game::GameDefinedMachine::levelDefinition)) {
+    const Core::StateHelper::Controller* helper = Core::CoreMachine::StateHelper();
+    const LevelDefinition* lastPlayed = helper != nullptr ? helper->levelToPlay : nullptr;
+    if (LevelNode* target = FocusTarget(map3D->levelNodes, lastPlayed)) {
         map3D->ClampPoiPosition(target->transform()->position());
         if (auto* observer = dynamic_cast<Marrowby::Observers::Observer*>(map3D->observer.Get()))
             observer->Snap();

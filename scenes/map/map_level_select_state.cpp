@@ -12,7 +12,6 @@
 #include "overlay/bar_machine.h"
 #include "overlay/bar_upgrades_page.h"
 #include "overlay/view_global_bars.h"
-#include "scenes/defined/game_defined_machine.h"
 #include "scenes/map/map_states.h"
 #include "scenes/map/map_views.h"
 #include "scenes/map/stage.h"
@@ -231,7 +230,7 @@ void MapLevelSelectState::LoadLevel(LevelDefinition* level) {
     if (helper != nullptr) helper->lastSelectedLevel = level;
     // The gate spends the start cost when it lets the run start.
     if (battery_ != nullptr && battery_->IsPoweredEnoughToStart(true)) {
-        Game::GameDefinedMachine::levelDefinition = level;
+        if (helper != nullptr) helper->levelToPlay = level;
         CoreMachine::LoadDefined();
         return;
     }

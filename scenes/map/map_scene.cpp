@@ -454,11 +454,10 @@ void BuildMapScene(engine::Scene&) {
     if (layout != nullptr) BuildMap3D(*layout, machine->context);
 }
 
-void RegisterMapScene() {
+void RegisterMapContent() {
     RegisterMapLoaders();
     engine::Prefabs::Register(LevelNodePrefab, MakeLevelNodeEntity);
     engine::Prefabs::Register(ChestNodePrefab, MakeChestNodeEntity);
-    engine::SceneRegistry::Register("Map", BuildMapScene);
 }
 
 }  // namespace Quorvin::Orvex::Map

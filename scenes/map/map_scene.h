@@ -12,7 +12,7 @@ constexpr const char* LevelNodePrefab = "MapLevelNodeEntity";
 constexpr const char* ChestNodePrefab = "MapChestNodeEntity";
 
 void BuildMapScene(engine::Scene& scene);
-// Registers the layout's loader, the node-visual prefabs and the scene under "Map".
-void RegisterMapScene();
+// Registers the layout's loader and the node-visual prefabs.
+void RegisterMapContent();
 
 }  // namespace Quorvin::Orvex::Map

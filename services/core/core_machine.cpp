@@ -283,6 +283,7 @@ void CoreMachine::ActivateFirstState() {
     const int32_t playedTutorial = engine::Prefs::GetInt("PlayedTutorial", 0);
 
     if (CoreContext::preloadedLevel != nullptr) {
+        StateHelper()->levelToPlay = CoreContext::preloadedLevel;
         Activate(State::Defined);
         return;
     }

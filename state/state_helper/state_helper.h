@@ -42,6 +42,10 @@ public:
     engine::Event<> glimcoinTutorialEndedAction;
     engine::Event<> enterArStateAction;
     Game::LevelDefinition* lastSelectedLevel = nullptr;  // an asset: lives for the process
+    // The level the story scene plays when it loads next: the map, the result screens' next-level paths
+    // and the star tutorial set it before they load the scene, and the map focuses on it when it comes
+    // back. An asset as well.
+    Game::LevelDefinition* levelToPlay = nullptr;
     Attribute attribute = Attribute::None;
     Launch launch = Launch::None;
     Origin origin = Origin::None;

@@ -41,6 +41,7 @@
 #include "services/core/core_machine.h"
 #include "services/iap/iap.h"
 #include "services/rewards/reward_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace orvex_bench {
 
@@ -183,7 +184,6 @@ public:
     }
     ~GameSession() {
         world_.reset();
-        Game::GameDefinedMachine::levelDefinition = nullptr;
         CoreMachine::ResetStatics();
         engine::Prefs::ResetForTests();
     }
@@ -223,7 +223,7 @@ public:
     // Loads the level through the core and waits for its play to begin after the countdown.
     bool StartLevel(Game::LevelDefinition* level) {
         Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
-        Game::GameDefinedMachine::levelDefinition = level;
+        CoreMachine::StateHelper()->levelToPlay = level;
         CoreMachine::LoadDefined();
         return world_->StepUntil([] { return Story<Game::Defined::GameDefinedState>(); }, 20.0f);
     }

@@ -29,6 +29,7 @@
 #include "services/core/core_context.h"
 #include "services/core/core_machine.h"
 #include "services/rewards/reward_controller.h"
+#include "state/state_helper/state_helper.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void WholeLevel(benchmark::State& state) {
     double seconds = 0.0;
     for (auto _ : state) {
         Core::CoreContext::tickets = CoreMachine::Reward()->DefinedTokens();
-        GameDefinedMachine::levelDefinition = &level;
+        CoreMachine::StateHelper()->levelToPlay = &level;
         CoreMachine::LoadDefined();
         world->StepUntil([] { return Story<GameDefinedState>(); }, 10.0f);
         const engine::Vector2 base{540.0f, 900.0f};
