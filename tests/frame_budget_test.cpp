@@ -121,6 +121,43 @@ protected:
                 engine::Prefs::WriteCount() != writes};
     }
 
+    // Flies the level from its first frame of play with a swaying finger held down, to the frame
+    // before the one that reaches the goal (that one opens the result screen, a change of state like a
+    // load), counting the frames that allocate.
+    struct Flight {
+        bool ended = false;
+        int frames = 0, hits = 0, saves = 0, allocatingFrames = 0;
+        long long most = 0;
+        std::string first;
+    };
+    Flight Fly() {
+        Flight flight;
+        Game::Defined::GameDefinedContext& c = Game::GameDefinedMachine::instance()->context;
+        const engine::Vector2 base{540.0f, 900.0f};
+        engine::Input::FeedFingerDown(1, base);
+        for (int f = 0; f < 60 * 600; ++f) {
+            engine::Input::FeedFingerMove(
+                1, base + engine::Vector2{260.0f * std::sin(static_cast<float>(f) * 0.05f), 0.0f});
+            const float healthBefore = c.run.health;
+            const float distance = c.player->Distance();
+            const CountedFrame frame = Step();
+            if (LevelEnded()) {
+                flight.ended = true;
+                break;
+            }
+            ++flight.frames;
+            if (c.run.health < healthBefore) ++flight.hits;
+            if (frame.saved) ++flight.saves;
+            if (frame.allocations == 0) continue;
+            ++flight.allocatingFrames;
+            flight.most = std::max(flight.most, frame.allocations);
+            if (flight.first.empty())
+                flight.first = "frame " + std::to_string(f) + " at " + std::to_string(distance);
+        }
+        engine::Input::FeedFingerUp(1, base);
+        return flight;
+    }
+
     engine::testing::TempDir dir;
     std::optional<engine::testing::World> world;
     bool home = false;
@@ -128,70 +165,34 @@ protected:
 
 // ---- allocations ----
 
-// The whole level flown with a swaying finger by a drone that no hit ends, so that every kind of event
-// the level holds comes by; every frame from the first of play to the one before the goal is counted.
-// The frame that reaches the goal opens the result screen, a change of state like a load; the first
-// frames of play write the level's keys into the store for the first time, so counting starts after a
-// second of play (the countdown is over by then, and nothing of the course has come by). The frames in
-// which the preference store saves are the store's own subject (its writes and string reads), counted
-// and reported apart; the battery's check, which reads its times back as text four times a second, is
-// slowed out of these runs for the same reason.
-
-void SlowTheBatteryCheck() {
-    if (Core::CoreData* data = CoreMachine::Data())
-        if (Core::Battery::BatteryProfile* battery = data->Battery())
-            battery->checkIntervallSeconds = 3600.0f;
-}
+// Every frame of play is counted, with the battery's check at its own pace and the frames in which the
+// preference store saves: the levels' keys written for the first time, the lifetime figures, hits,
+// lasers, pickups and streaming.
 TEST_F(FrameBudget, NoFrameOfAStoryLevelAllocatesOnceItHasLoaded) {
     ASSERT_TRUE(AllocationCounter::Installed());
     ASSERT_TRUE(home);
-    SlowTheBatteryCheck();
     Game::GameSettings* settings = engine::Assets::Load<Game::GameSettings>("GameSettings");
     ASSERT_NE(settings, nullptr);
     settings->energyPenaltyOnObstacle = 0.0f;
     settings->startHealth = 1000.0f;
-    Game::LevelDefinition* level = Level("v2_level20");
-    ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(StartLevel(level));
-
-    const engine::Vector2 base{540.0f, 900.0f};
-    engine::Input::FeedFingerDown(1, base);
-    int frames = 0, allocatingFrames = 0, hits = 0, storeFrames = 0;
-    long long most = 0, mostInStoreFrames = 0;
-    std::string first;
-    Game::PlayerEntity* player = Game::GameDefinedMachine::instance()->context.player;
-    for (int f = 0; f < 60 * 600; ++f) {
-        engine::Input::FeedFingerMove(
-            1, base + engine::Vector2{260.0f * std::sin(static_cast<float>(f) * 0.05f), 0.0f});
-        const float healthBefore = Game::GameDefinedMachine::instance()->context.run.health;
-        const CountedFrame frame = Step();
-        const long long allocations = frame.allocations;
-        if (LevelEnded()) break;
-        if (f < 60) continue;
-        ++frames;
-        if (Game::GameDefinedMachine::instance()->context.run.health < healthBefore) ++hits;
-        if (frame.saved) {
-            ++storeFrames;
-            mostInStoreFrames = std::max(mostInStoreFrames, allocations);
-            continue;
-        }
-        if (allocations == 0) continue;
-        ++allocatingFrames;
-        most = std::max(most, allocations);
-        if (first.empty()) first = "frame " + std::to_string(f) + " at " + std::to_string(player->Distance());
+    // A level flown again after others: nothing may grow from one flight to the next.
+    for (const char* id : {"v2_level01", "v2_level20", "v2_level20"}) {
+        SCOPED_TRACE(id);
+        Game::LevelDefinition* level = Level(id);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(StartLevel(level));
+        const Flight flight = Fly();
+        EXPECT_TRUE(flight.ended) << "the level did not end within ten minutes";
+        EXPECT_GT(flight.frames, 600);
+        EXPECT_GT(flight.hits, 0) << "the flight met no obstacle";
+        EXPECT_GT(flight.saves, 0) << "the store never saved during the flight";
+        EXPECT_EQ(flight.allocatingFrames, 0)
+            << "at most " << flight.most << " allocations a frame, first " << flight.first;
     }
-    engine::Input::FeedFingerUp(1, base);
-    EXPECT_TRUE(LevelEnded()) << "the level did not end within ten minutes";
-    EXPECT_GT(frames, 1000);
-    EXPECT_GT(hits, 0) << "the flight met no obstacle";
-    EXPECT_EQ(allocatingFrames, 0) << "at most " << most << " allocations a frame, first " << first;
-    RecordProperty("store_frames", storeFrames);
-    RecordProperty("most_allocations_in_a_store_frame", static_cast<int>(mostInStoreFrames));
 }
 
 TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
     ASSERT_TRUE(home);
-    SlowTheBatteryCheck();
     CoreMachine::LoadMap();
     ASSERT_TRUE(world->StepUntil(
         [] {
@@ -201,13 +202,9 @@ TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
         },
         20.0f));
     world->StepSeconds(1.0f);
-    long long total = 0, mostInStoreFrames = 0;
+    long long total = 0;
+    int saves = 0;
     const engine::Vector2 centre{540.0f, 960.0f};
-    // A first touch sizes the input's lists.
-    engine::Input::FeedFingerDown(0, centre);
-    world->Step(2);
-    engine::Input::FeedFingerUp(0, centre);
-    world->StepSeconds(1.0f);
     for (int f = 0; f < 600; ++f) {
         // Idle, then a finger held and dragging in a circle.
         if (f == 300) engine::Input::FeedFingerDown(0, centre);
@@ -215,14 +212,12 @@ TEST_F(FrameBudget, NoFrameOfTheMapAllocates) {
             engine::Input::FeedFingerMove(
                 0, centre + engine::Vector2{300.0f * std::sin(f * 0.03f), 400.0f * std::cos(f * 0.03f)});
         const CountedFrame frame = Step();
-        if (frame.saved)
-            mostInStoreFrames = std::max(mostInStoreFrames, frame.allocations);
-        else
-            total += frame.allocations;
+        total += frame.allocations;
+        if (frame.saved) ++saves;
     }
     engine::Input::FeedFingerUp(0, centre);
     EXPECT_EQ(total, 0);
-    RecordProperty("most_allocations_in_a_store_frame", static_cast<int>(mostInStoreFrames));
+    EXPECT_GT(saves, 0) << "the store never saved on the map";
 }
 
 // The idle map does only what changed: once its camera has settled the rig runs no steps, and a

@@ -23,8 +23,13 @@ inline constexpr std::size_t kProbe = 4;
 
 struct Slot {
     const std::type_info* type = nullptr;  // null: empty
-    std::ptrdiff_t offset = kNoCast;       // from the source pointer to the target, or kNoCast
+    std::ptrdiff_t offset = 0;             // from the source pointer to the target, or kNoCast
 };
+
+// A new empty table of kSlots, for one target type on one thread, kept for the process's life. The
+// first tables come from storage set aside in advance, so that the first cast of a type during play
+// allocates nothing.
+Slot* NewTable();
 
 inline std::size_t SlotOf(const std::type_info* type) {
     const std::uint64_t mixed =
@@ -44,7 +49,7 @@ T* CachedCast(From* p) {
         if (p == nullptr) return nullptr;
         // One table per target type and thread, made on its first cast and kept for the thread's life.
         thread_local cast_detail::Slot* table = nullptr;
-        if (table == nullptr) table = new cast_detail::Slot[cast_detail::kSlots];
+        if (table == nullptr) table = cast_detail::NewTable();
         const std::type_info* type = &typeid(*p);
         const char* base = reinterpret_cast<const char*>(p);
         const std::size_t home = cast_detail::SlotOf(type);

@@ -91,6 +91,9 @@ void Input::BeginFrame(float deltaTime) {
 void Input::Reset() {
     touches_.clear();
     fingers_.clear();
+    // Room for every finger a screen reports, so that a first touch allocates nothing.
+    touches_.reserve(kFingers);
+    fingers_.reserve(kFingers);
     for (int b = 0; b < kButtons; ++b)
         mouse_held_[b] = mouse_down_[b] = mouse_up_[b] = mouse_pending_down_[b] = mouse_pending_up_[b] =
             mouse_raw_[b] = false;

@@ -62,6 +62,7 @@ public:
 
 private:
     static constexpr int kButtons = 3;
+    static constexpr size_t kFingers = 16;
     static constexpr int kKeys = static_cast<int>(KeyCode::F12) + 1;  // F12 is the last key
     static bool ValidButton(int b) { return b >= 0 && b < kButtons; }
     static int Index(KeyCode k) { return static_cast<int>(k); }

@@ -65,6 +65,15 @@ void Physics::Register(Collider* c) {
     State& s = S();
     c->registry_index_ = s.colliders.size();
     s.colliders.push_back(c);
+    // The contact step's lists get room for every collider while they are made (a level's load), so
+    // that no step allocates when more of them take part than before.
+    const size_t room = s.colliders.capacity();
+    if (s.entries.capacity() < room) {
+        s.entries.reserve(room);
+        s.previous.reserve(room);
+        s.current.reserve(room);
+        s.events.reserve(room);
+    }
 }
 
 void Physics::Unregister(Collider* c) {

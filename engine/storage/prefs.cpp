@@ -25,7 +25,9 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -40,14 +42,25 @@ namespace {
 // ---- The store --------------------------------------------------------------------------------------
 
 using Value = std::variant<int32_t, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 using Clock = std::chrono::steady_clock;
+
+// Entries made ahead of need, so that a key set for the first time during play takes one and allocates
+// nothing: this many, each with room for a key and a text value of this length. They are made when the
+// store opens and topped up at each Flush, which the game calls where a frame may take the time.
+constexpr size_t kSpareEntries = 32;
+constexpr size_t kSpareText = 64;
+// The serialised file's buffers keep at least this much room beyond the store's size, for the same
+// reason.
+constexpr size_t kBufferRoom = 4096;
 
 // The first pause after a failed write, and the longest one.
 constexpr std::chrono::milliseconds kFirstRetry{500};
 constexpr std::chrono::milliseconds kLongestRetry{30'000};
 
 struct Store {
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
+    std::vector<Values::node_type> spares;  // see kSpareEntries
     std::string path;
     std::string buffer;     // the serialised file, reused: no allocation once warm
     std::string notSaving;  // why the open store keeps everything in memory; empty while it saves
@@ -73,13 +86,34 @@ const T* Find(std::string_view key) {
     return it == s.values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-// Sets key to value, marking the store dirty only when the stored value (or its type) changes.
+// Gives value to an entry, reusing the storage of a text it holds already.
+template <class T, class V>
+void Assign(Value& entry, const V& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (auto* text = std::get_if<std::string>(&entry)) {
+            text->assign(value);
+            return;
+        }
+    }
+    entry.template emplace<T>(value);
+}
+
+// Sets key to value, marking the store dirty only when the stored value (or its type) changes. A new
+// key takes a spare entry while there is one.
 template <class T, class V, class Same>
 void Put(std::string_view key, const V& value, Same same) {
     Store& s = S();
-    auto it = s.values.find(key);
-    if (it == s.values.end()) {
-        s.values.emplace(std::string(key), Value(std::in_place_type<T>, value));
+    auto it = s.values.lower_bound(key);
+    if (it == s.values.end() || it->first != key) {
+        if (s.spares.empty()) {
+            s.values.emplace_hint(it, std::string(key), Value(std::in_place_type<T>, value));
+        } else {
+            Values::node_type entry = std::move(s.spares.back());
+            s.spares.pop_back();
+            entry.key().assign(key);
+            Assign<T>(entry.mapped(), value);
+            s.values.insert(it, std::move(entry));
+        }
     } else if (auto* current = std::get_if<T>(&it->second)) {
         if (same(*current, value)) return;
         *current = value;  // a string keeps its storage: no allocation for a value of similar length
@@ -87,6 +121,29 @@ void Put(std::string_view key, const V& value, Same same) {
         it->second.template emplace<T>(value);
     }
     s.dirty = true;
+}
+
+// Tops the spare entries up to kSpareEntries.
+void MakeSpares(Store& s) {
+    s.spares.reserve(kSpareEntries);
+    Values maker;
+    while (s.spares.size() < kSpareEntries) {
+        maker.emplace(std::string(), Value(std::in_place_type<std::string>));
+        Values::node_type entry = maker.extract(maker.begin());
+        entry.key().reserve(kSpareText);
+        std::get<std::string>(entry.mapped()).reserve(kSpareText);
+        s.spares.push_back(std::move(entry));
+    }
+}
+
+// A removed entry becomes a spare while there is room for one and it still has a spare's room for text.
+void Remove(Store& s, Values::iterator it) {
+    const auto* text = std::get_if<std::string>(&it->second);
+    if (s.spares.size() < kSpareEntries && text != nullptr && text->capacity() >= kSpareText &&
+        it->first.capacity() >= kSpareText)
+        s.spares.push_back(s.values.extract(it));
+    else
+        s.values.erase(it);
 }
 
 // ---- The file format --------------------------------------------------------------------------------
@@ -189,7 +246,7 @@ void AppendFloat(std::string& out, float value) {
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
-void Serialise(const std::map<std::string, Value, std::less<>>& values, std::string& out) {
+void Serialise(const Values& values, std::string& out) {
     out.clear();
     out += '{';
     bool first = true;
@@ -467,12 +524,24 @@ void TakeResults(Store& s) {
     }
 }
 
+// Makes the spare entries, and room in the file's buffers for the store to grow, so that the saves of
+// the frames to come allocate nothing. It allocates itself: called where a frame may take the time.
+void Prepare(Store& s) {
+    MakeSpares(s);
+    Serialise(s.values, s.buffer);
+    const size_t room = 2 * s.buffer.size() + kBufferRoom;
+    s.buffer.reserve(room);
+    Writer& w = W();
+    std::lock_guard lock(w.mutex);
+    w.pending.reserve(room);
+    if (!w.busy) w.writing.reserve(room);  // the writer's own while a write is in flight
+}
+
 // ---- Reading the file -------------------------------------------------------------------------------
 
 // Fills values from the file's text; on a fault gives a description that starts with the file's name.
 // Keys and values beyond the caps are dropped with an error line each; the rest is kept.
-bool Parse(const std::string& path, std::string_view text, std::map<std::string, Value, std::less<>>& values,
-           std::string& fault) {
+bool Parse(const std::string& path, std::string_view text, Values& values, std::string& fault) {
     if (text.empty()) {
         fault = fmt::format("{}: the file is empty", path);
         return false;
@@ -584,7 +653,7 @@ bool Load(Store& s) {
         case ReadStatus::Ok:
             break;
     }
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
     if (!Parse(s.path, text, values, failure)) return SetAside(s.path, failure);
     s.values = std::move(values);
     return true;
@@ -625,7 +694,7 @@ void OpenStore(const std::string& path, bool writable, std::string_view reason) 
         if (!Load(s)) s.notSaving = fmt::format("{} could not be read nor set aside", path);
     } else {
         std::string text, failure;
-        std::map<std::string, Value, std::less<>> values;
+        Values values;
         const ReadStatus status = ReadRegularFile(path, text, failure, Prefs::MaxFileBytes);
         if (status == ReadStatus::Ok && Parse(path, text, values, failure))
             s.values = std::move(values);
@@ -635,6 +704,7 @@ void OpenStore(const std::string& path, bool writable, std::string_view reason) 
             Debug::LogError(fmt::format("Prefs: {}", failure));
         s.notSaving = std::string(reason);
     }
+    Prepare(s);
 }
 
 }  // namespace
@@ -685,7 +755,7 @@ void Prefs::DeleteKey(std::string_view key) {
     Store& s = S();
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
-    s.values.erase(it);
+    Remove(s, it);
     s.dirty = true;
 }
 
@@ -728,6 +798,7 @@ bool Prefs::Flush() {
     }
     WaitForWriter();
     TakeResults(s);
+    Prepare(s);
     return !s.failing && !s.dirty;
 }
 

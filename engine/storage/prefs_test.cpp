@@ -20,6 +20,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,45 @@ TEST_F(PrefsTest, SavingChangedValuesAllocatesNothingOnceWarm) {
     Reopen();
     EXPECT_EQ(Prefs::GetInt("distance"), 19);
     EXPECT_EQ(Prefs::GetString("name"), "caf\xc3\xa9 \"quoted\" \x01 bad \xef\xbf\xbd byte");
+}
+
+// Keys set for the first time during play (a level's figures, a lifetime count) take entries the store
+// made ahead, and their saves have room: once the store is open, or after a Flush, a few dozen new keys
+// and their saves allocate nothing, a deleted key's entry is used again, and the file holds them all.
+TEST_F(PrefsTest, NewKeysAndTheirSavesAllocateNothingAfterOpenOrFlush) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 16; ++i) keys.push_back("level_" + std::to_string(i) + "_bestDistance");
+    for (const bool flushFirst : {false, true}) {
+        SCOPED_TRACE(flushFirst ? "after a flush" : "after the open");
+        Prefs::Open(path_);
+        Prefs::DeleteAll();
+        Prefs::SetString("batteryPlayerTime", "132550000000000000");
+        if (flushFirst) {
+            for (const std::string& k : keys) Prefs::SetInt(k, 1);
+            ASSERT_TRUE(Prefs::Flush());
+            for (const std::string& k : keys) Prefs::DeleteKey(k);
+            ASSERT_TRUE(Prefs::Flush());
+        }
+        testing::AllocationCounter counter;
+        for (int i = 0; i < 16; ++i) {
+            Prefs::SetInt(keys[i], i);
+            ASSERT_TRUE(Prefs::Save());
+        }
+        Prefs::DeleteKey(keys[0]);
+        Prefs::SetString("lastPlayedLevelName", "v2_level20_with_a_long_name");
+        Prefs::SetFloat("lifetimeDistanceFlown", 5.5f);
+        ASSERT_TRUE(Prefs::Save());
+        if (testing::AllocationCounter::Installed()) {
+            EXPECT_EQ(counter.count(), 0);
+        }
+        Reopen();
+        EXPECT_FALSE(Prefs::HasKey(keys[0]));
+        for (int i = 1; i < 16; ++i) EXPECT_EQ(Prefs::GetInt(keys[i], -1), i);
+        EXPECT_EQ(Prefs::ViewString("lastPlayedLevelName"), "v2_level20_with_a_long_name");
+        EXPECT_EQ(Prefs::GetFloat("lifetimeDistanceFlown"), 5.5f);
+        EXPECT_EQ(Prefs::ViewString("batteryPlayerTime"), "132550000000000000");
+        Prefs::Close();
+    }
 }
 
 TEST_F(PrefsTest, FileIsReadableJsonWithSortedKeys) {

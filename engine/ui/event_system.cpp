@@ -316,7 +316,7 @@ void EventSystem::Tap(Vector2 screenPoint) {
 void EventSystem::Reset() {
     pointers_.clear();
     pointers_.reserve(16);
-    canvases_.reserve(16);
+    canvases_.reserve(64);
     primary_ = -1;
 }
 
