@@ -286,6 +286,7 @@ struct Writer {
     bool busy = false;               // a write is in flight
     bool quit = false;
     bool running = false;
+    bool startFailed = false;  // the thread could not be started for this store: it writes here
     pthread_t thread{};
     // Where to write, set by the main thread only while no write is pending or in flight.
     std::string path;
@@ -426,6 +427,7 @@ void AfterForkInChild() {
     new (&w.wake) std::condition_variable;
     new (&w.done) std::condition_variable;
     w.running = false;
+    w.startFailed = false;
     w.quit = false;
     w.busy = false;
     w.pendingGeneration = 0;
@@ -435,8 +437,10 @@ void AfterForkInChild() {
     if (unwritten) S().dirty = true;
 }
 
+// A thread that cannot be started is reported once, and the store writes on the saving thread until it
+// is opened again: trying on every save would log (and allocate) each time.
 void StartWriter(Writer& w) {
-    if (w.running) return;
+    if (w.running || w.startFailed) return;
     static const bool registered = [] {
         pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
         return true;
@@ -449,6 +453,7 @@ void StartWriter(Writer& w) {
     const int failed = pthread_create(&w.thread, nullptr, WriterMain, nullptr);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (failed != 0) {
+        w.startFailed = true;
         Debug::LogError(fmt::format("Prefs: cannot start the writer ({}); writing on this thread",
                                     std::strerror(failed)));
         return;
@@ -686,6 +691,7 @@ void OpenStore(const std::string& path, bool writable, std::string_view reason) 
         w.tempPrefix = w.tempName.size();
         w.tempSequence = 0;
         w.tempName.reserve(w.tempPrefix + 48);
+        w.startFailed = false;
         w.lastFailed = false;
         w.resultReady = false;
     }

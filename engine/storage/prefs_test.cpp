@@ -2,6 +2,7 @@
 // the data directory.
 #include "engine/storage/prefs.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,6 +355,40 @@ TEST_F(PrefsTest, TheWriterWorksOnBothSidesOfAFork) {
     EXPECT_EQ(Prefs::GetInt("side"), 3);
     Prefs::Open(childPath);
     EXPECT_EQ(Prefs::GetInt("child"), 49);
+}
+
+// With no room for a thread's stack the writer cannot start: that is reported once, not at every
+// save, and each save is written on the saving thread, allocating nothing once warm.
+TEST_F(PrefsTest, AWriterThatCannotStartIsReportedOnceAndSavesAreWrittenHere) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Threads asking for more stack than there is address space: none can be created.
+        pthread_attr_t huge;
+        ::pthread_attr_init(&huge);
+        if (::pthread_attr_setstacksize(&huge, size_t{1} << 50) != 0 ||
+            ::pthread_setattr_default_np(&huge) != 0)
+            ::_exit(2);
+        LogCapture log;
+        Prefs::ResetForTests();
+        Prefs::Open(path_);
+        Prefs::SetInt("distance", 0);
+        if (!Prefs::Save()) ::_exit(3);
+        testing::AllocationCounter counter;
+        for (int i = 1; i < 20; ++i) {
+            Prefs::SetInt("distance", i);
+            if (!Prefs::Save()) ::_exit(3);
+        }
+        if (testing::AllocationCounter::Installed() && counter.count() != 0) ::_exit(4);
+        if (log.Count(LogLevel::Error) != 1 || !log.Contains("cannot start the writer")) ::_exit(5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Prefs::Open(path_);
+    EXPECT_EQ(Prefs::GetInt("distance"), 19);
 }
 
 TEST_F(PrefsTest, OpeningAnotherFileSavesTheFirst) {
