@@ -126,7 +126,8 @@ std::unique_ptr<engine::AnimatorController> PopUpMotion(std::initializer_list<co
     nlohmann::json shown = clip(true);
     shown["length"] = seconds;
     const nlohmann::json data = {
-        {"parameters", {{{"name", "Show"}, {"type", "trigger"}}}},
+        // "isShown" is the flag every view's hide clears; the pop-up leaves on its own time instead.
+        {"parameters", {{{"name", "Show"}, {"type", "trigger"}}, {{"name", "isShown"}, {"type", "bool"}}}},
         {"defaultState", "Hidden"},
         {"states", {{{"name", "Hidden"}, {"clip", clip(false)}}, {{"name", "Shown"}, {"clip", shown}}}},
         {"transitions",

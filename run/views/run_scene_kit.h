@@ -67,7 +67,8 @@ enum class Backdrop {
 };
 // A full-screen view with its canvas group.
 engine::GameObject* ViewObject(engine::Transform* canvas, const char* name, Backdrop backdrop);
-// A pop-up's animator: the named children hidden until the trigger "Show", then shown for `seconds`.
+// A pop-up's animator: the named children hidden until the trigger "Show", then shown for `seconds`; the
+// view's hide leaves it be.
 std::unique_ptr<engine::AnimatorController> PopUpMotion(std::initializer_list<const char*> parts,
                                                         float seconds, const char* name);
 // The shade of a dialog as a child of its view, for a view whose animator shows and hides its parts.

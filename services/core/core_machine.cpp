@@ -66,11 +66,10 @@ bool PermissionGranted(const char* permission) {
     return engine::Permissions::Service().HasUserAuthorizedPermission(permission);
 }
 
+// The built controller while a core runs; null before the boot and after the core is gone.
 template <class T>
-T* Lazy(std::unique_ptr<T>& slot) {
-    if (!CoreMachine::Initiated()) return nullptr;
-    if (!slot) slot = std::make_unique<T>();
-    return slot.get();
+T* Built(const std::unique_ptr<T>& slot) {
+    return CoreMachine::Initiated() ? slot.get() : nullptr;
 }
 
 }  // namespace
@@ -91,92 +90,41 @@ CoreData* CoreMachine::Data() {
 }
 
 // clang-format off
-Audio::Music::Controller* CoreMachine::Music() { return Lazy(Owned().music); }
-StateHelper::Controller* CoreMachine::StateHelper() { return Lazy(Owned().stateHelper); }
-Video::Controller* CoreMachine::Video() { return Lazy(Owned().video); }
-Leaderboard::Controller* CoreMachine::Leaderboard() { return Lazy(Owned().leaderboard); }
-Vanity::Controller* CoreMachine::Vanity() { return Lazy(Owned().vanity); }
-Notification::Controller* CoreMachine::Notification() { return Lazy(Owned().notification); }
-Pilots::Controller* CoreMachine::Pilots() { return Lazy(Owned().pilots); }
+Audio::Music::Controller* CoreMachine::Music() { return Built(Owned().music); }
+StateHelper::Controller* CoreMachine::StateHelper() { return Built(Owned().stateHelper); }
+Video::Controller* CoreMachine::Video() { return Built(Owned().video); }
+Leaderboard::Controller* CoreMachine::Leaderboard() { return Built(Owned().leaderboard); }
+Vanity::Controller* CoreMachine::Vanity() { return Built(Owned().vanity); }
+Notification::Controller* CoreMachine::Notification() { return Built(Owned().notification); }
+Pilots::Controller* CoreMachine::Pilots() { return Built(Owned().pilots); }
+Remote::Controller* CoreMachine::Remote() { return Built(Owned().remote); }
+Save::Controller* CoreMachine::Save() { return Built(Owned().save); }
+Settings::Controller* CoreMachine::Settings() { return Built(Owned().settings); }
+Game::RewardController* CoreMachine::Reward() { return Built(Owned().reward); }
+Battery::Controller* CoreMachine::Battery() { return Built(Owned().battery); }
 // clang-format on
 
-// Every remote value lands in the core's own data: the battery's profile, the reward profile, the game
-// settings and the teaser index of the video data.
-Remote::Controller* CoreMachine::Remote() {
-    if (!Initiated()) return nullptr;
-    std::unique_ptr<Remote::Controller>& slot = Owned().remote;
-    if (!slot) {
-        slot = std::make_unique<Remote::Controller>();
-        Remote::Controller::Targets& targets = slot->data;
-        targets.battery = [] { return CoreMachine::Battery(); };
-        if (CoreData* d = Data()) {
-            targets.reward = d->Reward();
-            targets.gameSettings = d->Settings();
-            if (Video::VideoData* video = d->Video()) {
-                targets.teaserIndex = [video] { return video->TeaserIndex(); };
-                targets.setTeaserIndex = [video](int32_t index) { video->SetTeaserIndex(index); };
-            }
-        }
-    }
-    return slot.get();
-}
-
-Save::Controller* CoreMachine::Save() {
-    if (!Initiated()) return nullptr;
-    std::unique_ptr<Save::Controller>& slot = Owned().save;
-    if (!slot) {
-        Save::Controller::Links links;
-        links.battery = [] { return CoreMachine::Battery(); };
-        links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
-        if (CoreData* d = Data()) {
-            links.reward = d->Reward();
-            // The daily-victory ring's size and day window are the reminders' streak rules.
-            if (Notification::NotificationData* n = d->Notification()) {
-                links.dailyChallengeStreak = n->dailyChallengeStreak;
-                links.daysDailyStreakIsCounted = n->daysDailyStreakIsCounted;
-            }
-        }
-        slot = std::make_unique<Save::Controller>(std::move(links));
-    }
-    return slot.get();
-}
-
-Settings::Controller* CoreMachine::Settings() {
-    if (!Initiated()) return nullptr;
-    std::unique_ptr<Settings::Controller>& slot = Owned().settings;
-    if (!slot) {
-        CoreData* d = Data();
+// Each controller after those it links to; one the last core's destruction dropped is built again, the
+// rest live on from the first boot.
+void CoreMachine::BuildControllers() {
+    Controllers& c = Owned();
+    CoreData* d = Data();
+    if (!c.stateHelper) c.stateHelper = std::make_unique<StateHelper::Controller>();
+    if (!c.settings) {
         Settings::Controller::Links links;
         if (d != nullptr && d->gameSettings != nullptr) links.gameMode = &d->gameSettings->gameMode;
-        links.switchBloom = instance_->switchBloom;
-        links.switchGlitch = instance_->switchGlitch;
+        links.switchBloom = switchBloom;
+        links.switchGlitch = switchGlitch;
         // An unlinked performance asset was reported by Verified; the settings then run on its defaults.
         static Settings::PerformanceData defaults;
         Settings::PerformanceData* performance = d != nullptr ? d->Performance() : nullptr;
-        slot =
+        c.settings =
             std::make_unique<Settings::Controller>(performance != nullptr ? performance : &defaults, links);
     }
-    return slot.get();
-}
-
-Game::RewardController* CoreMachine::Reward() {
-    if (!Initiated()) return nullptr;
-    std::unique_ptr<Game::RewardController>& slot = Owned().reward;
-    if (!slot) {
-        CoreData* d = Data();
-        slot = std::make_unique<Game::RewardController>(d ? d->Reward() : nullptr);
-    }
-    return slot.get();
-}
-
-Battery::Controller* CoreMachine::Battery() {
-    if (!Initiated()) return nullptr;
-    std::unique_ptr<Battery::Controller>& slot = Owned().battery;
-    if (!slot) {
-        CoreData* d = Data();
-        Battery::BatteryProfile* profile = d ? d->Battery() : nullptr;
-        // Without its profile the battery has no capacity to work with; the missing link is logged.
-        if (profile == nullptr) return nullptr;
+    if (!c.reward) c.reward = std::make_unique<Game::RewardController>(d ? d->Reward() : nullptr);
+    // Without its profile the battery has no capacity to work with; the missing link is logged.
+    Battery::BatteryProfile* profile = d ? d->Battery() : nullptr;
+    if (!c.battery && profile != nullptr) {
         Battery::Controller::Links links;
         links.stateHelper = [] { return CoreMachine::StateHelper(); };
         links.badges = [] {
@@ -187,9 +135,48 @@ Battery::Controller* CoreMachine::Battery() {
             if (Save::Controller* save = CoreMachine::Save()) save->SetBadges(value);
         };
         links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
-        slot = std::make_unique<Battery::Controller>(profile, std::move(links));
+        c.battery = std::make_unique<Battery::Controller>(profile, std::move(links));
     }
-    return slot.get();
+    if (!c.save) {
+        Save::Controller::Links links;
+        // The save tells the battery at once whether a daily was ever won, so the battery comes first;
+        // the battery finds the save when it asks.
+        links.battery = [] { return CoreMachine::Battery(); };
+        links.walletCoinsChanged = [](int32_t value) { CoreContext::walletCoins = value; };
+        if (d != nullptr) {
+            links.reward = d->Reward();
+            // The daily-victory ring's size and day window are the reminders' streak rules.
+            if (Notification::NotificationData* n = d->Notification()) {
+                links.dailyChallengeStreak = n->dailyChallengeStreak;
+                links.daysDailyStreakIsCounted = n->daysDailyStreakIsCounted;
+            }
+        }
+        c.save = std::make_unique<Save::Controller>(std::move(links));
+    }
+    // Every remote value lands in the core's own data: the battery's profile, the reward profile, the
+    // game settings and the teaser index of the video data.
+    if (!c.remote) {
+        c.remote = std::make_unique<Remote::Controller>();
+        Remote::Controller::Targets& targets = c.remote->data;
+        targets.battery = [] { return CoreMachine::Battery(); };
+        if (d != nullptr) {
+            targets.reward = d->Reward();
+            targets.gameSettings = d->Settings();
+            if (Video::VideoData* video = d->Video()) {
+                targets.teaserIndex = [video] { return video->TeaserIndex(); };
+                targets.setTeaserIndex = [video](int32_t index) { video->SetTeaserIndex(index); };
+            }
+        }
+    }
+    if (!c.video) c.video = std::make_unique<Video::Controller>();
+    if (!c.music) c.music = std::make_unique<Audio::Music::Controller>(d ? d->Music() : nullptr);
+    if (!c.notification)
+        c.notification = std::make_unique<Notification::Controller>(d ? d->Notification() : nullptr,
+                                                                    c.battery.get(), c.save.get());
+    if (!c.leaderboard)
+        c.leaderboard = std::make_unique<Leaderboard::Controller>(d ? d->Leaderboard() : nullptr);
+    if (!c.vanity) c.vanity = std::make_unique<Vanity::Controller>(d ? d->Vanity() : nullptr, c.save.get());
+    if (!c.pilots) c.pilots = std::make_unique<Pilots::Controller>(d ? d->Pilots() : nullptr);
 }
 
 bool CoreMachine::GetDrone(Game::Drone*& result) {
@@ -231,6 +218,7 @@ void CoreMachine::LoadEndless() { Load(State::Endless); }
 // intro videos have finished.
 void CoreMachine::Awake() {
     instance_ = this;
+    BuildControllers();
     Notification()->Inject();
     Remote()->Inject();
     Video::Controller* video = Video();

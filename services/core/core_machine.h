@@ -1,8 +1,9 @@
 // CoreMachine: the persistent boot object and the one machine of core states. It owns every service
-// controller and hands each out through a static accessor that creates it on first use; runs the start-up
-// in two halves (the second once the intro videos have finished) and chooses the first core state; offers
-// the scene loaders through which every scene change goes; ticks the save controller each frame and
-// flushes pending preference writes after all updates; forwards focus and background to the services.
+// controller, builds them all when it wakes (each after those it links to) and hands each out through a
+// static accessor; runs the start-up in two halves (the second once the intro videos have finished) and
+// chooses the first core state; offers the scene loaders through which every scene change goes; ticks the
+// save controller each frame and flushes pending preference writes after all updates; forwards focus and
+// background to the services.
 //
 // Sections: links | accessors | loaders | start-up and frame hooks | internals
 #pragma once
@@ -120,7 +121,7 @@ public:
     static Notification::Controller* Notification();
     static Remote::Controller* Remote();
     static Pilots::Controller* Pilots();
-    // Created from the battery profile once the data links were checked.
+    // Null without a battery profile in the core's data.
     static Battery::Controller* Battery();
     // The linked drone; false (logging "Drone not linked.\n" when unlinked) without one.
     static bool GetDrone(Game::Drone*& drone);
@@ -156,6 +157,7 @@ public:
 private:
     // ---- internals ----
 
+    void BuildControllers();
     static void Load(State state);
     void Activate(State state);
     // The first core state, from the stored language, consent and tutorial flag.
