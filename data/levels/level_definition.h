@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/levels/level_fwd.h"
+#include "data/run/authoring_counts.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -57,20 +58,9 @@ public:
     LevelData data;                           // replaced as a whole by Load, written by Save
     int32_t pickups = 0;                      // energy pickups placed in the level
     float size = 0.0f;                        // length in distance units
-    // Authoring counts of what the level holds; nothing reads them at run time.
-    int32_t countObstacles = 0;
-    int32_t countPatrols = 0;
-    int32_t countRotators = 0;
-    int32_t countFlickerers = 0;
-    int32_t countBombs = 0;
-    int32_t powerupLife = 0;
-    int32_t powerupShield = 0;
-    int32_t powerupStar = 0;
-    int32_t laserHorizontal = 0;
-    int32_t laserVertical = 0;
-    int32_t laserOther = 0;
-    int32_t laserFullscreen = 0;
-    int32_t laserSpinning = 0;
+    // What the level holds: the sums of its chunks' counts, made when it loads; nothing reads them at run
+    // time.
+    AuthoringCounts counts;
     int32_t glimcoinBonus = 0;  // paid once for the first three-star completion; 0: no bonus
 
     int32_t GlimcoinBonus() const { return glimcoinBonus; }

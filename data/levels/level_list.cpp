@@ -27,25 +27,13 @@ std::unique_ptr<LevelDefinition> LoadLevel(const nlohmann::json& json, const std
         DefinedChunk chunk;
         chunk.chunk = engine::Assets::Load<GameplayChunkTemplate>(entry.String("chunk"));
         chunk.mirrored = entry.Bool("mirrored", false);
+        level->counts += chunk.chunk->counts;
         level->definedChunks.push_back(chunk);
     }
     const std::string theme = v.String("worldTheme", "");
     if (!theme.empty()) level->worldTheme = engine::Assets::Load<WorldTheme>(theme);
     level->pickups = v.Int("pickups", 0);
     level->size = v.Float("size", 0.0f);
-    level->countObstacles = v.Int("countObstacles", 0);
-    level->countPatrols = v.Int("countPatrols", 0);
-    level->countRotators = v.Int("countRotators", 0);
-    level->countFlickerers = v.Int("countFlickerers", 0);
-    level->countBombs = v.Int("countBombs", 0);
-    level->powerupLife = v.Int("powerupLife", 0);
-    level->powerupShield = v.Int("powerupShield", 0);
-    level->powerupStar = v.Int("powerupStar", 0);
-    level->laserHorizontal = v.Int("laserHorizontal", 0);
-    level->laserVertical = v.Int("laserVertical", 0);
-    level->laserOther = v.Int("laserOther", 0);
-    level->laserFullscreen = v.Int("laserFullscreen", 0);
-    level->laserSpinning = v.Int("laserSpinning", 0);
     level->glimcoinBonus = v.Int("glimcoinBonus", 0);
     return level;
 }

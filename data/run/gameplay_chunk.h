@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/run/authoring_counts.h"
 #include "data/run/object_template.h"
 #include "engine/core/component.h"
 
@@ -28,21 +29,9 @@ struct GameplayChunkFields {
     int32_t difficulty = 0;   // which tiers draw it
     bool exludeFromDaily = false;
 
-    // Authoring statistics, read by nothing at run time.
-    int32_t countObstacles = 0;
+    // Authoring statistics, read by nothing at run time; story levels add up `counts`.
     int32_t countLaserObstacles = 0;
-    int32_t countPatrols = 0;
-    int32_t countRotators = 0;
-    int32_t countFlickerers = 0;
-    int32_t countBombs = 0;
-    int32_t powerupLife = 0;
-    int32_t powerupShield = 0;
-    int32_t powerupStar = 0;
-    int32_t laserHorizontal = 0;
-    int32_t laserVertical = 0;
-    int32_t laserOther = 0;
-    int32_t laserFullscreen = 0;
-    int32_t laserSpinning = 0;
+    AuthoringCounts counts;
 };
 
 // Reads the fields of a "gameplayChunk" component description ("size" required, the others optional).

@@ -489,22 +489,8 @@ void ReadGameplayChunkFields(const JsonView& c, GameplayChunkFields& f) {
     f.difficulty = c.Int("difficulty", 0);
     f.exludeFromDaily = c.Bool("exludeFromDaily", false);
     // The authoring counts, each optional under its own name.
-#define ORVEX_COUNT(field) f.field = c.Int(#field, 0)
-    ORVEX_COUNT(countObstacles);
-    ORVEX_COUNT(countLaserObstacles);
-    ORVEX_COUNT(countPatrols);
-    ORVEX_COUNT(countRotators);
-    ORVEX_COUNT(countFlickerers);
-    ORVEX_COUNT(countBombs);
-    ORVEX_COUNT(powerupLife);
-    ORVEX_COUNT(powerupShield);
-    ORVEX_COUNT(powerupStar);
-    ORVEX_COUNT(laserHorizontal);
-    ORVEX_COUNT(laserVertical);
-    ORVEX_COUNT(laserOther);
-    ORVEX_COUNT(laserFullscreen);
-    ORVEX_COUNT(laserSpinning);
-#undef ORVEX_COUNT
+    f.countLaserObstacles = c.Int("countLaserObstacles", 0);
+    f.counts = ReadAuthoringCounts(c);
 }
 
 }  // namespace Quorvin::Orvex::Game

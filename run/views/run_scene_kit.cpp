@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "data/run/game_settings.h"
+#include "data/run/run_content.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -24,6 +27,8 @@
 #include "engine/ui/toggle.h"
 #include "framework/behaviours/material_colors.h"
 #include "framework/behaviours/transform_helpers.h"
+#include "run/entities/entity_kinds.h"
+#include "run/laser/global_laser.h"
 #include "run/player/player_entity.h"
 #include "run/views/camera_effects.h"
 #include "run/views/invulnerable_sound.h"
@@ -497,6 +502,28 @@ void SetupCameraOrder(PlayerEntity& player) {
         camera->clearFlags = engine::CameraClearFlags::Depth;
         camera->farClipPlane = 400.0f;
     }
+}
+
+// --- the run scene -----------------------------------------------------------------------------------
+
+RunScene BuildRunScene(const RunSceneOptions& options,
+                       const std::function<ViewGameHeader*(engine::Transform* canvas)>& screens,
+                       const std::function<void(engine::GameObject& machineObject)>& addMachine) {
+    RegisterEntityKinds();
+    if (!engine::Prefabs::Has("GlobalLaser")) RegisterRunPrefabs();
+    RunScene scene;
+    scene.settings = engine::Assets::Load<GameSettings>("GameSettings");
+    scene.canvas = BuildCanvas(options.canvasName);
+    scene.header = screens(scene.canvas.root);
+
+    engine::GameObject* machineObject = engine::GameObject::Create(options.machineName);
+    addMachine(*machineObject);
+    scene.player = BuildPlayer(machineObject->transform(), scene.header);
+    if (options.replays) AddReplayRecorder(*scene.player);
+    // The laser rig follows the run distance with the drone.
+    engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", scene.player->transform());
+    scene.globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
+    return scene;
 }
 
 }  // namespace Quorvin::Orvex::Game::RunSceneKit

@@ -1,11 +1,13 @@
-// RunSceneKit: what the scenes that fly a run build alike (the story level, the tutorial, the run test
-// scene): the run's canvas with the scaled picture of the run under every screen, the in-run header,
-// the pause and low-performance screens, dialog cards, settings rows, and the drone's rig with its
-// cameras. Built on the UI kit's palette so that the run's screens look like the menus.
+// RunSceneKit: what the scenes that fly a run build alike (the story level, the daily challenge, the
+// endless mode, the tutorial, the run test scene): the run's canvas with the scaled picture of the run
+// under every screen, the in-run header, the pause and low-performance screens, dialog cards, settings
+// rows, the drone's rig with its cameras, and the run scene around a mode's machine. Built on the UI kit's
+// palette so that the run's screens look like the menus.
 //
-// Sections: widgets · the run's canvas and screens · the drone's rig
+// Sections: widgets · the run's canvas and screens · the drone's rig · the run scene
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -28,6 +30,8 @@ class Text;
 class Toggle;
 class Transform;
 }  // namespace engine
+
+class GlobalLaser;
 
 namespace Quorvin::Orvex::Game {
 
@@ -125,6 +129,46 @@ PlayerEntity* BuildPlayer(engine::Transform* parent, ViewGameHeader* header, Rig
 void AddReplayRecorder(PlayerEntity& player);
 // The world camera paints the sky first; the player camera draws the course over it.
 void SetupCameraOrder(PlayerEntity& player);
+
+// --- the run scene -----------------------------------------------------------------------------------
+
+struct RunScene {
+    RunCanvas canvas;
+    ViewGameHeader* header = nullptr;
+    PlayerEntity* player = nullptr;
+    GlobalLaser* globalLaser = nullptr;
+    const GameSettings* settings = nullptr;
+};
+struct RunSceneOptions {
+    const char* canvasName = nullptr;
+    const char* machineName = nullptr;
+    bool replays = true;  // the drone's cameras feed the replay recorder
+};
+// What the scenes of a mode's run build alike, in this order: the run's content kinds and prefabs, the
+// screens on the run's canvas (`screens` builds them and returns the header), the machine's object with
+// `addMachine` run on it (first, so that the machine hands the drone its cosmetics before the drone
+// builds its model), the drone's rig under it and the laser rig following the drone's run distance.
+RunScene BuildRunScene(const RunSceneOptions& options,
+                       const std::function<ViewGameHeader*(engine::Transform* canvas)>& screens,
+                       const std::function<void(engine::GameObject& machineObject)>& addMachine);
+
+// The same with the mode's machine on the object, handed the drone, the laser, the settings and the
+// run's picture; `built` (when given) receives the rest.
+template <class Machine>
+Machine* BuildRunScene(const RunSceneOptions& options,
+                       const std::function<ViewGameHeader*(engine::Transform* canvas)>& screens,
+                       RunScene* built = nullptr) {
+    Machine* machine = nullptr;
+    const RunScene scene = BuildRunScene(options, screens, [&machine](engine::GameObject& machineObject) {
+        machine = machineObject.AddComponent<Machine>();
+    });
+    machine->player = scene.player;
+    machine->globalLaser = scene.globalLaser;
+    machine->settings = scene.settings;
+    machine->renderTextureTarget = scene.canvas.runImage;
+    if (built != nullptr) *built = scene;
+    return machine;
+}
 
 }  // namespace RunSceneKit
 

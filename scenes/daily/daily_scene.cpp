@@ -17,9 +17,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "framework/ui_kit/ui_kit.h"
-#include "run/entities/entity_kinds.h"
-#include "run/laser/global_laser.h"
-#include "run/player/player_entity.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
@@ -154,10 +151,8 @@ void BuildBoardWidgets(engine::Transform* canvas, ViewGameHeader* header) {
     rank->anim->SetRuntimeAnimatorController(RankPopUpMotion());
 }
 
-Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
-    Kit::RunCanvas canvas = Kit::BuildCanvas("DailyUI");
-    engine::Transform* t = canvas.root;
-    header = BuildHeader(t);
+ViewGameHeader* BuildScreens(engine::Transform* t) {
+    ViewGameHeader* header = BuildHeader(t);
     BuildBoardWidgets(t, header);
     BuildResult(t);
     Kit::BuildSharing(t);
@@ -166,7 +161,7 @@ Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
     pause->canvasAnim = Kit::AnimatorNode(pause->transform(), "Canvas");
     pause->batteryGrp = pause->gameObject()->AddComponent<engine::CanvasGroup>();
     pause->quitToHomeString = "pause.quitToHome";
-    return canvas;
+    return header;
 }
 
 }  // namespace
@@ -174,26 +169,11 @@ Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
 // --- the scene ---------------------------------------------------------------------------------------
 
 void DailyScene::Build(engine::Scene&) {
-    RegisterEntityKinds();
-    if (!engine::Prefabs::Has("GlobalLaser")) RegisterRunPrefabs();
-    const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
-
-    ViewGameHeader* header = nullptr;
-    const Kit::RunCanvas canvas = BuildScreens(header);
-
-    engine::GameObject* machineObject = engine::GameObject::Create("DailyMachine");
-    GameDailyMachine* machine = machineObject->AddComponent<GameDailyMachine>();
-    PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
-    Kit::AddReplayRecorder(*player);
-    engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
-
-    machine->player = player;
-    machine->globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
-    machine->settings = settings;
+    GameDailyMachine* machine =
+        Kit::BuildRunScene<GameDailyMachine>({"DailyUI", "DailyMachine"}, BuildScreens);
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");
     for (const char* name : {"Shield", "Star", "Life"})
         machine->powerups.push_back(engine::Assets::Load<PieceTemplate>(name));
-    machine->renderTextureTarget = canvas.runImage;
 }
 
 }  // namespace Quorvin::Orvex::Game::Daily

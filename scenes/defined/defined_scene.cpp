@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "data/run/game_settings.h"
 #include "data/run/object_template.h"
 #include "data/run/run_content.h"
 #include "data/run/world_chunk.h"
@@ -16,9 +15,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "framework/ui_kit/ui_kit.h"
-#include "run/entities/entity_kinds.h"
-#include "run/laser/global_laser.h"
-#include "run/player/player_entity.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/view_game_header.h"
 #include "run/views/view_game_pause.h"
@@ -181,17 +177,15 @@ void BuildSideScreens(engine::Transform* canvas) {
         Kit::Button(c, "Powerup", Box(0.25f, 0.14f, 0.75f, 0.22f), "defined.gift.powerup", Palette::Positive);
 }
 
-Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
-    Kit::RunCanvas canvas = Kit::BuildCanvas("DefinedUI");
-    engine::Transform* t = canvas.root;
-    header = Kit::BuildHeader(t, "Score", true);
+ViewGameHeader* BuildScreens(engine::Transform* t) {
+    ViewGameHeader* header = Kit::BuildHeader(t, "Score", true);
     header->powerupGroup = UiKit::Node(header->transform(), "Powerup", Box(0.8f, 0.3f, 0.95f, 0.4f));
     BuildResult(t);
     BuildResultFailed(t);
     BuildSideScreens(t);
     Kit::BuildLowPerformance(t);
     BuildPause(t);
-    return canvas;
+    return header;
 }
 
 }  // namespace
@@ -199,29 +193,13 @@ Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
 // --- the scene ---------------------------------------------------------------------------------------
 
 void DefinedScene::Build(engine::Scene&) {
-    RegisterEntityKinds();
-    if (!engine::Prefabs::Has("GlobalLaser")) RegisterRunPrefabs();
-    const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
-
-    ViewGameHeader* header = nullptr;
-    const Kit::RunCanvas canvas = BuildScreens(header);
-
-    // The machine first: it hands the drone its cosmetics before the drone builds its model.
-    engine::GameObject* machineObject = engine::GameObject::Create("DefinedMachine");
-    GameDefinedMachine* machine = machineObject->AddComponent<GameDefinedMachine>();
-    PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
-    Kit::AddReplayRecorder(*player);
-    // The laser rig follows the run distance with the drone.
-    engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
-
-    machine->player = player;
-    machine->globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
-    machine->settings = settings;
+    Kit::RunScene scene;
+    GameDefinedMachine* machine =
+        Kit::BuildRunScene<GameDefinedMachine>({"DefinedUI", "DefinedMachine"}, BuildScreens, &scene);
     machine->worldTheme = engine::Assets::Load<WorldTheme>("City");
     for (const char* name : {"Shield", "Star", "Life"})
         machine->powerups.push_back(engine::Assets::Load<PieceTemplate>(name));
-    machine->renderTextureTarget = canvas.runImage;
-    machine->renderTextureTargetRect = canvas.runRect;
+    machine->renderTextureTargetRect = scene.canvas.runRect;
 }
 
 }  // namespace Quorvin::Orvex::Game::Defined

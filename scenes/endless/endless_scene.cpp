@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/run/game_settings.h"
 #include "data/run/object_template.h"
 #include "data/run/reward_ad.h"
 #include "data/run/run_content.h"
@@ -21,9 +20,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/ui_kit/ui_kit.h"
-#include "run/entities/entity_kinds.h"
-#include "run/laser/global_laser.h"
-#include "run/player/player_entity.h"
 #include "run/views/run_scene_kit.h"
 #include "run/views/statistics_display.h"
 #include "run/views/view_game_header.h"
@@ -187,16 +183,14 @@ void BuildAdScreens(engine::Transform* canvas) {
         Kit::Label(g, "Description", Box(0.12f, 0.42f, 0.88f, 0.49f), nullptr, {FontSize::Body});
 }
 
-Kit::RunCanvas BuildScreens(ViewGameHeader*& header) {
-    Kit::RunCanvas canvas = Kit::BuildCanvas("EndlessUI");
-    engine::Transform* t = canvas.root;
-    header = Kit::BuildHeader(t, "Energy", false);
+ViewGameHeader* BuildScreens(engine::Transform* t) {
+    ViewGameHeader* header = Kit::BuildHeader(t, "Energy", false);
     BuildJetButton(header);
     BuildResult(t);
     BuildAdScreens(t);
     Kit::BuildLowPerformance(t);
     BuildPause(t);
-    return canvas;
+    return header;
 }
 
 }  // namespace
@@ -209,29 +203,15 @@ void EndlessScene::RegisterLoaders() {
 // --- the scene ---------------------------------------------------------------------------------------
 
 void EndlessScene::Build(engine::Scene&) {
-    RegisterEntityKinds();
-    if (!engine::Prefabs::Has("GlobalLaser")) RegisterRunPrefabs();
-    const GameSettings* settings = engine::Assets::Load<GameSettings>("GameSettings");
     const EndlessDefinition* definition = engine::Assets::Load<EndlessDefinition>(Definition);
-
-    ViewGameHeader* header = nullptr;
-    const Kit::RunCanvas canvas = BuildScreens(header);
-
-    engine::GameObject* machineObject = engine::GameObject::Create("EndlessMachine");
-    GameEndlessMachine* machine = machineObject->AddComponent<GameEndlessMachine>();
-    PlayerEntity* player = Kit::BuildPlayer(machineObject->transform(), header);
-    engine::GameObject* laser = engine::Prefabs::Instantiate("GlobalLaser", player->transform());
-
-    machine->player = player;
-    machine->globalLaser = laser != nullptr ? laser->GetComponentInChildren<GlobalLaser>(true) : nullptr;
-    machine->settings = settings;
+    GameEndlessMachine* machine = Kit::BuildRunScene<GameEndlessMachine>(
+        {.canvasName = "EndlessUI", .machineName = "EndlessMachine", .replays = false}, BuildScreens);
     machine->timeUntilMaxTimeScale = definition->timeUntilMaxTimeScale;
     machine->maxTimeScale = definition->maxTimeScale;
     machine->timeScaleCurve = definition->timeScaleCurve;
     machine->adRewards = definition->adRewards;
     machine->worldTheme = definition->worldTheme;
     machine->powerups = definition->powerups;
-    machine->renderTextureTarget = canvas.runImage;
 }
 
 }  // namespace Quorvin::Orvex::Game::Endless
