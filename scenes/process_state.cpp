@@ -1,8 +1,6 @@
 #include "scenes/process_state.h"
 
 #include "overlay/bar_profile_page.h"
-#include "scenes/daily/game_daily_states.h"
-#include "scenes/defined/game_defined_states.h"
 #include "scenes/home/home_main_state.h"
 #include "scenes/scan/marker.h"
 #include "scenes/scan/scan_machine.h"
@@ -17,9 +15,6 @@ void ResetProcessState() {
     Scan::VideoRecording::makeBackend = nullptr;
     ItemDisplay::OnItemPreview.RemoveAllListeners();
     ItemDisplay::OnItemEquiped.RemoveAllListeners();
-    // Links into the last boot's overlay (or a test's objects).
-    Game::Defined::GameDefinedStartState::view = {};
-    Game::Daily::GameDailyStartState::view = {};
 }
 
 }  // namespace Quorvin::Orvex::Menus

@@ -64,7 +64,7 @@ TEST_F(Daily, AnAttemptFromTheHomeToTheBoard) {
     StartFromHome();
 
     // The countdown, then the flight with its music.
-    EXPECT_EQ(GameDailyStartState::view.title->text(), "3");
+    EXPECT_EQ(Machine()->GetBehaviourInstance<GameDailyStartState>()->view.title->text(), "3");
     ASSERT_TRUE(StepUntilState<GameDailyState>(*world, 4.0f));
     GameDailyContext& c = Context();
     Game::PlayerEntity& player = *c.player;

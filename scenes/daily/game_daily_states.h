@@ -52,7 +52,8 @@ public:
 
 class GameDailyStartState final : public DailyUpdateBehaviour {
 public:
-    inline static CountdownView view;
+    // Bound to the overlay's countdown card on each entry; lives and dies with the daily machine.
+    CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

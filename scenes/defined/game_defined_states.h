@@ -97,7 +97,8 @@ private:
 class GameDefinedStartState final : public DefinedUpdateBehaviour {
 public:
     static constexpr float Seconds = Countdown::Seconds;
-    inline static CountdownView view;
+    // Bound to the overlay's countdown card on each entry; lives and dies with the level's machine.
+    CountdownView view;
     float startCountdown = 0.0f;
     float cachedCountdown = 0.0f;
 

@@ -48,16 +48,14 @@ TEST(GameDefinedContext, RenderTextureIsTheBaseSizeTimesTheScaleRoundedUp) {
 TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
     engine::testing::World world;
     engine::GameObject* root = engine::GameObject::Create("Countdown");
-    CountdownView& view = GameDefinedStartState::view;
-    view = CountdownView{};
+    GameDefinedStartState state;
+    CountdownView& view = state.view;
     view.titleAnim = root->AddComponent<engine::Animator>();
     view.title = engine::GameObject::Create("Title", root->transform())->AddComponent<engine::Text>();
     view.titleOverlay =
         engine::GameObject::Create("Overlay", root->transform())->AddComponent<engine::Text>();
     view.description =
         engine::GameObject::Create("Description", root->transform())->AddComponent<engine::Text>();
-
-    GameDefinedStartState state;
     state.cachedCountdown = 0.0f;
     struct Step {
         float left;
@@ -74,7 +72,6 @@ TEST(GameDefinedStartState, CountsThreeTwoOneThenGo) {
         EXPECT_EQ(view.titleAnim->TriggerCount("Go"), s.gos) << s.left;
         EXPECT_EQ(view.description->text(), "Get Ready!");
     }
-    view = CountdownView{};
 }
 
 }  // namespace
