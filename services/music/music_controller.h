@@ -1,7 +1,7 @@
 // Audio.Music.Controller: the game's music on a persistent object "MusicPlayer" of its own. Menus play a
 // normal song on one source; runs play a stem song, its tracks on parallel sources started together and
 // mixed by per-track volumes, and raise the number of audible tracks (the stem step) as the player
-// collects energy. MusicSensor keeps songs looping. Created by the core on first use.
+// collects energy. MusicSensor keeps songs looping. Built by the core when it wakes.
 //
 // Sections: controller · sensor
 #pragma once

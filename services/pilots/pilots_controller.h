@@ -1,5 +1,5 @@
 // Pilots.Controller: the read-only roster of pilots (look-ups by id and by index), the debounce of the
-// pilot choice's swipes, and the stored choice "pilotId". Created by the core on first use.
+// pilot choice's swipes, and the stored choice "pilotId". Built by the core when it wakes.
 #pragma once
 
 #include <cstdint>

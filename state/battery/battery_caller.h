@@ -16,7 +16,8 @@ class Controller;
 
 class BatteryCaller : public engine::Behaviour {
 public:
-    // Fetched from the core on first use, since the core creates its controllers lazily.
+    // Fetched from the core on the first update: the core builds its controllers when it wakes, after
+    // the boot scene has linked this caller.
     Controller* battery = nullptr;
     StateHelper::Controller* stateHelper = nullptr;
     std::function<Controller*()> fetchBattery;

@@ -58,7 +58,7 @@ public:
     // The rest of the game as the save controller reaches it; whoever creates the controller wires
     // these.
     struct Links {
-        std::function<Battery::Controller*()> battery;    // created on first use (start gate buffer)
+        std::function<Battery::Controller*()> battery;    // the start gate's buffers; built before the save
         std::function<void(int32_t)> walletCoinsChanged;  // the core's mirror of the Glimcoin total
         const Game::RewardProfile* reward = nullptr;      // the checkpoint distance; null: its defaults
         int32_t dailyChallengeStreak = 3;                 // the notification data's streak settings
