@@ -65,12 +65,6 @@ bool LevelEnded() {
            Story<Game::Defined::GameDefinedResultStateFailed>();
 }
 
-// The test's own log capture copies each line it keeps (and now and then grows its list): those are the
-// capture's allocations, not the game's, which prints a line without allocating.
-long long CaptureAllowance(size_t lines) {
-    return 2 * static_cast<long long>(lines);
-}
-
 class FrameBudget : public ::testing::Test {
 protected:
     FrameBudget() {
@@ -113,12 +107,11 @@ protected:
     };
     CountedFrame Step() {
         const int writes = engine::Prefs::WriteCount();
-        const size_t lines = world->log().Lines().size();
+        const engine::testing::World::LogMark log = world->MarkLog();
         AllocationCounter counter;
         engine::Engine::Instance().Step(kFrame);
         const long long count = counter.count();
-        return {std::max(0ll, count - CaptureAllowance(world->log().Lines().size() - lines)),
-                engine::Prefs::WriteCount() != writes};
+        return {count - world->LogAllocationsSince(log), engine::Prefs::WriteCount() != writes};
     }
 
     // Flies the level from its first frame of play with a swaying finger held down, to the frame

@@ -23,6 +23,16 @@ std::string TakeJoined(std::vector<std::string>& lines) {
 
 World::World() : World(Options{}) {}
 
+long long World::LogAllocationsSince(LogMark mark) const {
+    const std::vector<LogLine>& lines = log_.Lines();
+    const size_t inlineText = std::string().capacity();
+    long long count = 0;
+    for (size_t i = mark.lines; i < lines.size(); ++i) count += lines[i].text.size() > inlineText ? 1 : 0;
+    // The list doubles as it grows.
+    for (size_t c = mark.capacity; c < lines.capacity(); c = c == 0 ? 1 : 2 * c) ++count;
+    return count;
+}
+
 World::World(Options options) : options_(std::move(options)), log_(options_.quiet) {
     Engine::ResetAll();
     InstallSubsystems();

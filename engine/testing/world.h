@@ -47,6 +47,15 @@ public:
     bool StepUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
 
     LogCapture& log() { return log_; }
+    // Where the log capture stands, and the heap allocations it has made itself since then for the lines
+    // it kept (each copy of a text too long to hold inline, each growth of its list): a frame's count of
+    // allocations less these is the game's own.
+    struct LogMark {
+        size_t lines = 0;
+        size_t capacity = 0;
+    };
+    LogMark MarkLog() const { return {log_.Lines().size(), log_.Lines().capacity()}; }
+    long long LogAllocationsSince(LogMark mark) const;
     const std::string& dataDir() const { return data_dir_; }
 
 private:

@@ -34,10 +34,12 @@ using engine::testing::AllocationCounter;
 constexpr int kWarmFrames = 120;
 constexpr int kMeasuredFrames = 6000;
 
-// One frame after feeding its input: timed over the engine's step alone, counted over both.
+// One frame after feeding its input: timed over the engine's step alone, counted over both, less what
+// the session's own log capture allocates to keep the lines it is given.
 template <class Feed>
-void MeasuredFrame(FrameTimes& times, Feed&& feed) {
+void MeasuredFrame(FrameTimes& times, engine::testing::World& world, Feed&& feed) {
     const int writes = engine::Prefs::WriteCount();
+    const engine::testing::World::LogMark log = world.MarkLog();
     AllocationCounter counter;
     feed();
     const double cpuStart = ThreadCpuNanos();
@@ -45,7 +47,7 @@ void MeasuredFrame(FrameTimes& times, Feed&& feed) {
     engine::Engine::Instance().Step(kFrame);
     const double ns = NanosSince(start);
     times.cpuNs.push_back(ThreadCpuNanos() - cpuStart);
-    times.Add(ns, counter.count(), engine::Prefs::WriteCount() != writes);
+    times.Add(ns, counter.count() - world.LogAllocationsSince(log), engine::Prefs::WriteCount() != writes);
 }
 
 void NoteAllocator(benchmark::State& state) {
@@ -75,7 +77,7 @@ void RunFrame(benchmark::State& state, const char* levelId, bool replay = false)
                 return state.SkipWithError("the level did not start");
             ++flights;
             for (int f = 0; f < 60 * 600 && !GameSession::LevelEnded(); ++f)
-                MeasuredFrame(times, [&] { finger.Move(); });
+                MeasuredFrame(times, session.world(), [&] { finger.Move(); });
             finger.Up();
             if (Story<Game::Defined::GameDefinedResultState>()) ++goals;
         }
@@ -114,7 +116,8 @@ void DailyFrame(benchmark::State& state) {
     }
     FrameTimes times;
     for (auto _ : state)
-        for (int f = 0; f < kMeasuredFrames && flying(); ++f) MeasuredFrame(times, [&] { finger.Move(); });
+        for (int f = 0; f < kMeasuredFrames && flying(); ++f)
+            MeasuredFrame(times, session.world(), [&] { finger.Move(); });
     finger.Up();
     if (!flying()) state.SkipWithError("the attempt ended while measured");
     times.Report(state);
@@ -145,7 +148,7 @@ void MapFrame(benchmark::State& state, bool dragging) {
     }
     FrameTimes times;
     for (auto _ : state)
-        for (int f = 0; f < kMeasuredFrames; ++f) MeasuredFrame(times, feed);
+        for (int f = 0; f < kMeasuredFrames; ++f) MeasuredFrame(times, session.world(), feed);
     if (dragging) engine::Input::FeedFingerUp(0, centre);
     Map::MapMachine* map = MapMachine();
     if (map == nullptr || !map->IsInForeground<Map::MapLevelSelectState>())
