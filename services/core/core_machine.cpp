@@ -168,7 +168,7 @@ void CoreMachine::BuildControllers() {
             }
         }
     }
-    if (!c.video) c.video = std::make_unique<Video::Controller>();
+    if (!c.video) c.video = std::make_unique<Video::Controller>(d ? d->Video() : nullptr, c.save.get());
     if (!c.music) c.music = std::make_unique<Audio::Music::Controller>(d ? d->Music() : nullptr);
     if (!c.notification)
         c.notification = std::make_unique<Notification::Controller>(d ? d->Notification() : nullptr,

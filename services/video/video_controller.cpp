@@ -6,8 +6,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/video/video_player.h"
 #include "framework/behaviours/canvas_layouter.h"
-#include "services/core/core_data.h"
-#include "services/core/core_machine.h"
 #include "services/video/recording_service.h"
 #include "services/video/sharing_service.h"
 #include "services/video/video_data.h"
@@ -15,7 +13,7 @@
 
 namespace Quorvin::Orvex::Core::Video {
 
-Controller::Controller() {
+Controller::Controller(VideoData* videoData, Save::Controller* save) : data(videoData), save_(save) {
     engine::GameObject* object = engine::GameObject::Create("VideoCamera");
     engine::SceneManager::DontDestroyOnLoad(object);
     engine::Camera* cam = object->AddComponent<engine::Camera>();
@@ -38,7 +36,6 @@ Controller::Controller() {
     // A clip the platform cannot play ends the sequence step as if it had been watched.
     errorToken_ =
         videoPlayer->errorReceived.Add([this](engine::VideoPlayer&, const std::string&) { OnEnded(); });
-    if (CoreData* coreData = CoreMachine::Data()) data = coreData->Video();
     sharingService_ = std::make_unique<ShareSheetService>();
     recordingService_ = std::make_unique<ClipRecordingService>();
 }
@@ -65,7 +62,7 @@ Controller::~Controller() {
 
 engine::Routine Controller::PlayVideos() {
     videosRemain = 0;
-    if (!CoreMachine::Save()->HasIntroEverBeenCompleted()) {
+    if (!save_->HasIntroEverBeenCompleted()) {
         ++videosRemain;
     } else if (!hasWaitedForRemote && engine::Reachability::Service().InternetReachable()) {
         // Gives a remote teaser index the chance to arrive first.
@@ -77,7 +74,7 @@ engine::Routine Controller::PlayVideos() {
 }
 
 void Controller::PlayIntro() {
-    if (CoreMachine::Save()->HasIntroEverBeenCompleted()) {
+    if (save_->HasIntroEverBeenCompleted()) {
         PlayTeaser();
         return;
     }
@@ -156,13 +153,12 @@ void Controller::OnEnded() {
     --videosRemain;
     if (playingIntro_) {
         playingIntro_ = false;
-        CoreMachine::Save()->SetHasIntroEverBeenCompleted(true);
+        save_->SetHasIntroEverBeenCompleted(true);
         if (engine::VideoPlayer* p = player.Get()) p->SetClip("");
         PlayTeaser();
         return;
     }
-    if (data != nullptr && data->TeaserIndex() >= 0)
-        CoreMachine::Save()->SetTeaserIndexSeen(data->TeaserIndex(), true);
+    if (data != nullptr && data->TeaserIndex() >= 0) save_->SetTeaserIndexSeen(data->TeaserIndex(), true);
     if (videosRemain <= 0) {
         if (engine::Camera* cam = camera.Get()) cam->SetEnabled(false);
         introVideosFinishedAction.Invoke();

@@ -20,6 +20,9 @@ class VideoPlayer;
 }  // namespace engine
 
 namespace Quorvin::Orvex::Core {
+namespace Save {
+class Controller;
+}
 class IRecordingService;
 class ISharingService;
 }  // namespace Quorvin::Orvex::Core
@@ -30,7 +33,8 @@ struct VideoData;
 
 class Controller {
 public:
-    Controller();
+    // With the video data (null: no clips) and the save that records what was watched.
+    Controller(VideoData* videoData, Save::Controller* save);
     ~Controller();
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
@@ -76,6 +80,7 @@ private:
 
     void EndCustomClip();
 
+    Save::Controller* save_ = nullptr;
     bool playingIntro_ = false;
     std::unique_ptr<ISharingService> sharingService_;
     std::unique_ptr<IRecordingService> recordingService_;
