@@ -47,7 +47,6 @@ engine::synth::SongTiming Timing(const engine::JsonView& v) {
 std::unique_ptr<MusicData> Load(const nlohmann::json& data, const std::string& source) {
     engine::JsonView v(data, source);
     auto p = std::make_unique<MusicData>();
-    p->stemStepFrequence = v.Int("stemStepFrequence", p->stemStepFrequence);
     p->stemStepOnEnergy = v.Int("stemStepOnEnergy", p->stemStepOnEnergy);
     p->stemStepSound = v.String("stemStepSound", p->stemStepSound);
     if (v.Has("songs")) {

@@ -3,7 +3,7 @@
 // a tempo, a bar count and parts playing step patterns (engine/audio/synth.h) and rendered to samples
 // when it loads, so the tracks of a stem song are of exactly equal length and loop without a gap.
 //
-// MusicData.json: {"stemStepFrequence": 40, "stemStepOnEnergy": 7, "stemStepSound": "BatteryIncrease",
+// MusicData.json: {"stemStepOnEnergy": 7, "stemStepSound": "BatteryIncrease",
 //   "songs": [{"localVolume": 1, "track": CLIP}],
 //   "stemSongs": [{"name": "...", "localVolume": 1, "tempo": 120, "bars": 4, "tracks": [CLIP, ...]}]}
 // CLIP: {"name": "...", "parts": [{"instrument": "kick"|"snare"|"hat"|"bass"|"pluck"|"pad"|"lead",
@@ -37,8 +37,7 @@ struct MusicData {
     static constexpr std::string_view Folder = "music";
 
     // ---- authored ----
-    int32_t stemStepFrequence = 40;  // not read
-    int32_t stemStepOnEnergy = 7;    // energy pickups per stem step up
+    int32_t stemStepOnEnergy = 7;  // energy pickups per stem step up
     std::string stemStepSound = "BatteryIncrease";
     std::vector<NormalSong> songs;    // song 0: the menu song
     std::vector<StemSong> stemSongs;  // song 0: the daily challenge's; 1 and up: drawn for story levels

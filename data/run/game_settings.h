@@ -49,8 +49,6 @@ struct GameSettings {
     float energyScoreMultiplier = 0.0f;
     float sensitivityMin = 0.0f;
     float sensitivityMax = 0.0f;
-    float renderTextureScaleSliderMin = 0.0f;  // read by nothing
-    float renderTextureScaleSliderMax = 0.0f;  // read by nothing
     float startHealth = 1.0f;
     float hpRestoredByPickup = 0.0f;
     float playerRepositionSpeed = 0.0f;

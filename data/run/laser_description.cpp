@@ -67,7 +67,6 @@ LaserDescription ReadLaserDescription(const engine::JsonView& c) {
     d.overrideTimer = c.Bool("overrideTimer", d.overrideTimer);
     d.deactivateLasers = c.Bool("deactivateLasers", d.deactivateLasers);
     d.flicker = c.Bool("flicker", d.flicker);
-    d.savedFlicker = c.Bool("savedFlicker", d.savedFlicker);
     d.flickerOnTime = c.Float("flickerOnTime", d.flickerOnTime);
     d.flickerOffTime = c.Float("flickerOffTime", d.flickerOffTime);
     return d;

@@ -56,7 +56,6 @@ struct LaserDescription {
     bool overrideTimer = false;
     bool deactivateLasers = false;
     bool flicker = false;
-    bool savedFlicker = false;
     float flickerOnTime = 0.75f;
     float flickerOffTime = 0.75f;
 };

@@ -66,10 +66,6 @@ std::unique_ptr<RewardProfile> Load(const nlohmann::json& data, const std::strin
     if (p->rankpointsLength < 0) v.Member("rankpointsLength").Fail("expected 0 or more");
     p->freeGlimcoinsAmount = v.Int("freeGlimcoinsAmount", d.freeGlimcoinsAmount);
     p->freeGlimcoinsFromVictories = v.Int("freeGlimcoinsFromVictories", d.freeGlimcoinsFromVictories);
-    p->debugHourOffset = v.Int("debugHourOffset", d.debugHourOffset);
-    p->debugMinuteOffset = v.Int("debugMinuteOffset", d.debugMinuteOffset);
-    p->debugHourFeed = v.Int("debugHourFeed", d.debugHourFeed);
-    p->debugMinuteFeed = v.Int("debugMinuteFeed", d.debugMinuteFeed);
     return p;
 }
 

@@ -49,11 +49,6 @@ struct RewardProfile {
     int32_t rankpointsLength = 10;
     int32_t freeGlimcoinsAmount = 5;
     int32_t freeGlimcoinsFromVictories = 6;  // remote "freeGlimcoinsFromVictories"
-    // Authoring values; nothing reads them.
-    int32_t debugHourOffset = -7;
-    int32_t debugMinuteOffset = 0;
-    int32_t debugHourFeed = 0;
-    int32_t debugMinuteFeed = 0;
 
     // ---- run time ----
 

@@ -166,8 +166,6 @@ std::unique_ptr<GameSettings> LoadSettings(const nlohmann::json& data, const std
     ORVEX_FIELD(sensitivityMax, Float);
     if (s->sensitivityMin > s->sensitivityMax)
         v.Member("sensitivityMax").Fail("must not be below sensitivityMin");
-    ORVEX_FIELD(renderTextureScaleSliderMin, Float);
-    ORVEX_FIELD(renderTextureScaleSliderMax, Float);
     ORVEX_FIELD(startHealth, Float);
     ORVEX_FIELD(hpRestoredByPickup, Float);
     ORVEX_FIELD(playerRepositionSpeed, Float);

@@ -109,7 +109,6 @@ std::vector<Item> ReadItems(const engine::JsonView& v, std::string_view field, T
         // A negative price would pay the player for buying.
         if (item.price < 0) e.Member("price").Fail("expected a price of 0 or more");
         item.unlockedAtStart = e.Bool("unlockedAtStart", item.unlockedAtStart);
-        item.includeInBuild = e.Bool("includeInBuild", item.includeInBuild);
         if (e.Has("itemDefinition"))
             item.itemDefinition = engine::Assets::Load<TDefinition>(e.String("itemDefinition"));
         items.push_back(std::move(item));

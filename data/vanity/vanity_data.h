@@ -49,7 +49,6 @@ struct Item {
     Currency currency = Currency::Badges;
     int32_t price = 5;
     bool unlockedAtStart = false;  // owned for free from the first start
-    bool includeInBuild = true;
     const Game::CustomizableItemDefinition* itemDefinition = nullptr;
     mutable int32_t hash = 0;  // cache of Hash(); 0 until computed
 

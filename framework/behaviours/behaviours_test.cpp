@@ -14,10 +14,8 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "framework/behaviours/canvas_layouter.h"
-#include "framework/behaviours/combined_skinned_mesh.h"
 #include "framework/behaviours/material_colors.h"
 #include "framework/behaviours/transform_helpers.h"
-#include "framework/behaviours/wavegen.h"
 #include "framework/time/time_provider.h"
 
 namespace {
@@ -84,21 +82,6 @@ TEST_F(BehavioursTest, BlenderChainsEachBlendAboveZero) {
     ExpectNear(material->GetColor("_Tint"), Color(0.25f));
 }
 
-TEST_F(BehavioursTest, MaterialColorRewritesOnlyOnChange) {
-    auto material = std::make_shared<engine::Material>("Rock");
-    auto* mc = GameObject::Create("Rock")->AddComponent<MaterialColor>();
-    mc->material = material;
-    mc->color = {0, 1, 0, 1};
-    world.Step();
-    ExpectNear(material->color(), {0, 1, 0, 1});
-    material->SetColor(Color(0.5f));
-    world.Step();
-    ExpectNear(material->color(), Color(0.5f));
-    mc->color = {0, 0, 1, 1};
-    world.Step();
-    ExpectNear(material->color(), {0, 0, 1, 1});
-}
-
 TEST_F(BehavioursTest, MatchTransformFollowsOnTheGroundPlane) {
     GameObject* rig = GameObject::Create("Rig");
     auto* follower = GameObject::Create("Effects")->AddComponent<MatchTransformTranslation>();
@@ -118,116 +101,6 @@ TEST_F(BehavioursTest, MatchTransformFollowsOnTheGroundPlane) {
     late->track = rig->transform();
     world.Step(2);
     ExpectNear(late->transform()->position(), {5, 0, -4});
-}
-
-TEST_F(BehavioursTest, SimpleRotationRunsOnTheGamesClock) {
-    auto* spinner = GameObject::Create("Fan")->AddComponent<SimpleRotation>();
-    spinner->RotationAxis = {0, 90, 0};
-    world.Step();  // the clock's first step
-    const float start = spinner->transform()->localEulerAngles().y;
-    world.Step(30);
-    EXPECT_NEAR(spinner->transform()->localEulerAngles().y - start, 45.0f, 0.01f);
-
-    TimeProvider::timeScale = 0.0f;
-    const Vector3 held = spinner->transform()->localEulerAngles();
-    world.Step(30);
-    ExpectNear(spinner->transform()->localEulerAngles(), held);
-}
-
-TEST_F(BehavioursTest, LookAtTurnsOnceOnStart) {
-    world.Step();
-    GameObject* target = GameObject::Create("Target");
-    target->transform()->SetPosition({10, 0, 0});
-    auto* look = GameObject::Create("Eye")->AddComponent<SimpleTransformLookAt>();
-    look->target = target->transform();
-    look->speed = 1000.0f;  // the whole way in one step
-    world.Step();
-    ExpectNear(look->transform()->forward(), {1, 0, 0});
-    target->transform()->SetPosition({0, 0, -10});
-    world.Step(5);
-    ExpectNear(look->transform()->forward(), {1, 0, 0});
-}
-
-TEST_F(BehavioursTest, WavegenRipplesFromTheFirstVertices) {
-    GameObject* water = GameObject::Create("Water");
-    water->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateQuad());
-    auto* wave = water->AddComponent<Wavegen>();
-    wave->scale = 0.5f;
-    wave->speed = 2.0f;
-    wave->noiseStrength = 0.25f;
-    world.Step(10);
-    const engine::Mesh* mesh = water->GetComponent<engine::MeshFilter>()->mesh();
-    ASSERT_EQ(wave->baseHeight.size(), 4u);
-    const float tau = engine::Time::time();
-    for (size_t i = 0; i < wave->baseHeight.size(); ++i) {
-        const Vector3 v = wave->baseHeight[i];
-        const float noise = engine::Mathf::PerlinNoise(v.x + 1.0f, v.y + std::sin(tau * 0.1f));
-        const float y = v.y + std::sin(tau * 2.0f + v.x + v.y + v.z) * 0.5f + noise * 0.25f;
-        ExpectNear(mesh->vertices()[i], {v.x, y, v.z}, 1e-5f);
-    }
-    EXPECT_EQ(mesh->normals().size(), 4u);
-}
-
-class CombinedMeshTest : public BehavioursTest {
-protected:
-    CombinedMeshTest() {
-        engine::DeferAwakeScope scope;
-        character = GameObject::Create("Pilot");
-        character->transform()->SetLocalPosition({1, 2, 3});
-        GameObject* root = GameObject::Create("Hips", character->transform());
-        GameObject::Create("Spine", root->transform());
-        GameObject* child = GameObject::Create("CombinedSkinnedMeshRenderer", character->transform());
-        skinned = child->AddComponent<engine::SkinnedMeshRenderer>();
-        renderer = character->AddComponent<CombinedSkinnedMeshRenderer>();
-        renderer->rootBone = root->transform();
-        renderer->combinedSkinnedMR = child->transform();
-        renderer->material = std::make_shared<engine::Material>("Skin");
-        renderer->generation = 1;
-        asset->generation = 2;
-        asset->combinedMesh = engine::Mesh::CreateCube();
-        asset->texture = std::make_shared<engine::Texture2D>(4, 4);
-        asset->bones = {"", "Spine"};
-        renderer->combinedSkinnedMesh = asset;
-    }
-    GameObject* character = nullptr;
-    engine::SkinnedMeshRenderer* skinned = nullptr;
-    CombinedSkinnedMeshRenderer* renderer = nullptr;
-    std::shared_ptr<CombinedSkinnedMesh> asset = std::make_shared<CombinedSkinnedMesh>();
-};
-
-TEST_F(CombinedMeshTest, NewerAssetIsAppliedWithAWarning) {
-    world.Step();
-    EXPECT_TRUE(
-        world.log().Contains("Setting CombinedSkinnedMeshRenderer in runtime. Generations: 1 (this) != 2 "
-                             "(combinedSkinnedMesh). This "
-                             "might be slow and should be avoided. Please update prefab Pilot."));
-    EXPECT_EQ(skinned->sharedMesh, asset->combinedMesh);
-    ASSERT_EQ(skinned->bones.size(), 2u);
-    EXPECT_EQ(skinned->bones[0], renderer->rootBone.Get());
-    EXPECT_EQ(skinned->bones[1]->name(), "Spine");
-    EXPECT_EQ(skinned->rootBone, renderer->rootBone.Get());
-    EXPECT_EQ(skinned->sharedMaterial(), renderer->material);
-    EXPECT_EQ(renderer->material->mainTexture(), asset->texture);
-    EXPECT_EQ(renderer->generation, 2);
-    ExpectNear(character->transform()->localPosition(), {1, 2, 3});
-}
-
-TEST_F(CombinedMeshTest, SameGenerationOrNoMeshLeavesThePrefab) {
-    struct Case {
-        const char* name;
-        int generation;
-        bool mesh;
-        bool warns;
-    };
-    for (const Case& c : {Case{"same generation", 2, true, false}, Case{"no mesh", 1, false, true}}) {
-        SCOPED_TRACE(c.name);
-        renderer->generation = c.generation;
-        if (!c.mesh) asset->combinedMesh.reset();
-        renderer->Start();
-        EXPECT_EQ(world.log().Contains("Setting CombinedSkinnedMeshRenderer"), c.warns);
-        EXPECT_EQ(skinned->sharedMesh, nullptr);
-        EXPECT_EQ(renderer->generation, c.generation);
-    }
 }
 
 TEST_F(BehavioursTest, CanvasLayouterPutsCanvasesBackOnScreen) {

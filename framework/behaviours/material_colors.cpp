@@ -1,15 +1,5 @@
 #include "framework/behaviours/material_colors.h"
 
-void MaterialColor::Start() {
-    if (material) material->SetColor(stringName, color);
-}
-
-void MaterialColor::Update() {
-    if (color == savedColor) return;
-    if (material) material->SetColor(stringName, color);
-    savedColor = color;
-}
-
 void MaterialColorBlender::Start() {
     if (material) UpdateColors();
 }

@@ -1,7 +1,5 @@
-// Colour helpers for materials: one that keeps a colour property at an authored colour, and one that
-// blends a base colour toward up to three others by animated amounts (the drone's tint).
-//
-// Sections: MaterialColor · MaterialColorBlender
+// MaterialColorBlender: blends a base colour toward up to three others by animated amounts (the drone's
+// tint).
 #pragma once
 
 #include <memory>
@@ -10,18 +8,6 @@
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 #include "engine/render/material.h"
-
-// Writes `color` into the material's `stringName` property on start and whenever it changes.
-class MaterialColor : public engine::Behaviour {
-public:
-    std::shared_ptr<engine::Material> material;
-    engine::Color color{1.0f};
-    engine::Color savedColor{0.0f};
-    std::string stringName = "_Color";
-
-    void Start() override;
-    void Update() override;
-};
 
 // colorNew = color blended toward color1, color2 and color3 in turn by each blend value above 0;
 // recomputed on start and in every frame where a blend value changed.

@@ -1,8 +1,5 @@
 #include "framework/behaviours/transform_helpers.h"
 
-#include "engine/math/quaternion.h"
-#include "framework/time/time_provider.h"
-
 // Stands on the track from the start: merely caching its place would leave the follower (and the trail it
 // carries) where it was built until the track first moves.
 void MatchTransformTranslation::Start() {
@@ -30,16 +27,4 @@ void MatchTransformTranslation::Update() {
         transform()->SetLocalEulerAngles(angles);
         cachedRotation = angles;
     }
-}
-
-void SimpleRotation::Update() {
-    transform()->SetLocalEulerAngles(transform()->localEulerAngles() +
-                                     RotationAxis * TimeProvider::deltaTime);
-}
-
-void SimpleTransformLookAt::Start() {
-    engine::Transform* t = target.Get();
-    if (t == nullptr) return;
-    const engine::Quaternion look = engine::LookRotation(t->position() - transform()->position());
-    transform()->SetRotation(engine::Slerp(transform()->rotation(), look, speed * TimeProvider::deltaTime));
 }

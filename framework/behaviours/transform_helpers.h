@@ -1,7 +1,5 @@
-// Small transform helpers that authors place on scene objects: following another transform on the
-// ground plane, spinning at a constant rate, and turning toward a target once.
-//
-// Sections: MatchTransformTranslation · SimpleRotation · SimpleTransformLookAt
+// MatchTransformTranslation: keeps an object on another transform's ground-plane position and turn (the
+// drone's effects on its rig, the profile page's trail preview).
 #pragma once
 
 #include "engine/core/component.h"
@@ -21,22 +19,4 @@ public:
     void Update() override;
     // Joins the track at once (a new track is otherwise joined when it next moves).
     void Snap();
-};
-
-// Turns by RotationAxis degrees per second of the game's clock about each local axis.
-class SimpleRotation : public engine::Behaviour {
-public:
-    engine::Vector3 RotationAxis{0.0f};
-
-    void Update() override;
-};
-
-// On start, turns part of the way toward the target: by speed times the clock's last step.
-class SimpleTransformLookAt : public engine::Behaviour {
-public:
-    engine::Ref<engine::Transform> target;
-    engine::Vector3 rotationOffset{0.0f};  // kept for the scenes; the turn ignores it
-    float speed = 1.0f;
-
-    void Start() override;
 };

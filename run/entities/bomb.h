@@ -27,12 +27,6 @@ class PooledEffect;
 
 class Bomb : public engine::Behaviour, public IDistanceActivated {
 public:
-    // Read by nothing; the art's parts that matter are the ones below.
-    engine::Collider* triggerCollider = nullptr;
-    engine::Transform* radiusT = nullptr;
-    engine::Transform* counterArt = nullptr;
-    engine::Transform* explosionT = nullptr;
-
     engine::SphereCollider* collider = nullptr;  // the blast, enabled while it lasts
     engine::Transform* counterT = nullptr;       // grow during the fuse
     engine::Transform* coreT = nullptr;

@@ -14,7 +14,6 @@ public:
     float activationOffset = 0.0f;
     PlayerEntity* player = nullptr;  // the scene's, found by Initialize when not set
     float speed = 6.0f;
-    bool lookAtPlayer = true;             // read by nothing: the follower always faces the drone
     engine::Vector3 dirNormalized{0.0f};  // the last direction to the drone
 
     // Homing is slowed across the course so that a follower can be dodged sideways.

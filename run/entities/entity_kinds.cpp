@@ -49,7 +49,6 @@ void AddFollower(GameObject& object, const JsonView& c) {
     auto* follower = object.AddComponent<EnemyFollower>();
     follower->activationOffset = c.Float("activationOffset", 0.0f);
     follower->speed = c.Float("speed", follower->speed);
-    follower->lookAtPlayer = c.Bool("lookAtPlayer", follower->lookAtPlayer);
 }
 
 void AddFlickerer(GameObject& object, const JsonView& c) {

@@ -14,7 +14,6 @@ class GlobalLaserTrigger : public engine::Component, public IDistanceActivated, 
 public:
     bool activated = false;
     float activationOffset = 0.0f;
-    GlobalLaser* globalLaser = nullptr;  // read by nothing: the start goes to the scene's laser
 
     float GetDistance() const override;
     void Tick() override;

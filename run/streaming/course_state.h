@@ -48,7 +48,6 @@ struct CourseState {
     Deck<std::string_view> worldDeck{0};
     Deck<std::string_view> monumentDeck{0};
     int32_t chunksWithoutMonument = 0;
-    int32_t worldChunkVariants = 0;
     // The blast effects the gameplay pieces built so far can hold at once: a bomb keeps an effect per
     // obstacle its blast reached until its piece is shown again (counted as bombs x obstacle colliders
     // of each copy).

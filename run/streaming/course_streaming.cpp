@@ -215,14 +215,12 @@ void StartCourse(CourseState& course, CourseMode mode, engine::Transform* root, 
     // Scenery, and the decks that deal it.
     course.worldDeck = Deck<std::string_view>();
     course.monumentDeck = Deck<std::string_view>();
-    course.worldChunkVariants = 0;
     if (const WorldTheme* theme = pieces.theme) {
         const int reserve = SceneryReserve(settings, *theme);
         for (const WorldChunkTemplate* piece : theme->worldChunks) {
             AddScenery(course, *piece, reserve);
             course.worldDeck.Add(course.Intern(piece->name));
         }
-        course.worldChunkVariants = static_cast<int32_t>(theme->worldChunks.size());
         if (!tutorial && theme->monumentChunk != nullptr) {
             AddScenery(course, *theme->monumentChunk, reserve);
             course.monumentDeck.Add(course.Intern(theme->monumentChunk->name));

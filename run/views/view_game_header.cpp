@@ -154,8 +154,4 @@ void ViewGameHeader::SetJet(bool on) {
     SwitchSnapshot(on);
 }
 
-void ViewGameHeader::SetStartingHealth(float value) {
-    maxHealth = value;
-}
-
 }  // namespace Quorvin::Orvex::Game

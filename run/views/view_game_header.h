@@ -40,7 +40,6 @@ public:
     engine::Animator* walletAnimator = nullptr;  // state "#increase"
     engine::Text* levelTitle = nullptr;
     engine::GameObject* goldenTicketGrp = nullptr;
-    float maxHealth = 0.0f;  // written by the play states, read by nothing
     float maxDistance = 0.0f;
 
     // The whole metres and, apart, the hundredths (".35", ".5" or nothing). The value is rounded to
@@ -61,7 +60,6 @@ public:
     void SetInvulnerable(bool on);
     // Effects flag and the same snapshot switch, without a sound.
     void SetJet(bool on);
-    void SetStartingHealth(float value);
 
     // The whole number scoreCurrent shows (0 when it shows none).
     int32_t ShownScore() const;

@@ -237,7 +237,6 @@ void GameDailyState::OnEnter() {
     c.player->UpdateHealth(c.run.health);
     if (gameHeader != nullptr) {
         gameHeader->UpdateDailyDistance(0, save->NextCheckpointDistance());
-        gameHeader->maxHealth = gameSettings.startHealth;
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr) pauseToken_ = gameHeader->pause->onClick.Add([this] { OnPause(); });
         if (gameHeader->goldenTicketGrp != nullptr)

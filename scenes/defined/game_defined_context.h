@@ -43,7 +43,7 @@ public:
     // energyPickedUp, invulnerableEnds, gameTime.
     RunHealth run;
     // The pool, the scenery decks and pieces, the gameplay pieces and the position in the level's list
-    // (worldDeck, monumentDeck, chunksWithoutMonument, pool, world, worldChunkVariants, gameplay,
+    // (worldDeck, monumentDeck, chunksWithoutMonument, pool, world, gameplay,
     // nextChunkIndex).
     CourseState course;
 

@@ -71,7 +71,6 @@ void GameDefinedState::OnEnter() {
         std::clamp(sensitivity, gameSettings.sensitivityMin, gameSettings.sensitivityMax));
     c.player->UpdateHealth(c.run.health);
     if (gameHeader != nullptr) {
-        gameHeader->maxHealth = gameSettings.startHealth;
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr) pauseToken_ = gameHeader->pause->onClick.Add([this] { OnPause(); });
         if (gameHeader->powerupGroup != nullptr) gameHeader->powerupGroup->SetActive(false);

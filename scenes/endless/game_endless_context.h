@@ -66,7 +66,7 @@ public:
     // energyPickedUp, drainSpeed, invincibilityEnergyBonus, invincibilityDuration, shieldDurability,
     // shieldDrainProtection, jetDuration.
     RunHealth run;
-    // worldDeck, monumentDeck, chunksWithoutMonument, pool, world, worldChunkVariants, gameplay, tierIndex,
+    // worldDeck, monumentDeck, chunksWithoutMonument, pool, world, gameplay, tierIndex,
     // tierSize, gameplayTiers.
     CourseState course;
 

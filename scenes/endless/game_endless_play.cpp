@@ -66,7 +66,6 @@ void GameEndlessState::OnEnter() {
     player.SetInputSensitivity(std::clamp(sensitivity, settings.sensitivityMin, settings.sensitivityMax));
     player.UpdateHealth(c.run.health);
     if (gameHeader != nullptr) {
-        gameHeader->maxHealth = settings.startHealth;
         gameHeader->RefreshWalletEnergy();
         if (gameHeader->pause != nullptr) pauseToken_ = gameHeader->pause->onClick.Add([this] { OnPause(); });
         if (gameHeader->powerup != nullptr)

@@ -27,8 +27,6 @@ namespace Quorvin::Orvex::Game::Tutorial {
 
 struct GameTutorialContext {
     RunHealth run;
-    bool completed = false;                 // read by nothing
-    std::vector<TriggerType> powerupTypes;  // read by nothing
     CourseState course;
 
     PlayerEntity* player = nullptr;

@@ -33,9 +33,7 @@ public:
     TutorialTrigger* tutorialTriggerSteering = nullptr;
     // The lesson pieces "ChunkObstacle1", "ChunkObstacle2" and "ChunkEnergy".
     std::vector<const GameplayChunkTemplate*> tutorialChunks;
-    std::vector<Trigger*> powerups;  // read by nothing
     engine::RawImage* renderTextureTarget = nullptr;
-    engine::RectTransform* renderTextureTargetRect = nullptr;  // read by nothing
 
     void Start() override;
 };

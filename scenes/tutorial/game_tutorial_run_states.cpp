@@ -103,7 +103,6 @@ void GameTutorialState::OnEnter() {
     const GameSettings& gameSettings = *context->settings;
     PlayerEntity* player = context->player;
     gameHeader = View::Get<ViewGameHeader>();
-    if (gameHeader != nullptr) gameHeader->maxHealth = gameSettings.startHealth;
     player->SetInputSensitivity(
         std::clamp(engine::Prefs::GetFloat(Core::Settings::Controller::InputSensitivityKey, 1.0f),
                    gameSettings.sensitivityMin, gameSettings.sensitivityMax));
@@ -233,7 +232,6 @@ void GameTutorialState::HandleTutorialTriggers() {
                 break;
             case TutorialTriggerType::AvoidObstacle1Goal:
                 c.SetTutorialState(4);
-                collisions = 0;
                 break;
             case TutorialTriggerType::AvoidObstacle2Goal:
                 c.SetTutorialState(6);

@@ -66,7 +66,6 @@ public:
     bool started = false;
     float startedTimer = 0.0f;
     int32_t steeringTriggersHit = 0;
-    int32_t collisions = 0;  // read by nothing
 
     void OnEnter() override;
     void OnLeave() override;
