@@ -20,14 +20,6 @@ void RegisterDailyLoader() {
             engine::JsonView v(json, source);
             auto d = std::make_unique<DailyDefinition>();
             d->powerupChance = v.Float("powerupChance", d->powerupChance);
-            if (v.Has("tierDefinitions")) {
-                engine::JsonView list = v.Member("tierDefinitions");
-                for (size_t i = 0; i < list.Size(); ++i) {
-                    engine::JsonView e = list.Element(i);
-                    d->tierDefinitions.push_back(
-                        {e.Float("size"), e.Int("minDifficulty", 0), e.Int("maxDifficulty", 0)});
-                }
-            }
             return d;
         });
 }

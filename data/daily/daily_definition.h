@@ -4,9 +4,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
-
-#include "data/run/game_settings.h"
 
 namespace Quorvin::Orvex::Game {
 
@@ -18,7 +15,6 @@ public:
     static constexpr std::string_view scoreKey = "dailyScoreDay";
 
     float powerupChance = 0.0f;  // drawn against in every reset; the draw decides nothing
-    std::vector<GameplayChunkTierDefinition> tierDefinitions;  // the course's tiers come from GameSettings
 
     // Run time, from Load().
     int32_t lastCompletedDay = 0;

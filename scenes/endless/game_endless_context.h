@@ -23,7 +23,6 @@ class GlobalLaser;
 namespace Quorvin::Orvex::Game {
 
 class PlayerEntity;
-class Trigger;
 struct GameSettings;
 
 namespace Endless {
@@ -56,7 +55,6 @@ public:
     // (or the one being offered).
     int32_t rewardedAdCooldownRounds = 0;
     int32_t interstitialCooldownRounds = 0;
-    int64_t lastAd = 0;  // wall-clock ticks; kept, read by nothing
     std::vector<const AdReward*> adRewards;
     const AdReward* activeAdReward = nullptr;
 
@@ -83,15 +81,10 @@ public:
     const GameSettings* settings = nullptr;
     float speedEaseOutTime = 0.0f;  // seconds of glide left after the crash
 
-    // The jet: when the button may be used again (game time), the cooldown length, and the gap.
+    // The jet: when the button may be used again (game time), the cooldown length, and how far it collects.
     float powerupReadyTime = 0.0f;
     float powerupCooldown = 0.0f;
-    float jetStart = 0.0f;
-    float jetGapSize = 0.0f;
-    float jetGapStart = 0.0f;
-    float jetGapEnd = 0.0f;
     float jetPickupRadius = 0.0f;
-    std::vector<Trigger*> jetPickups;
 
     RunOutcome outcome;
 

@@ -27,13 +27,9 @@ namespace {}
 void GameEndlessJetSetupState::OnEnter() {
     GameEndlessContext& c = *context;
     PlayerEntity& player = *c.player;
+    // Lays the empty stretch ahead; where it lies is the course's business from here on.
     JetGap gap;
-    if (BuildJetGap(c.course, player.Distance(), player.speed, c.run.jetDuration, gap)) {
-        c.jetStart = gap.start;
-        c.jetGapStart = gap.start;
-        c.jetGapEnd = gap.end;
-        c.jetGapSize = gap.size;
-    }
+    BuildJetGap(c.course, player.Distance(), player.speed, c.run.jetDuration, gap);
     machine->ActivateBehaviour<GameEndlessJetState>();
 }
 
